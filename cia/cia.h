@@ -1,0 +1,32 @@
+// The CIA 6526, shared by CIA1 (keyboard, joysticks, IRQ) and CIA2 (VIC-II
+// bank, NMI).
+//
+// Emulated: the register file, timers A and B in continuous and one-shot mode
+// counting processor cycles, their interrupts, the ports as the keyboard and
+// joysticks and the VIC-II bank use them. Not emulated: the time-of-day clock,
+// the serial register, FLAG, counting CNT pulses or timer A underflows, and
+// the data direction registers' effect on the ports.
+//
+// The timers advance once per instruction by its whole cycle count, after the
+// instruction: an instruction that reads a counter sees the value from before
+// its own cycles.
+#pragma once
+
+#include <cstdint>
+
+#include "cia/cia_state.h"
+
+// What a chip is wired to; owned and bound by the Machine.
+struct CiaBus {
+    uint8_t* interruptLine = nullptr;     // CIA1: the IRQ byte; CIA2: the NMI byte
+    uint8_t interruptBit = 1;             // this chip's bit in that byte
+    const InputMatrix* input = nullptr;   // CIA1 only: keyboard and joysticks on the ports
+    // CIA2 only: called with the value written to port A (the VIC-II bank).
+    void (*portAWritten)(void* context, uint8_t value) = nullptr;
+    void* portAContext = nullptr;
+};
+
+void CiaReset(CiaState& cia);
+void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value);
+uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg);
+bool CiaAdvanceTimers(CiaState& cia, CiaBus& bus, int cycles);

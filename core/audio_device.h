@@ -1,0 +1,28 @@
+// The host's audio output as the SID sees it: one playback stream of signed
+// 16-bit mono samples at 22,500 Hz, 512-sample device buffers, fed by
+// queueing (no callback). The SDL implementation lives in frontend/sdl; tests
+// and the headless runner use their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kAudioFrequency = 22500;
+constexpr int kAudioDeviceBufferSamples = 512;
+
+enum class AudioOpenResult { Ok, InitFailed, OpenFailed };
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Initialises the audio subsystem, opens the output and starts playback.
+    virtual AudioOpenResult Open() = 0;
+    // Pauses playback, then closes the output. Harmless when not open.
+    virtual void Close() = 0;
+    virtual void SetPaused(bool paused) = 0;
+    virtual int64_t QueuedBytes() = 0;
+    // Appends samples to the device queue; negative on failure.
+    virtual int Queue(const int16_t* samples, int count) = 0;
+    // The library's last error message.
+    virtual std::string ErrorText() = 0;
+};

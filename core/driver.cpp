@@ -1,0 +1,97 @@
+#include "core/driver.h"
+
+#include <algorithm>
+
+#include "cia/cia.h"
+#include "core/machine.h"
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "frontend/frontend.h"
+#include "sid/audio_output.h"
+#include "sid/sid.h"
+#include "vic/renderer.h"
+#include "vic/vic.h"
+
+void RaiseError(Machine& m, const std::string& text) {
+    m.errorText = text;
+    m.runFlags |= kRunError;
+}
+
+bool MachineStep(Machine& m) {
+    const int cycles = CpuStep(m);
+    for (int i = 0; i < cycles; ++i) {
+        if (!SidStep(m.sid, m.sidTables, m.audioOutput)) {
+            // The remaining cycles are not stepped and the timers not advanced.
+            RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
+            return false;
+        }
+        VicStep(m.vic, m.vicBus);
+    }
+    CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles);
+    CiaAdvanceTimers(m.cia2, m.cia2Bus, cycles);
+    return true;
+}
+
+void ResetInput(Machine& m) {
+    ResetInputState(m.input);
+    std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 0u);
+    BuildPalette(m.video.palette);
+    m.front.lastFrameTime = m.host.Milliseconds();
+}
+
+bool PowerOn(Machine& m) {
+    PowerOnMemory(m);
+    BuildOpcodeTable(m);  // also clears CpuState
+    CiaReset(m.cia1);
+    CiaReset(m.cia2);
+    VicReset(m.vic);
+    CloseAudio(m.audioOutput);
+    SidReset(m.sid);
+    const AudioOpenResult audio = OpenAudio(m.sid, m.audioOutput);
+    if (audio != AudioOpenResult::Ok) {
+        // There is no silent mode: without an audio output the program ends.
+        m.host.MessageBox(audio == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
+                          AudioErrorText(m.audioOutput), true, MessageButtons::Ok);
+        m.runFlags |= kRunQuit;
+        return false;
+    }
+    ResetInput(m);
+    ResetCpu(m);
+    m.runFlags = 0;
+    SetStatusMessage(m, "*ready*");
+    return true;
+}
+
+int RunLoop(Machine& m) {
+    int status = 0;
+    if (PowerOn(m)) {
+        do {
+            MachineStep(m);
+            if (m.runFlags & kRunError) {
+                const MessageResult answer = m.host.MessageBox(
+                    "Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
+                if (answer == MessageResult::Yes) {
+                    if (!PowerOn(m)) status = 1;
+                } else {
+                    m.runFlags |= kRunQuit;
+                }
+            }
+        } while (!(m.runFlags & kRunQuit));
+    } else {
+        status = 1;
+    }
+    CloseAudio(m.audioOutput);
+    m.host.Shutdown();
+    return status;
+}
+
+int StartUp(Machine& m) {
+    m.front.settings = HostSettings{};
+    m.front.programFolder = m.host.ProgramFolder();
+    m.front.settingsPath = m.front.programFolder + kSettingsFileName;
+    if (!OpenMainWindow(m)) {
+        m.host.Shutdown();
+        return 1;
+    }
+    return RunLoop(m);
+}

@@ -1,0 +1,103 @@
+// The emulator's only way to the desktop: window, menu bar, status bar, the
+// picture, the keyboard, dialogs, clipboard, clock and files. The Qt front
+// end implements it for the real program, tests use a scripted fake and the
+// headless runner a silent one. Everything is called from the one emulation
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem };
+
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::None;
+    int menuId = 0;  // for MenuItem
+};
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageResult { Ok, Yes, No };
+
+// Visible picture: 403 x 284 pixels of the frame buffer.
+constexpr int kScreenWidth = 403;
+constexpr int kScreenHeight = 284;
+
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // Window. Events are dispatched only inside NextEvent and WaitEvent.
+    virtual bool OpenWindow(const std::string& title, int innerWidth, int innerHeight, int x,
+                            int y) = 0;
+    virtual int InnerWidth() = 0;
+    virtual int InnerHeight() = 0;
+    virtual void SetInnerHeight(int height) = 0;  // keeps position and width
+    virtual WindowEvent NextEvent() = 0;           // never waits
+    virtual WindowEvent WaitEvent(int milliseconds) = 0;
+    virtual void RemoveKeyboardShortcuts() = 0;
+
+    // Menu bar, built in order: a title opens a top-level menu, submenus nest
+    // until closed.
+    virtual bool CreateMenu() = 0;
+    virtual void AddMenuTitle(const std::string& text) = 0;
+    virtual void OpenSubMenu(const std::string& text) = 0;
+    virtual void CloseSubMenu() = 0;
+    virtual void AddMenuItem(int id, const std::string& text) = 0;
+    virtual void AddMenuSeparator() = 0;
+    virtual void SetMenuItemText(int id, const std::string& text) = 0;
+    virtual void SetMenuItemChecked(int id, bool checked) = 0;
+    virtual int MenuItemChecked(int id) = 0;  // 1 or 0
+
+    // Status bar with fixed-width fields.
+    virtual bool CreateStatusBar() = 0;
+    virtual void AddStatusField(int width) = 0;
+    virtual void SetStatusText(int field, const std::string& text, bool centred) = 0;
+    virtual int StatusBarHeight() = 0;
+
+    // Screen: a 403 x 284 surface stretched over the picture area. PresentScreen
+    // copies kScreenHeight rows of kScreenWidth pixels (packed as the palette:
+    // red bits 0-7, green 8-15, blue 16-23) starting at firstPixel, rows
+    // strideInPixels apart, and shows them without waiting for the retrace.
+    // It returns false, drawing nothing, when the surface can't be drawn on.
+    virtual bool OpenScreen(int stretchedWidth, int stretchedHeight) = 0;
+    virtual bool PresentScreen(const uint32_t* firstPixel, int strideInPixels) = 0;
+
+    // Keyboard by DirectInput scan code 1-255.
+    virtual void TakeKeyboardSnapshot() = 0;
+    virtual bool KeyDown(int scanCode) = 0;
+    virtual bool KeyReleased(int scanCode) = 0;  // true once per release
+
+    // Dialogs. Filters are "description|pattern". An empty path means cancelled.
+    virtual std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
+                                       const std::string& filter) = 0;
+    virtual std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
+                                       const std::string& filter) = 0;
+    virtual MessageResult MessageBox(const std::string& title, const std::string& text,
+                                     bool errorIcon, MessageButtons buttons) = 0;
+
+    // Clipboard text as UTF-16 code units; empty when there is none.
+    virtual std::u16string ClipboardText() = 0;
+
+    // Monotonic milliseconds, and a sleep with 1 ms resolution.
+    virtual int64_t Milliseconds() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+
+    // Files. Relative paths resolve against the current directory.
+    // ReadFile reads at most maxBytes from the start of the file; nullopt when
+    // it can't be opened. WriteFile creates or truncates; false when it can't.
+    virtual std::string ProgramFolder() = 0;  // ends in '/'
+    virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
+                                                         std::size_t maxBytes) = 0;
+    virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) = 0;
+
+    // Closes windows and releases resources at shutdown.
+    virtual void Shutdown() = 0;
+};
+
+// Reads and writes real files with the C++ standard library; the real hosts
+// and the test fakes share it.
+std::optional<std::vector<uint8_t>> ReadFileFromDisk(const std::string& path,
+                                                     std::size_t maxBytes);
+bool WriteFileToDisk(const std::string& path, const uint8_t* data, std::size_t size);

@@ -1,0 +1,43 @@
+#include "core/machine.h"
+
+#include "frontend/frontend.h"
+
+namespace {
+
+void EndFrameHook(void* context) { EndFrame(*static_cast<Machine*>(context)); }
+
+// CIA2's port A bits 0-1 select the VIC-II's 16 KB bank, inverted.
+void SelectVicBank(void* context, uint8_t value) {
+    auto& m = *static_cast<Machine*>(context);
+    m.vic.bankBase = static_cast<uint16_t>((3 - (value & 3)) * 0x4000);
+}
+
+}  // namespace
+
+Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
+    : host(hostServices), audio(audioDevice) {
+    vicBus.memory = &memory;
+    vicBus.irqLine = &cpu.irqLines.irq;
+    vicBus.frameBuffer = video.frameBuffer;
+    vicBus.palette = video.palette;
+    vicBus.endFrame = EndFrameHook;
+    vicBus.endFrameContext = this;
+
+    cia1Bus.interruptLine = &cpu.irqLines.irq;
+    cia1Bus.interruptBit = kIrqCia1;
+    cia1Bus.input = &input.matrix;
+    cia2Bus.interruptLine = &cpu.irqLines.nmi;
+    cia2Bus.interruptBit = kNmiCia2;
+    cia2Bus.portAWritten = SelectVicBank;
+    cia2Bus.portAContext = this;
+
+    audioOutput.device = &audio;
+    audioOutput.soundOn = &front.settings.soundOn;
+    audioOutput.vsyncOn = &front.settings.vsyncOn;
+
+    BuildSidTables(sidTables);
+}
+
+std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
+    return std::make_unique<Machine>(host, audio);
+}

@@ -1,0 +1,142 @@
+#include "core/memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cia/cia.h"
+#include "sid/sid.h"
+#include "vic/vic.h"
+
+namespace {
+
+// Which BankRegion each 4 KB page belongs to.
+constexpr uint8_t kRegionOfPage[16] = {
+    kBank0000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000,
+    kBank8000, kBank8000, kBankA000, kBankA000, kBankC000, kBankD000, kBankE000, kBankE000,
+};
+
+// Region codes for port value AND 7: $A000-$BFFF, $D000-$DFFF, $E000-$FFFF.
+struct PortBanking {
+    uint8_t basic, io, kernal;
+};
+constexpr PortBanking kPortBanking[8] = {
+    {kRegionRam, kRegionRam, kRegionRam},
+    {kRegionRam, kRegionCharacters, kRegionRam},
+    {kRegionRam, kRegionCharacters, kRegionKernal},
+    {kRegionBasic, kRegionCharacters, kRegionKernal},
+    {kRegionRam, kRegionRam, kRegionRam},
+    {kRegionRam, kRegionIo, kRegionRam},
+    {kRegionRam, kRegionIo, kRegionKernal},
+    {kRegionBasic, kRegionIo, kRegionKernal},
+};
+
+// $D000-$DFFF with I/O visible.
+uint8_t ReadIo(Machine& m, uint16_t address) {
+    switch ((address >> 8) & 0x0F) {
+    case 0x0: case 0x1: case 0x2: case 0x3:
+        return VicReadRegister(m.vic, m.vicBus, address & 0x3F);
+    case 0x4: case 0x5: case 0x6: case 0x7:
+        return SidReadRegister(m.sid, address & 0x1F);
+    case 0x8: case 0x9: case 0xA: case 0xB:
+        return m.memory.colourRam[address & 0x3FF];
+    case 0xC:
+        return CiaReadRegister(m.cia1, m.cia1Bus, address & 0x0F);
+    case 0xD:
+        return CiaReadRegister(m.cia2, m.cia2Bus, address & 0x0F);
+    default:
+        return 0;  // $DE00-$DFFF: expansion area, nothing connected
+    }
+}
+
+void WriteIo(Machine& m, uint16_t address, uint8_t value) {
+    switch ((address >> 8) & 0x0F) {
+    case 0x0: case 0x1: case 0x2: case 0x3:
+        VicWriteRegister(m.vic, m.vicBus, address & 0x3F, value);
+        break;
+    case 0x4: case 0x5: case 0x6: case 0x7:
+        SidWriteRegister(m.sid, address & 0x1F, value);
+        if (address == 0xD7FF) m.debugPortValue = value;
+        break;
+    case 0x8: case 0x9: case 0xA: case 0xB:
+        m.memory.colourRam[address & 0x3FF] = value;
+        break;
+    case 0xC:
+        CiaWriteRegister(m.cia1, m.cia1Bus, address & 0x0F, value);
+        break;
+    case 0xD:
+        CiaWriteRegister(m.cia2, m.cia2Bus, address & 0x0F, value);
+        break;
+    default:
+        break;  // $DE00-$DFFF: ignored
+    }
+}
+
+void LoadRom(Machine& m, const char* fileName, uint8_t* field, std::size_t size) {
+    // A missing file leaves the image zero; a short one fills the start; a
+    // long one gives only its first `size` bytes.
+    const auto bytes = m.host.ReadFile(m.romFolder + fileName, size);
+    if (bytes) std::memcpy(field, bytes->data(), std::min(bytes->size(), size));
+}
+
+}  // namespace
+
+uint8_t ReadMemory(Machine& m, uint16_t address) {
+    if (address < 0x1000) return m.memory.ram[address];
+    const uint8_t region = kRegionOfPage[address >> 12];
+    // Region codes come from state files too, so a code in a region where it
+    // makes no sense reads 0 rather than a wrong image.
+    switch (m.memory.bankConfig[region]) {
+    case kRegionRam:
+        return m.memory.ram[address];
+    case kRegionIo:
+        return region == kBankD000 ? ReadIo(m, address) : 0;
+    case kRegionBasic:
+        return region == kBankA000 ? m.memory.basicRom[address & 0x1FFF] : 0;
+    case kRegionKernal:
+        return region == kBankE000 ? m.memory.kernalRom[address & 0x1FFF] : 0;
+    case kRegionCharacters:
+        return region == kBankD000 ? m.memory.characterRom[address & 0x0FFF] : 0;
+    default:
+        return 0;
+    }
+}
+
+void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
+    if (address == 0x0001) {
+        SetProcessorPort(m.memory, value);
+    } else if ((address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo) {
+        WriteIo(m, address, value);
+        return;  // nothing reaches the RAM underneath
+    }
+    // Writes under a ROM land in RAM and show once the ROM is banked out.
+    m.memory.ram[address] = value;
+}
+
+void SetProcessorPort(MemoryImage& memory, uint8_t value) {
+    if (value == memory.lastPortValue) return;
+    const PortBanking& banking = kPortBanking[value & 7];
+    memory.bankConfig[kBank0000] = kRegionRam;
+    memory.bankConfig[kBank1000] = kRegionRam;
+    memory.bankConfig[kBank8000] = kRegionRam;
+    memory.bankConfig[kBankA000] = banking.basic;
+    memory.bankConfig[kBankC000] = kRegionRam;
+    memory.bankConfig[kBankD000] = banking.io;
+    memory.bankConfig[kBankE000] = banking.kernal;
+    memory.lastPortValue = value;
+}
+
+void PowerOnMemory(Machine& m) {
+    std::memset(&m.memory, 0, sizeof m.memory);
+    m.memory.lastPortValue = 0xFF;  // so that the next port write always decodes
+    LoadRom(m, kBasicRomFile, m.memory.basicRom, kBasicRomSize);
+    LoadRom(m, kCharacterRomFile, m.memory.characterRom, kCharacterRomSize);
+    LoadRom(m, kKernalRomFile, m.memory.kernalRom, kKernalRomSize);
+    WriteMemory(m, 0x0001, 0x37);  // BASIC, I/O and KERNAL in
+}
+
+void PokeRam(Machine& m, uint16_t address, uint8_t value) { m.memory.ram[address] = value; }
+
+void PokeRamWord(Machine& m, uint16_t address, uint16_t value) {
+    PokeRam(m, address, static_cast<uint8_t>(value & 0xFF));
+    PokeRam(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+}

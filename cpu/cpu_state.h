@@ -1,0 +1,61 @@
+// The 6510's register file, interrupt lines and cycle counter: the processor
+// block of a save-state file (little-endian, 24 bytes).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// Interrupt request lines, one bit per source. No source ever clears
+// another's bit.
+enum IrqSource : uint8_t {
+    kIrqCia1 = 1,  // IRQ byte bit 0: CIA1 timer interrupt
+    kIrqVic = 2,   // IRQ byte bit 1: VIC-II raster and collision interrupts
+};
+enum NmiSource : uint8_t {
+    kNmiCia2 = 1,  // NMI byte bit 0: CIA2 timer interrupt
+};
+
+#pragma pack(push, 1)
+struct IrqLines {
+    uint8_t irq;  // level-sensitive: any bit set requests an IRQ
+    uint8_t nmi;  // edge-triggered: taken when it changes from zero to non-zero
+};
+
+struct CpuState {
+    uint16_t PC;
+    uint8_t A;
+    uint8_t X;
+    uint8_t Y;
+    uint8_t SP;
+    uint8_t reserved;
+    // One byte per flag, each 0 or 1; packed only when the status is pushed.
+    uint8_t C;
+    uint8_t Z;
+    uint8_t I;
+    uint8_t D;
+    uint8_t B;  // set by reset and BRK, never consulted
+    uint8_t V;
+    uint8_t N;
+    IrqLines irqLines;
+    int64_t cycleCounter;  // processor cycles since power-on
+};
+#pragma pack(pop)
+
+static_assert(std::is_trivially_copyable_v<CpuState>);
+static_assert(sizeof(CpuState) == 24);
+static_assert(offsetof(CpuState, PC) == 0);
+static_assert(offsetof(CpuState, A) == 2);
+static_assert(offsetof(CpuState, X) == 3);
+static_assert(offsetof(CpuState, Y) == 4);
+static_assert(offsetof(CpuState, SP) == 5);
+static_assert(offsetof(CpuState, reserved) == 6);
+static_assert(offsetof(CpuState, C) == 7);
+static_assert(offsetof(CpuState, Z) == 8);
+static_assert(offsetof(CpuState, I) == 9);
+static_assert(offsetof(CpuState, D) == 10);
+static_assert(offsetof(CpuState, B) == 11);
+static_assert(offsetof(CpuState, V) == 12);
+static_assert(offsetof(CpuState, N) == 13);
+static_assert(offsetof(CpuState, irqLines) == 14);
+static_assert(offsetof(CpuState, cycleCounter) == 16);

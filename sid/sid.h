@@ -1,0 +1,35 @@
+// The SID (6581): three voices with envelopes, oscillators with sync and ring
+// modulation, every waveform and combination (the combined ones from tables),
+// a state-variable filter and the master volume.
+//
+// Emulated: one SidClock per processor cycle, integer arithmetic except the
+// coefficient update (every 43 cycles) and the output scaling. Not emulated:
+// the paddles (POTX/POTY read back what was written), the external input, and
+// the analogue quirks of the real filter.
+//
+// Calling order: BuildSidTables once per machine, SidReset at power-on, then
+// SidStep (audio_output.h) once per processor cycle, which runs SidClock while
+// sound and pacing are both on.
+#pragma once
+
+#include <cstdint>
+
+#include "sid/sid_state.h"
+
+// Tables shared by all voices; built once, never saved.
+struct SidTables {
+    int64_t combinedSawTri[4097];
+    int64_t combinedPulse[4097];
+    int64_t combinedPulseSawTri[4097];
+    int32_t ratePeriods[16];
+    uint8_t expPeriods[256];
+    uint32_t voiceMasks[3];
+    double cutoffScale;  // K of the cutoff coefficient
+};
+
+void BuildCombinedTable(int64_t* table, double a, double b, double c);
+void BuildSidTables(SidTables& tables);
+void SidReset(SidState& sid);  // the audio close/open around it is the driver's
+void SidWriteRegister(SidState& sid, unsigned reg, uint8_t value);
+uint8_t SidReadRegister(const SidState& sid, unsigned reg);
+int16_t SidClock(SidState& sid, const SidTables& tables);

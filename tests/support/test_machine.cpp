@@ -1,0 +1,20 @@
+#include "tests/support/test_machine.h"
+
+#include "core/host_services.h"
+
+TestMachine::TestMachine(const std::string& romFolder) {
+    host.manualClock = true;
+    machine = CreateMachine(host, audio);
+    machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
+}
+
+std::string TestMachine::SharedRomFolder() { return std::string(TOVIK_SHARED_DIR) + "/roms/"; }
+
+std::string TestMachine::ProgramPath(const std::string& name) {
+    return std::string(TOVIK_PROGRAM_DIR) + "/" + name + ".prg";
+}
+
+std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
+    auto bytes = ReadFileFromDisk(path, 1 << 24);
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}

@@ -1,0 +1,25 @@
+// A machine on a scripted host, for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "frontend/scripted_host.h"
+
+struct TestMachine {
+    ScriptedHost host;
+    ScriptedAudio audio;
+    std::unique_ptr<Machine> machine;
+
+    // romFolder "" keeps the ROM images zero (no files).
+    explicit TestMachine(const std::string& romFolder = SharedRomFolder());
+    Machine& operator*() { return *machine; }
+    Machine* operator->() { return machine.get(); }
+
+    static std::string SharedRomFolder();  // ../shared/roms/
+    static std::string ProgramPath(const std::string& name);  // assembled test program
+};
+
+std::vector<uint8_t> ReadBinaryFile(const std::string& path);

@@ -1,0 +1,2 @@
+// Placeholder: the headless runner is being written.
+int main() { return 0; }
