@@ -10,6 +10,16 @@
 // The timers advance once per instruction by its whole cycle count, after the
 // instruction: an instruction that reads a counter sees the value from before
 // its own cycles.
+//
+// Interrupts: every underflow latches its timer's interruptFlag; the chip's
+// line (bit 0 of the IRQ byte for CIA1, of the NMI byte for CIA2) is raised
+// only when that timer's interrupt is enabled. Reading $0D returns the flags
+// as the chip does (bit 0 timer A, bit 1 timer B, bit 7 when a flagged
+// source is enabled), clears them and releases the line, so both interrupt
+// handlers and programs that poll $0D see each underflow once.
+//
+// Calling order: CiaReset at power-on, register reads and writes during
+// instructions, CiaAdvanceTimers after each instruction (CIA1, then CIA2).
 #pragma once
 
 #include <cstdint>

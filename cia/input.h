@@ -29,6 +29,7 @@ constexpr int kMatrixLeftShift = 23;
 
 // Matrix and maps (the keyboard part of ResetInput).
 void ResetInputState(InputState& input);
+void BuildCharToKey(InputState& input);  // part of ResetInputState
 void PressMatrixKey(InputState& input, int code);
 void ReleaseMatrixKey(InputState& input, int code);
 void HostKeyPressed(InputState& input, int scanCode);
