@@ -20,7 +20,14 @@ void PaceFrame(Machine& m);
 void HandleEvents(Machine& m);
 void RunMenuCommand(Machine& m, int id);
 
+// Waits for a key (lowest scan code held) and makes it joystick key index
+// (0 up, 1 down, 2 left, 3 right, 4 fire); stores all five keys when the
+// settings file exists. Closing the window meanwhile quits and stores nothing.
 void SetJoystickKey(Machine& m, int index, const std::string& prompt);
+
+// The settings-file keys of the five joystick keys, in joystickKeys order.
+inline constexpr const char* kJoystickKeyNames[5] = {"JoystickUp", "JoystickDown", "JoystickLeft",
+                                                     "JoystickRight", "JoystickFire"};
 
 // Status bar field 0 (messages), left-aligned.
 void SetStatusMessage(Machine& m, const std::string& text);
