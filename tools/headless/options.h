@@ -1,0 +1,39 @@
+// Command line of the headless runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RunOptions {
+    std::string romFolder = "rom";
+    int64_t frames = -1;  // frame ends to run; -1 until given
+    std::string screenshotPath;
+    std::string programPath;
+    bool autostart = true;
+    int64_t loadFrame = -1;  // frame ends before the program is loaded; -1: default
+    std::string typeText;    // UTF-8, "\n" already turned into a line feed
+    bool typeGiven = false;
+    int64_t typeFrame = -1;  // frame ends before the text is typed; -1: default
+    std::string saveStatePath;
+    std::string loadStatePath;
+    bool exitOnDebugPort = false;
+    std::string wavPath;
+    bool help = false;
+};
+
+// Frames the free and the original KERNAL both need to reach their READY
+// prompt, with room to spare.
+constexpr int64_t kDefaultStartupFrames = 150;
+// Frame limit when none is given.
+constexpr int64_t kDefaultFrames = 250;
+
+// Parses argv[1..]. On failure returns nothing and sets error to a message
+// that names the offending option.
+std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
+
+// "\n" becomes a line feed (RETURN) and "\\" a backslash; everything else is
+// taken as it stands.
+std::string UnescapeTypedText(const std::string& text);
+
+extern const char* const kUsageText;
