@@ -1,0 +1,248 @@
+// The CIA chips through the memory map: timers, interrupt flags and lines,
+// the $0D acknowledge, register mirrors and CIA2's VIC-II bank selection.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cia/cia.h"
+#include "core/memory.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+struct CiaFixture : ::testing::Test {
+    TestMachine t{""};
+    Machine& m = *t;
+
+    void SetUp() override {
+        PowerOnMemory(m);  // I/O visible at $D000
+        CiaReset(m.cia1);
+        CiaReset(m.cia2);
+        ResetInputState(m.input);
+    }
+    uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
+    void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
+    void Advance(int cycles) { CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles); }
+    uint16_t CounterA() { return static_cast<uint16_t>(Read(0xDC04) | Read(0xDC05) << 8); }
+    uint16_t CounterB() { return static_cast<uint16_t>(Read(0xDC06) | Read(0xDC07) << 8); }
+    bool Cia1Irq() const { return (m.cpu.irqLines.irq & kIrqCia1) != 0; }
+};
+
+TEST_F(CiaFixture, ResetLeavesPortsHighAndEverythingElseZero) {
+    m.cia2.registers[0xE] = 0x55;
+    m.cia2.timerA.counter = 0x1234;
+    CiaReset(m.cia2);
+    EXPECT_EQ(Read(0xDD00), 0xFF);
+    EXPECT_EQ(Read(0xDD01), 0xFF);
+    for (uint16_t r : {0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xE, 0xF}) {
+        EXPECT_EQ(Read(static_cast<uint16_t>(0xDD00 + r)), 0) << "register " << r;
+    }
+}
+
+// The usual set-up of the KERNAL's system timer, step by step.
+TEST_F(CiaFixture, TimerAContinuousRaisesIrqAtEachUnderflowUntilAcknowledged) {
+    Write(0xDC04, 0x25);
+    Write(0xDC05, 0x40);
+    EXPECT_EQ(CounterA(), 0) << "latch writes must not load the counter";
+    Write(0xDC0D, 0x81);
+    Write(0xDC0E, 0x11);  // start + force load
+    EXPECT_EQ(CounterA(), 0x4025);
+    EXPECT_EQ(Read(0xDC0E), 0x11) << "control reads back as written, force-load bit included";
+
+    Advance(0x4024);
+    EXPECT_EQ(CounterA(), 1);
+    EXPECT_FALSE(Cia1Irq());
+    Advance(2);
+    EXPECT_TRUE(Cia1Irq());
+    EXPECT_EQ(CounterA(), 0x4025) << "continuous mode reloads from the latch";
+
+    EXPECT_EQ(Read(0xDC0D), 0x81);
+    EXPECT_FALSE(Cia1Irq());
+    EXPECT_EQ(Read(0xDC0D), 0x00) << "the read acknowledges: flags cleared";
+
+    Advance(0x4025);
+    EXPECT_TRUE(Cia1Irq()) << "the next period interrupts again";
+    EXPECT_EQ(Read(0xDC0D), 0x81);
+}
+
+struct AdvanceCase {
+    const char* name;
+    uint16_t latch, counter;
+    uint8_t control;  // written to $DC0E before the counter is set
+    int cycles;
+    uint16_t counterAfter;
+    bool runningAfter;
+    bool underflow;
+};
+
+class TimerAdvance : public CiaFixture, public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(TimerAdvance, CountsDownAndUnderflowsAtMostOnce) {
+    const AdvanceCase& c = GetParam();
+    Write(0xDC0D, 0x81);
+    m.cia1.timerA.latch = c.latch;
+    Write(0xDC0E, c.control);
+    m.cia1.timerA.counter = c.counter;
+    Advance(c.cycles);
+    EXPECT_EQ(m.cia1.timerA.counter, c.counterAfter);
+    EXPECT_EQ(m.cia1.timerA.started, c.runningAfter ? 1 : 0);
+    EXPECT_EQ(Cia1Irq(), c.underflow);
+    EXPECT_EQ(m.cia1.timerA.interruptFlag, c.underflow ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerAdvance,
+    ::testing::Values(
+        AdvanceCase{"Subtracts", 100, 50, 0x01, 7, 43, true, false},
+        AdvanceCase{"OneLeftOfCyclesIsNoUnderflow", 100, 8, 0x01, 7, 1, true, false},
+        AdvanceCase{"ReachesZeroExactly", 100, 7, 0x01, 7, 100, true, true},
+        AdvanceCase{"PassesZeroDropsTheRest", 300, 5, 0x01, 7, 300, true, true},
+        AdvanceCase{"OneShotPassesZero", 300, 5, 0x09, 7, 0xFFFE, false, true},
+        AdvanceCase{"OneShotReachesZero", 300, 7, 0x09, 7, 0, false, true},
+        AdvanceCase{"LatchZeroUnderflowsEveryCall", 0, 0, 0x01, 2, 0, true, true},
+        AdvanceCase{"ManyPeriodsInOneCallUnderflowOnce", 3, 3, 0x01, 20, 3, true, true},
+        AdvanceCase{"StoppedTimerHolds", 100, 50, 0x00, 7, 50, false, false},
+        AdvanceCase{"CountingCntHolds", 100, 50, 0x21, 7, 50, true, false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(CiaFixture, LatchFFFFUnderflowsOnceSixtyFiveThousandFiveHundredThirtyFiveCyclesAreCounted) {
+    Write(0xDC04, 0xFF);
+    Write(0xDC05, 0xFF);
+    Write(0xDC0D, 0x81);
+    Write(0xDC0E, 0x11);
+    int cycles = 0;
+    while (!Cia1Irq() && cycles < 70000) {
+        Advance(7);
+        cycles += 7;
+    }
+    EXPECT_EQ(cycles, 65541);  // the first multiple of 7 at or above 65,535
+    EXPECT_EQ(CounterA(), 0xFFFF);
+}
+
+TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
+    Write(0xDC06, 0x10);
+    Write(0xDC07, 0x00);
+    Write(0xDC0F, 0x11);
+    Advance(4);
+    Write(0xDC06, 0x99);
+    Write(0xDC07, 0x77);
+    EXPECT_EQ(CounterB(), 0x0C);
+    EXPECT_EQ(m.cia1.timerB.latch, 0x7799);
+    Write(0xDC0F, 0x01);  // restarting does not load either
+    EXPECT_EQ(CounterB(), 0x0C);
+    Write(0xDC0F, 0x10);  // force load alone, timer stopped
+    EXPECT_EQ(CounterB(), 0x7799);
+    EXPECT_EQ(m.cia1.timerB.started, 0);
+}
+
+// Counting CNT pulses or timer A underflows is not emulated: such a timer
+// stands still instead of counting cycles.
+TEST_F(CiaFixture, OtherCountSourcesHoldTheTimers) {
+    m.cia1.timerA.latch = 50;
+    m.cia1.timerB.latch = 50;
+    Write(0xDC0E, 0x31);  // CNT pulses, force load, start
+    Write(0xDC0F, 0x51);  // timer A underflows, force load, start
+    EXPECT_EQ(m.cia1.timerA.countSource, 1);
+    EXPECT_EQ(m.cia1.timerB.countSource, 2);
+    Advance(100);
+    EXPECT_EQ(CounterA(), 50);
+    EXPECT_EQ(CounterB(), 50);
+}
+
+// Programs that run with the timer interrupt masked poll $0D for the
+// underflow: the flag is latched but no line is raised.
+TEST_F(CiaFixture, MaskedUnderflowRaisesNoLineButIsReportedOnce) {
+    m.cia1.timerA.latch = 10;
+    Write(0xDC0E, 0x11);
+    Advance(10);
+    EXPECT_FALSE(Cia1Irq());
+    EXPECT_EQ(Read(0xDC0D), 0x01) << "timer A flag, no bit 7 since it is masked";
+    EXPECT_EQ(Read(0xDC0D), 0x00);
+}
+
+TEST_F(CiaFixture, InterruptStatusNamesEachTimerAndMasksAreSetAndClearedByBit7) {
+    m.cia1.timerA.latch = 10;
+    m.cia1.timerB.latch = 10;
+    Write(0xDC0D, 0x83);  // enable both
+    Write(0xDC0D, 0x01);  // disable A again
+    EXPECT_EQ(m.cia1.timerA.interruptEnabled, 0);
+    EXPECT_EQ(m.cia1.timerB.interruptEnabled, 1);
+    Write(0xDC0E, 0x11);
+    Write(0xDC0F, 0x11);
+    Advance(10);
+    EXPECT_TRUE(Cia1Irq()) << "timer B is enabled";
+    EXPECT_EQ(Read(0xDC0D), 0x83);
+    EXPECT_FALSE(Cia1Irq());
+
+    Write(0xDC0D, 0x7F);  // clear every mask
+    Advance(10);
+    EXPECT_FALSE(Cia1Irq());
+    EXPECT_EQ(Read(0xDC0D), 0x03);
+}
+
+TEST_F(CiaFixture, AcknowledgeReleasesOnlyTheChipsOwnLine) {
+    m.cia1.timerA.latch = 5;
+    m.cia2.timerA.latch = 5;
+    Write(0xDC0D, 0x81);
+    Write(0xDD0D, 0x81);
+    Write(0xDC0E, 0x11);
+    Write(0xDD0E, 0x11);
+    m.cpu.irqLines.irq |= kIrqVic;
+    CiaAdvanceTimers(m.cia1, m.cia1Bus, 5);
+    CiaAdvanceTimers(m.cia2, m.cia2Bus, 5);
+    EXPECT_EQ(m.cpu.irqLines.irq, kIrqCia1 | kIrqVic);
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2);
+
+    EXPECT_EQ(Read(0xDC0D), 0x81);
+    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic) << "the VIC-II's request stays";
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2) << "CIA1 does not touch the NMI";
+    EXPECT_EQ(Read(0xDD1D), 0x81) << "$DD1D mirrors CIA2's $0D";
+    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
+    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic);
+}
+
+TEST_F(CiaFixture, RegistersAreMirroredEverySixteenBytes) {
+    Write(0xDC12, 0x5A);
+    EXPECT_EQ(m.cia1.ddrA, 0x5A);
+    EXPECT_EQ(Read(0xDCF2), 0x5A);
+    Write(0xDDF8, 0x33);
+    EXPECT_EQ(Read(0xDD08), 0x33);
+    EXPECT_EQ(m.cia2.registers[8], 0x33);
+}
+
+struct BankCase {
+    uint8_t value;
+    uint16_t bankBase;
+};
+
+class VicBank : public CiaFixture, public ::testing::WithParamInterface<BankCase> {};
+
+TEST_P(VicBank, Cia2PortASelectsTheInvertedBank) {
+    m.vic.bankBase = 0x1111;
+    Write(0xDD00, GetParam().value);
+    EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
+    EXPECT_EQ(Read(0xDD00), GetParam().value);
+    m.vic.bankBase = 0x1111;
+    Write(0xDC00, GetParam().value);
+    EXPECT_EQ(m.vic.bankBase, 0x1111) << "CIA1's port A selects no bank";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VicBank,
+                         ::testing::Values(BankCase{0x00, 0xC000}, BankCase{0x01, 0x8000},
+                                           BankCase{0x02, 0x4000}, BankCase{0x03, 0x0000},
+                                           BankCase{0x97, 0x0000}, BankCase{0xFE, 0x4000}));
+
+// A state file is untrusted: whatever a loaded record holds, the chip stays
+// in bounds and the line logic still works.
+TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
+    for (int fill : {0x00, 0x7F, 0xFF}) {
+        std::memset(&m.cia1, fill, sizeof m.cia1);
+        std::memset(&m.input.matrix, fill, sizeof m.input.matrix);
+        for (uint16_t r = 0; r < 16; ++r) Read(static_cast<uint16_t>(0xDC00 + r));
+        Advance(7);
+        Advance(0);
+    }
+    SUCCEED();
+}
+
+}  // namespace
