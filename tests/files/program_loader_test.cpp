@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cia/input.h"
+#include "files/program_loader.h"
+#include "tests/files/run_frames.h"
+#include "tests/frontend/front_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> Program(uint16_t load, std::size_t dataBytes, uint8_t fill = 0xEA) {
+    std::vector<uint8_t> bytes(2 + dataBytes, fill);
+    bytes[0] = static_cast<uint8_t>(load);
+    bytes[1] = static_cast<uint8_t>(load >> 8);
+    return bytes;
+}
+
+uint16_t Word(const Machine& m, uint16_t address) {
+    return static_cast<uint16_t>(m.memory.ram[address] | (m.memory.ram[address + 1] << 8));
+}
+
+std::vector<std::pair<int, int>> Queue(const Machine& m) {
+    std::vector<std::pair<int, int>> events;
+    for (const PasteEvent& e : m.input.pasteQueue) events.emplace_back(e.action, e.code);
+    return events;
+}
+
+// "pN.prg", and the settings line "RecentK = games/pN.prg".
+std::string ProgramName(int n) {
+    std::string name = "p";
+    name += std::to_string(n);
+    name += ".prg";
+    return name;
+}
+std::string RecentLine(int slot, int program) {
+    std::string line = "Recent";
+    line += std::to_string(slot);
+    line += " = games/";
+    line += ProgramName(program);
+    line += "\r\n";
+    return line;
+}
+
+}  // namespace
+
+TEST(RelativePath, MakesPathsRelativeToTheProgramFolder) {
+    const struct {
+        const char* base;
+        const char* target;
+        char separator;
+        const char* expected;
+    } cases[] = {
+        {"/emu/main/", "/emu/main/games/a.prg", '/', "games/a.prg"},
+        {"/emu/main/", "/emu/games/a.prg", '/', "../games/a.prg"},
+        {"/emu/main/", "/emu/maps/a.prg", '/', "../maps/a.prg"},  // "ma" is no shared folder
+        {"/emu/main/", "/emu/main/a.prg", '/', "a.prg"},
+        {"/emu/main/tovik", "/emu/main/x/a.prg", '/', "x/a.prg"},  // base's folder part
+        {"/emu/main/", "/other/a.prg", '/', "../../other/a.prg"},
+        {"/emu/main/", "/Emu/Main/a.prg", '/', "../../Emu/Main/a.prg"},  // case matters here
+        {"/emu/main/", "games/a.prg", '/', "games/a.prg"},        // already relative
+        {"/emu/main/", "../games/a.prg", '/', "../games/a.prg"},
+        {"/emu/main/", "a.prg", '/', "a.prg"},
+        {"/emu/main/", "", '/', ""},
+        {"C:\\Emu\\Main\\", "C:\\Emu\\Main\\games\\a.prg", '\\', "games\\a.prg"},
+        {"C:\\Emu\\Main\\", "C:\\Emu\\Games\\a.prg", '\\', "..\\Games\\a.prg"},
+        {"C:\\Emu\\Main\\", "C:\\Emu\\Maps\\a.prg", '\\', "..\\Maps\\a.prg"},
+        {"C:\\Emu\\Main\\", "c:\\emu\\main\\a.prg", '\\', "a.prg"},
+        {"C:\\Emu\\Main\\", "D:\\a.prg", '\\', "D:\\a.prg"},
+        {"C:\\Emu\\Main\\", "games\\a.prg", '\\', "games\\a.prg"},
+        {"C:\\Emu\\Main\\", "..\\Games\\a.prg", '\\', "..\\Games\\a.prg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RelativePath(c.base, c.target, c.separator), c.expected) << c.base << " " << c.target;
+    }
+}
+
+TEST(FileNamePart, TakesWhatFollowsTheLastSeparator) {
+    EXPECT_EQ(FileNamePart("games/a.prg"), "a.prg");
+    EXPECT_EQ(FileNamePart("C:\\Emu\\b.prg"), "b.prg");
+    EXPECT_EQ(FileNamePart("c.prg"), "c.prg");
+    EXPECT_EQ(FileNamePart("-"), "-");
+}
+
+using LoadProgramTest = FrontEndTest;
+
+TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
+    const std::string path = folder.Write("game.prg", Program(0x0801, 0x0A00));
+    QueueKey(m.input, 18);  // a paste under way is discarded
+    ASSERT_NE(LoadProgram(m, path, true), 0);
+    EXPECT_EQ(m.memory.ram[0x0800], 0);
+    EXPECT_EQ(m.memory.ram[0x0801], 0xEA);
+    EXPECT_EQ(m.memory.ram[0x1200], 0xEA);
+    EXPECT_EQ(m.memory.ram[0x1201], 0);
+    EXPECT_EQ(Word(m, 0x2B), 0x0801);
+    EXPECT_EQ(Word(m, 0x2D), 0x1201);
+    EXPECT_EQ(Word(m, 0x2F), 0x1201);
+    EXPECT_EQ(Word(m, 0x31), 0x1201);
+    EXPECT_EQ(Queue(m), (std::vector<std::pair<int, int>>{
+                            {1, 0x21}, {0, 0x21}, {1, 0x36}, {0, 0x36}, {1, 0x47}, {0, 0x47}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(t.host.statusText[0], "game.prg loaded (801 - 1201)");
+    EXPECT_EQ(m.front.stateDialogPath, "state/game.bin");
+}
+
+TEST_F(LoadProgramTest, WithoutAutostartOnlyMemoryAndStatusChange) {
+    const std::string path = folder.Write("game.v2.prg", Program(0x0801, 0x0A00));
+    m.cpu.PC = 0x1234;
+    ASSERT_NE(LoadProgram(m, path, false), 0);
+    EXPECT_EQ(Word(m, 0x2B), 0);
+    EXPECT_EQ(Word(m, 0x2D), 0);
+    EXPECT_EQ(m.cpu.PC, 0x1234);
+    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
+    EXPECT_EQ(m.front.stateDialogPath, "state/game.v2.bin");
+}
+
+TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
+    const std::string path = folder.Write("code", Program(0xC000, 3));
+    m.cpu.A = 0x11;
+    m.cpu.SP = 0xF0;
+    ASSERT_NE(LoadProgram(m, path, true), 0);
+    EXPECT_EQ(m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.cpu.A, 0x11);
+    EXPECT_EQ(m.cpu.SP, 0xF0);
+    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(t.host.statusText[0], "code loaded (C000 - C003)");
+    EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
+}
+
+TEST_F(LoadProgramTest, FilesTooShortForALoadAddressAreNotLoadable) {
+    for (const std::size_t size : {0u, 1u}) {
+        const std::string path = folder.Write("short.prg", std::vector<uint8_t>(size, 0x08));
+        SetStatusMessage(m, "before");
+        EXPECT_EQ(LoadProgram(m, path, true), 0) << size;
+        EXPECT_EQ(t.host.statusText[0], "before");
+        EXPECT_EQ(m.front.stateDialogPath, "");
+        EXPECT_EQ(m.memory.ram[0x0008], 0);
+    }
+    EXPECT_EQ(LoadProgram(m, folder.File("missing.prg"), true), 0);
+    EXPECT_EQ(LoadProgram(m, "", true), 0);
+    EXPECT_EQ(t.host.statusText[0], "before");
+
+    // Just a load address: nothing stored, but loaded.
+    const std::string path = folder.Write("empty.prg", Program(0xC000, 0));
+    EXPECT_NE(LoadProgram(m, path, false), 0);
+    EXPECT_EQ(t.host.statusText[0], "empty.prg loaded (C000 - C000)");
+}
+
+TEST_F(LoadProgramTest, BytesBeyondTheEndOfRamAreDropped) {
+    std::vector<uint8_t> bytes = Program(0xFFF0, 32, 0x77);
+    const std::string path = folder.Write("wrap.prg", bytes);
+    ASSERT_NE(LoadProgram(m, path, false), 0);
+    EXPECT_EQ(m.memory.ram[0xFFF0], 0x77);
+    EXPECT_EQ(m.memory.ram[0xFFFF], 0x77);
+    for (int a = 0; a < 16; ++a) EXPECT_EQ(m.memory.ram[a], 0) << a;
+    EXPECT_EQ(m.memory.colourRam[0], 0);  // the record after RAM stays untouched
+    EXPECT_EQ(t.host.statusText[0], "wrap.prg loaded (FFF0 - 0)");
+
+    // Larger than the whole address space.
+    const std::string big = folder.Write("big.prg", Program(0x0000, 70000, 0x42));
+    ASSERT_NE(LoadProgram(m, big, false), 0);
+    EXPECT_EQ(m.memory.ram[0x0000], 0x42);
+    EXPECT_EQ(m.memory.ram[0xFFFF], 0x42);
+    EXPECT_EQ(m.memory.colourRam[0], 0);
+    EXPECT_EQ(t.host.statusText[0], "big.prg loaded (0 - 0)");
+}
+
+// The recent list: Load... and the recent entries, with the program folder
+// as the current directory (relative entries are opened against it).
+class RecentFiles : public FrontEndTest {
+protected:
+    void SetUp() override {
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Folder());
+        std::filesystem::create_directories(folder.File("games"));
+        OpenWindow();
+    }
+    void TearDown() override { std::filesystem::current_path(saved_); }
+
+    // A program in games/, chosen through "Load...".
+    void LoadThroughMenu(const std::string& name) {
+        t.host.openDialogAnswers.push_back(folder.Write("games/" + name, Program(0xC000, 1)));
+        RunMenuCommand(m, kMenuLoad);
+    }
+    std::string Recents(int count) const {
+        std::string text = kBomLine + "[Quickload]\r\n";
+        for (int i = 0; i < count; ++i) text += RecentLine(i, count - 1 - i);
+        return text;
+    }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
+    LoadThroughMenu("a.prg");
+    ASSERT_EQ(t.host.dialogs.size(), 1u);
+    EXPECT_EQ(t.host.dialogs[0], (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
+    EXPECT_EQ(MenuText(0), "a.prg");
+    EXPECT_EQ(MenuText(1), "-");
+    EXPECT_EQ(m.cpu.PC, 0xC000);  // Autostart is on
+}
+
+TEST_F(RecentFiles, CancelledOrFailedLoadChangesNothing) {
+    RunMenuCommand(m, kMenuLoad);  // cancelled: empty path
+    t.host.openDialogAnswers.push_back(folder.File("missing.prg"));
+    RunMenuCommand(m, kMenuLoad);
+    EXPECT_FALSE(folder.Exists(kSettingsFileName));
+    EXPECT_EQ(MenuText(0), "-");
+}
+
+TEST_F(RecentFiles, TwentyFirstFileDropsTheOldest) {
+    for (int i = 0; i < 21; ++i) LoadThroughMenu(ProgramName(i));
+    std::string expected = kBomLine + "[Quickload]\r\n";
+    for (int i = 0; i < 20; ++i) expected += RecentLine(i, 20 - i);
+    EXPECT_EQ(Settings(), expected);
+    EXPECT_EQ(MenuText(0), "p20.prg");
+    EXPECT_EQ(MenuText(19), "p1.prg");
+}
+
+TEST_F(RecentFiles, LoadingAListedFileLeavesListAndMenuAlone) {
+    WriteSettings(Recents(3));
+    t.host.SetMenuItemText(0, "unchanged");
+    LoadThroughMenu("p1.prg");
+    EXPECT_EQ(Settings(), Recents(3));
+    EXPECT_EQ(MenuText(0), "unchanged");
+    EXPECT_EQ(t.host.statusText[0], "p1.prg loaded (C000 - C001)");
+}
+
+TEST_F(RecentFiles, ChosenEntryMovesToTheTopAndMenuShowsFullPaths) {
+    for (int i = 0; i < 20; ++i) folder.Write("games/" + ProgramName(i), Program(0xC000, 1));
+    WriteSettings(Recents(20));  // Recent k = games/p(19-k).prg
+    t.host.ChooseMenu(5);
+    HandleEvents(m);
+    EXPECT_EQ(t.host.statusText[0], "p14.prg loaded (C000 - C001)");
+    const int order[20] = {14, 19, 18, 17, 16, 15, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    std::string expected = kBomLine + "[Quickload]\r\n";
+    for (int i = 0; i < 20; ++i) {
+        expected += RecentLine(i, order[i]);
+        EXPECT_EQ(MenuText(i), "games/" + ProgramName(order[i]));
+    }
+    EXPECT_EQ(Settings(), expected);
+}
+
+TEST_F(RecentFiles, EmptyOrUnloadableEntryDoesNothing) {
+    WriteSettings(Recents(3));
+    SetStatusMessage(m, "before");
+    RunMenuCommand(m, 7);  // no such entry
+    RunMenuCommand(m, 1);  // games/p1.prg does not exist
+    EXPECT_EQ(Settings(), Recents(3));
+    EXPECT_EQ(t.host.statusText[0], "before");
+    EXPECT_EQ(MenuText(1), "-");
+}
+
+// End to end on the real ROMs: the typed RUN starts the BASIC program.
+TEST(Autostart, TypedRunStartsTheBasicProgram) {
+    TempFolder folder;
+    TestMachine t;
+    Machine& m = *t;
+    ASSERT_TRUE(PowerOn(m));
+    m.front.settings.vsyncOn = 0;
+    RunFrames(m, 150);  // through the start-up to READY
+
+    // 10 POKE 49152,42
+    const std::vector<uint8_t> program = {0x01, 0x08, 0x0F, 0x08, 0x0A, 0x00, 0x97, '4', '9', '1', '5',
+                                          '2',  ',',  '4',  '2',  0x00, 0x00, 0x00};
+    ASSERT_NE(LoadProgram(m, folder.Write("poke.prg", program), true), 0);
+    EXPECT_EQ(t.host.statusText[0], "poke.prg loaded (801 - 811)");
+    RunFrames(m, 60);
+    EXPECT_EQ(m.memory.ram[0xC000], 42);
+}
