@@ -9,12 +9,6 @@
 
 namespace {
 
-// Which BankRegion each 4 KB page belongs to.
-constexpr uint8_t kRegionOfPage[16] = {
-    kBank0000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000,
-    kBank8000, kBank8000, kBankA000, kBankA000, kBankC000, kBankD000, kBankE000, kBankE000,
-};
-
 // Region codes for port value AND 7: $A000-$BFFF, $D000-$DFFF, $E000-$FFFF.
 struct PortBanking {
     uint8_t basic, io, kernal;
@@ -48,6 +42,8 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
     }
 }
 
+}  // namespace
+
 void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     switch ((address >> 8) & 0x0F) {
     case 0x0: case 0x1: case 0x2: case 0x3:
@@ -71,6 +67,8 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     }
 }
 
+namespace {
+
 void LoadRom(Machine& m, const char* fileName, uint8_t* field, std::size_t size) {
     // A missing file leaves the image zero; a short one fills the start; a
     // long one gives only its first `size` bytes.
@@ -80,7 +78,7 @@ void LoadRom(Machine& m, const char* fileName, uint8_t* field, std::size_t size)
 
 }  // namespace
 
-uint8_t ReadMemory(Machine& m, uint16_t address) {
+uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
     if (address < 0x1000) return m.memory.ram[address];
     const uint8_t region = kRegionOfPage[address >> 12];
     // Region codes come from state files too, so a code in a region where it
@@ -99,17 +97,6 @@ uint8_t ReadMemory(Machine& m, uint16_t address) {
     default:
         return 0;
     }
-}
-
-void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
-    if (address == 0x0001) {
-        SetProcessorPort(m.memory, value);
-    } else if ((address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo) {
-        WriteIo(m, address, value);
-        return;  // nothing reaches the RAM underneath
-    }
-    // Writes under a ROM land in RAM and show once the ROM is banked out.
-    m.memory.ram[address] = value;
 }
 
 void SetProcessorPort(MemoryImage& memory, uint8_t value) {

@@ -13,8 +13,11 @@
 
 #include "core/machine.h"
 
-uint8_t ReadMemory(Machine& m, uint16_t address);
-void WriteMemory(Machine& m, uint16_t address, uint8_t value);
+// ReadMemory and WriteMemory are defined inline at the end of this header.
+// The parts of ReadMemory and WriteMemory off the RAM path: ROMs, the I/O
+// area and region codes that make no sense.
+uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
+void WriteIo(Machine& m, uint16_t address, uint8_t value);
 void SetProcessorPort(MemoryImage& memory, uint8_t value);
 void PowerOnMemory(Machine& m);
 void PokeRam(Machine& m, uint16_t address, uint8_t value);
@@ -24,3 +27,27 @@ void PokeRamWord(Machine& m, uint16_t address, uint16_t value);
 constexpr const char* kBasicRomFile = "basic.901226-01.bin";
 constexpr const char* kCharacterRomFile = "characters.901225-01.bin";
 constexpr const char* kKernalRomFile = "kernal.901227-03.bin";
+
+// Which BankRegion each 4 KB page belongs to.
+inline constexpr uint8_t kRegionOfPage[16] = {
+    kBank0000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000, kBank1000,
+    kBank8000, kBank8000, kBankA000, kBankA000, kBankC000, kBankD000, kBankE000, kBankE000,
+};
+
+// ReadMemory and WriteMemory run several times per instruction, so their RAM
+// path is inline here; everything else goes out of line.
+inline uint8_t ReadMemory(Machine& m, uint16_t address) {
+    if (m.memory.bankConfig[kRegionOfPage[address >> 12]] == kRegionRam) return m.memory.ram[address];
+    return ReadMemoryBanked(m, address);
+}
+
+inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
+    if (address == 0x0001) {
+        SetProcessorPort(m.memory, value);
+    } else if ((address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo) [[unlikely]] {
+        WriteIo(m, address, value);
+        return;  // nothing reaches the RAM underneath
+    }
+    // Writes under a ROM land in RAM and show once the ROM is banked out.
+    m.memory.ram[address] = value;
+}

@@ -1,0 +1,62 @@
+// CpuStep alone on the 6502 functional test: emulated instructions per host
+// second. The image runs behind the real memory map with RAM banked in
+// everywhere; when it reaches its success trap it is loaded again.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "frontend/scripted_host.h"
+
+namespace {
+
+constexpr uint16_t kStart = 0x0400;
+constexpr uint16_t kSuccessTrap = 0x3469;
+
+std::vector<uint8_t> LoadImage() {
+    std::ifstream file(std::string(TOVIK_SHARED_DIR) + "/testprogs/6502_functional_test.bin", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void Restart(Machine& m, const std::vector<uint8_t>& image) {
+    std::memcpy(m.memory.ram, image.data(), sizeof m.memory.ram);
+    WriteMemory(m, 0x0001, 0x00);  // RAM everywhere
+    m.cpu.PC = kStart;
+}
+
+void BM_CpuStepFunctionalTest(benchmark::State& state) {
+    const std::vector<uint8_t> image = LoadImage();
+    if (image.size() != 65536) {
+        state.SkipWithError("6502_functional_test.bin not found");
+        return;
+    }
+    ScriptedHost host;
+    ScriptedAudio audio;
+    auto machine = CreateMachine(host, audio);
+    Machine& m = *machine;
+    m.romFolder = "/nonexistent/";
+    PowerOnMemory(m);
+    BuildOpcodeTable(m);
+    Restart(m, image);
+
+    constexpr int kBatch = 10000;
+    int64_t instructions = 0;
+    int64_t cycles = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) cycles += CpuStep(m);
+        instructions += kBatch;
+        if (m.cpu.PC == kSuccessTrap) Restart(m, image);
+    }
+    state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions),
+                                                          benchmark::Counter::kIsRate);
+    state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CpuStepFunctionalTest)->Unit(benchmark::kMillisecond);
+
+}  // namespace

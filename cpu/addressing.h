@@ -1,0 +1,98 @@
+// Operand fetch for the twenty addressing modes, and the execute routine of
+// each opcode: one function per (operation, mode, page-crossing flag) made
+// from the templates below, so that decoding an instruction is one table
+// lookup and one indirect call, with the operand fetch and the operation
+// inlined behind it.
+//
+// Order of memory accesses in one instruction: opcode, operand bytes in
+// address order, pointer bytes (low, high), the page-crossing dummy read,
+// the value read of the value modes, then the operation's own accesses.
+#pragma once
+
+#include <cstdint>
+
+#include "core/machine.h"
+#include "cpu/cpu.h"
+#include "cpu/opcode_table.h"
+
+// Each value mode (12-19) fetches like its address twin, then the step reads
+// the byte there.
+constexpr uint8_t AddressModeOf(uint8_t mode) {
+    switch (mode) {
+    case kZeroPageValue: return kZeroPage;
+    case kZeroPageXValue: return kZeroPageX;
+    case kZeroPageYValue: return kZeroPageY;
+    case kAbsoluteValue: return kAbsolute;
+    case kAbsoluteXValue: return kAbsoluteX;
+    case kAbsoluteYValue: return kAbsoluteY;
+    case kIndexedIndirectValue: return kIndexedIndirect;
+    case kIndirectIndexedValue: return kIndirectIndexed;
+    default: return mode;
+    }
+}
+
+constexpr bool IsValueMode(uint8_t mode) { return mode >= kZeroPageValue; }
+
+// base + index. With the page-crossing flag, an index that carries out of
+// the low byte costs a cycle and a read of the not-yet-corrected address in
+// the base's page. That read reaches the chips like any other: at $DC0D it
+// acknowledges a CIA interrupt. Stores and read-modify-write instructions
+// have the flag clear and make no such read here.
+template <uint8_t kPageCrossing>
+inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
+    const uint16_t address = static_cast<uint16_t>(base + index);
+    if constexpr (kPageCrossing != 0) {
+        if ((base & 0xFF) + index > 0xFF) {
+            m.cpu.cycleCounter += 1;
+            ReadMemory(m, static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+        }
+    }
+    return address;
+}
+
+template <uint8_t kMode, uint8_t kPageCrossing>
+inline uint16_t FetchOperand(Machine& m) {
+    CpuState& c = m.cpu;
+    if constexpr (kMode == kImmediate || kMode == kZeroPage) {
+        return FetchByte(m);
+    } else if constexpr (kMode == kZeroPageX) {
+        return static_cast<uint8_t>(FetchByte(m) + c.X);  // wraps inside page zero
+    } else if constexpr (kMode == kZeroPageY) {
+        return static_cast<uint8_t>(FetchByte(m) + c.Y);
+    } else if constexpr (kMode == kAbsolute) {
+        return FetchWord(m);
+    } else if constexpr (kMode == kAbsoluteX) {
+        return Indexed<kPageCrossing>(m, FetchWord(m), c.X);
+    } else if constexpr (kMode == kAbsoluteY) {
+        return Indexed<kPageCrossing>(m, FetchWord(m), c.Y);
+    } else if constexpr (kMode == kIndirect) {
+        // JMP ($10FF) takes its high byte from $1100.
+        return ReadWord(m, FetchWord(m));
+    } else if constexpr (kMode == kRelative) {
+        const int8_t offset = static_cast<int8_t>(FetchByte(m));
+        return static_cast<uint16_t>(c.PC + offset);
+    } else if constexpr (kMode == kIndexedIndirect) {
+        // The pointer address wraps in page zero, but a pointer at $FF takes
+        // its high byte from $0100.
+        return ReadWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+    } else {
+        static_assert(kMode == kIndirectIndexed);
+        const uint16_t base = ReadWord(m, FetchByte(m));
+        return Indexed<kPageCrossing>(m, base, c.Y);
+    }
+}
+
+// Execute routine of an implied or accumulator instruction.
+template <void (*Operation)(Machine&)>
+void ExecuteImplied(Machine& m) {
+    Operation(m);
+}
+
+// Execute routine of an instruction with an operand.
+template <void (*Operation)(Machine&, uint16_t), uint8_t kMode, uint8_t kPageCrossing>
+void ExecuteWithOperand(Machine& m) {
+    static_assert(kMode != kImplied && kMode <= kIndirectIndexedValue);
+    uint16_t operand = FetchOperand<AddressModeOf(kMode), kPageCrossing>(m);
+    if constexpr (IsValueMode(kMode)) operand = ReadMemory(m, operand);
+    Operation(m, operand);
+}
