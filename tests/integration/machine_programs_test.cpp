@@ -1,0 +1,177 @@
+// The machine test programs of tests/programs, run in-process: verdicts the
+// programs read themselves, and the presented picture for the ones that
+// draw.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cia/input.h"
+#include "tests/integration/program_runner.h"
+
+namespace {
+
+using integration::Colour;
+using integration::PresentedPixel;
+using integration::RunFrames;
+using integration::RunToVerdict;
+
+std::string ZeroPage(TestMachine& t, int from, int to) {
+    std::string text;
+    for (int a = from; a <= to; ++a) text += std::to_string(t->memory.ram[a]) + " ";
+    return text;
+}
+
+// Programs that check themselves.
+class VerdictProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(VerdictProgram, ReportsPassed) {
+    TestMachine t;
+    const int verdict = RunToVerdict(t, GetParam(), 60);
+    EXPECT_EQ(verdict, 0) << "zero page $02-$07: " << ZeroPage(t, 0x02, 0x07)
+                          << "; $10-$16: " << ZeroPage(t, 0x10, 0x16)
+                          << (t->runFlags & kRunError ? "; error: " + t->errorText : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
+                         testing::Values("smoke", "raster_irq", "collisions", "cia_timers"));
+
+// Runs a picture program to its verdict, then two more frames so that the
+// presented picture is one the program drew from top to bottom.
+void RunPicture(TestMachine& t, const char* name) {
+    ASSERT_EQ(RunToVerdict(t, name, 60), 0);
+    RunFrames(t, 2);
+    ASSERT_FALSE(t.host.screen.empty());
+}
+
+// Eight pixels of one row, left to right, as colour numbers to compare.
+void ExpectRow(const TestMachine& t, int column, int line, const std::vector<int>& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int c = column + static_cast<int>(i);
+        EXPECT_EQ(PresentedPixel(t, c, line), Colour(t, colours[i]))
+            << "column " << c << ", line " << line << ": expected colour " << colours[i];
+    }
+}
+
+TEST(PicturePrograms, BorderChangesFromTheLineItIsWrittenOn) {
+    TestMachine t;
+    RunPicture(t, "border_split");
+    // line, colour expected on it (light blue from 60, red from 150, yellow from 200)
+    const int cases[][2] = {{20, 7}, {59, 7}, {60, 14}, {149, 14}, {150, 2}, {199, 2}, {200, 7}, {290, 7}};
+    for (const auto& [line, colour] : cases) {
+        // Left and right borders; lines outside 50-249 are border all across.
+        EXPECT_EQ(PresentedPixel(t, 60, line), Colour(t, colour)) << "line " << line;
+        EXPECT_EQ(PresentedPixel(t, 450, line), Colour(t, colour)) << "line " << line;
+    }
+    EXPECT_EQ(PresentedPixel(t, 200, 150), Colour(t, 0)) << "the display window keeps its background";
+    EXPECT_EQ(PresentedPixel(t, 200, 40), Colour(t, 7));
+}
+
+TEST(PicturePrograms, EachDisplayModeDrawsItsColours) {
+    TestMachine t;
+    RunPicture(t, "display_modes");
+    const int x = 92 + 8 * 5;  // cell 5
+    struct Band {
+        const char* mode;
+        int line;  // a line in the middle of the band
+        std::vector<int> colours;
+    };
+    const Band bands[] = {
+        {"0 standard text", 62, {2, 2, 2, 2, 6, 6, 6, 6}},
+        {"1 multicolour text", 86, {6, 6, 5, 5, 7, 7, 3, 3}},
+        {"4 extended colour", 110, {4, 4, 4, 4, 5, 5, 5, 5}},
+        {"2 bitmap", 134, {2, 2, 2, 2, 7, 7, 7, 7}},
+        {"3 multicolour bitmap", 158, {6, 6, 2, 2, 7, 7, 8, 8}},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(std::string("mode ") + band.mode);
+        ExpectRow(t, x, band.line, band.colours);
+    }
+    // Modes 5, 6 and 7 draw nothing: the pixels keep the cleared value.
+    for (const int line : {182, 206, 230}) {
+        EXPECT_EQ(PresentedPixel(t, x, line), 0u) << "line " << line;
+        EXPECT_EQ(PresentedPixel(t, x + 4, line), 0u) << "line " << line;
+    }
+    EXPECT_EQ(PresentedPixel(t, 60, 100), Colour(t, 14)) << "border";
+}
+
+TEST(PicturePrograms, BankAndScreenSwitchesShowTheSelectedMemory) {
+    TestMachine t;
+    RunPicture(t, "banks");
+    const uint8_t* rom = t->memory.characterRom;
+    const uint8_t ramGlyph1[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    const uint8_t ramGlyph3[8] = {0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
+    struct Band {
+        const char* what;
+        int row;  // character row in the middle of the band
+        const uint8_t* glyph;
+    };
+    const Band bands[] = {
+        {"bank 0, screen $0400, ROM glyph 1", 1, rom + 8 * 1},
+        {"bank 0, screen $0800, ROM glyph 2", 4, rom + 8 * 2},
+        {"bank 1, screen $4400, RAM glyph at $5008", 7, ramGlyph1},
+        {"bank 2, screen $8400, ROM glyph 3", 10, rom + 8 * 3},
+        {"bank 3, screen $FC00, RAM glyph at $F008", 13, ramGlyph3},
+        {"bank 0 again", 20, rom + 8 * 1},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        for (int line = 0; line < 8; ++line) {
+            std::vector<int> colours;
+            for (int bit = 7; bit >= 0; --bit) colours.push_back((band.glyph[line] >> bit) & 1 ? 1 : 6);
+            ExpectRow(t, 92 + 8 * 7, 50 + 8 * band.row + line, colours);
+        }
+    }
+}
+
+TEST(PicturePrograms, SpritesInFrontBehindExpandedAndMulticolour) {
+    TestMachine t;
+    RunPicture(t, "sprites");
+    SCOPED_TRACE("sprite 0 in front of text and over sprite 4, sprite 4 beside it");
+    ExpectRow(t, 124, 70, {2, 2, 2, 2, 2, 2, 2, 2});
+    ExpectRow(t, 140, 70, {2, 2, 2, 2, 2, 2, 2, 2});
+    ExpectRow(t, 148, 70, {4, 4, 4, 4, 4, 4, 4, 4});
+    ExpectRow(t, 156, 70, {6, 6});
+    SCOPED_TRACE("sprite 1 behind text: the text's set pixels win");
+    ExpectRow(t, 124, 100, {1, 1, 1, 1, 5, 5, 5, 5});
+    ExpectRow(t, 140, 100, {1, 1, 1, 1, 5, 5, 5, 5, 6});
+    ExpectRow(t, 124, 110, {5, 5, 5, 5, 5, 5, 5, 5});
+    SCOPED_TRACE("sprite 2 expanded: columns 252-299, lines 130-171");
+    ExpectRow(t, 251, 130, {6, 7});
+    ExpectRow(t, 298, 130, {7, 7, 6});
+    ExpectRow(t, 251, 171, {6, 7});
+    ExpectRow(t, 251, 172, {6, 6});
+    ExpectRow(t, 251, 129, {6, 6});
+    SCOPED_TRACE("sprite 3 multicolour: pairs transparent, shared 0, own, shared 1");
+    ExpectRow(t, 124, 135, {6, 6, 10, 10, 8, 8, 13, 13});
+    ExpectRow(t, 140, 150, {6, 6, 10, 10, 8, 8, 13, 13});
+    ExpectRow(t, 140, 151, {6, 6});
+}
+
+TEST(CiaPrograms, KeyboardAndJoystickRules) {
+    TestMachine t;
+    integration::SilenceAndPowerOn(t);
+    ASSERT_TRUE(LoadProgram(*t, TestMachine::ProgramPath("keyboard_joystick"), true));
+    int stageFed = 0;
+    for (int frame = 0; frame < 60 && t->debugPortValue < 0; ++frame) {
+        RunFrames(t, 1);
+        // Input changes between frames, as the host's would.
+        const int stage = t->memory.ram[0x02];
+        if (stage == stageFed) continue;
+        stageFed = stage;
+        InputState& input = t->input;
+        if (stage == 1) {
+            PressMatrixKey(input, 0x12);
+            PressMatrixKey(input, 0x70);
+        } else if (stage == 2) {
+            ReleaseMatrixKey(input, 0x12);
+            ReleaseMatrixKey(input, 0x70);
+            SetJoystickBit(input, 1, 0x10 | 0x01);
+        } else if (stage == 3) {
+            SetJoystickBit(input, 0, 0x04);
+        }
+    }
+    EXPECT_EQ(t->debugPortValue, 0) << "verdict 10 x stage + failing read";
+}
+
+}  // namespace
