@@ -2,14 +2,22 @@
 // interrupts.
 //
 // Emulated: 312 lines of 65 cycle steps, the raster compare at cycle 2 of a
-// line, graphics drawn one 8-pixel cell per cycle (cycles 16-55), sprites and
-// border drawn once per line at cycle 63, the frame end at the start of line 0.
-// Not emulated: bad lines and sprites take no processor cycles; sprites are
-// drawn a whole line at a time; there is no light pen.
+// line, the scroll registers latched at cycle 14, graphics drawn one 8-pixel
+// cell per cycle (cycles 16-55), sprites and border drawn once per line at
+// cycle 63, the frame end in the first step of line 0 (while the chip still
+// stands on line 311).
+// Not emulated: bad lines are computed but take no processor cycles and
+// change nothing that is drawn; sprites take no cycles and are drawn a whole
+// line at a time; there is no light pen and no idle or open-border state.
 //
 // Calling order: VicReset at power-on; VicStep once per processor cycle;
 // VicReadRegister/VicWriteRegister from the memory map with the register
 // number already masked to 0-63.
+//
+// A loaded state record can hold any bytes: the step, the renderer and the
+// sprite pass keep every write inside the frame buffer and the line masks
+// whatever raster line, cycle, scroll or base values it holds, and a raster
+// line outside 0-310 ends the frame at the next line start.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +25,15 @@
 #include "vic/vic_state.h"
 
 struct MemoryImage;
+
+// The VIC-II's bit in the processor's IRQ byte.
+constexpr uint8_t kVicIrqBit = 2;
+
+// Bits of interruptStatus and interruptEnable.
+constexpr uint8_t kVicIrqRaster = 1;
+constexpr uint8_t kVicIrqSpriteBackground = 2;
+constexpr uint8_t kVicIrqSpriteSprite = 4;
+constexpr uint8_t kVicIrqPending = 0x80;
 
 // What the VIC-II is wired to; owned and bound by the Machine.
 struct VicBus {
@@ -33,7 +50,15 @@ struct VicBus {
     void* endFrameContext = nullptr;
 };
 
+// vic.cpp: power-on contents and the cycle step.
 void VicReset(VicState& vic);
+bool VicStep(VicState& vic, VicBus& bus);
+
+// vic_registers.cpp: the register file at $D000-$D03F.
 uint8_t VicReadRegister(VicState& vic, VicBus& bus, unsigned reg);
 void VicWriteRegister(VicState& vic, VicBus& bus, unsigned reg, uint8_t value);
-bool VicStep(VicState& vic, VicBus& bus);
+
+// Sets the source's bit in interruptStatus and, if that source is enabled,
+// bit 7 and the VIC-II's IRQ line. Used by the raster compare and the sprite
+// collisions.
+void RaiseVicInterrupt(VicState& vic, VicBus& bus, uint8_t source);
