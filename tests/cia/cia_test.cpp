@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cia/cia.h"
+#include "core/driver.h"
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
 
@@ -84,7 +85,7 @@ TEST_P(TimerAdvance, CountsDownAndUnderflowsAtMostOnce) {
     Write(0xDC0E, c.control);
     m.cia1.timerA.counter = c.counter;
     Advance(c.cycles);
-    EXPECT_EQ(m.cia1.timerA.counter, c.counterAfter);
+    EXPECT_EQ(uint16_t{m.cia1.timerA.counter}, c.counterAfter);  // a copy: the field is packed
     EXPECT_EQ(m.cia1.timerA.started, c.runningAfter ? 1 : 0);
     EXPECT_EQ(Cia1Irq(), c.underflow);
     EXPECT_EQ(m.cia1.timerA.interruptFlag, c.underflow ? 1 : 0);
@@ -127,7 +128,7 @@ TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
     Write(0xDC06, 0x99);
     Write(0xDC07, 0x77);
     EXPECT_EQ(CounterB(), 0x0C);
-    EXPECT_EQ(m.cia1.timerB.latch, 0x7799);
+    EXPECT_EQ(uint16_t{m.cia1.timerB.latch}, 0x7799);
     Write(0xDC0F, 0x01);  // restarting does not load either
     EXPECT_EQ(CounterB(), 0x0C);
     Write(0xDC0F, 0x10);  // force load alone, timer stopped
@@ -243,6 +244,38 @@ TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
         Advance(0);
     }
     SUCCEED();
+}
+
+// A program with every CIA interrupt masked waits for each underflow by
+// polling $DC0D: the flag must show up once per period and the read must
+// clear it, or the loop counts wrongly.
+TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
+    TestMachine t{""};
+    Machine& m = *t;
+    ASSERT_TRUE(PowerOn(m));
+    const uint8_t program[] = {
+        0xA9, 0x10, 0x8D, 0x04, 0xDC,  // timer A latch = 10000
+        0xA9, 0x27, 0x8D, 0x05, 0xDC,
+        0xA9, 0x7F, 0x8D, 0x0D, 0xDC,  // every interrupt masked
+        0xA9, 0x11, 0x8D, 0x0E, 0xDC,  // force load, start continuous
+        0xAD, 0x0D, 0xDC,              // $C014: LDA $DC0D
+        0x29, 0x01,                    // AND #1
+        0xF0, 0xF9,                    // BEQ $C014
+        0xE6, 0x02,                    // INC $02
+        0x4C, 0x14, 0xC0,              // JMP $C014
+    };
+    for (std::size_t i = 0; i < sizeof program; ++i) {
+        PokeRam(m, static_cast<uint16_t>(0xC000 + i), program[i]);
+    }
+    PokeRam(m, 0x02, 0);
+    m.cpu.PC = 0xC000;
+    m.cpu.I = 1;
+    const int64_t end = m.cpu.cycleCounter + 100500;
+    while (m.cpu.cycleCounter < end && !(m.runFlags & kRunError)) {
+        MachineStep(m);
+        ASSERT_EQ(m.cpu.irqLines.irq & kIrqCia1, 0);
+    }
+    EXPECT_EQ(ReadMemory(m, 0x02), 10);
 }
 
 }  // namespace
