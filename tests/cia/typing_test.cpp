@@ -18,7 +18,13 @@ struct TypingFixture : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(PowerOn(m));
-        RunFrames(150);  // the start-up screen and READY.
+        // Until the start-up screen ends in READY. and the cursor waits.
+        for (int frames = 0; frames < 300 && Screen().find("READY.") == std::string::npos;
+             frames += 5) {
+            RunFrames(5);
+        }
+        RunFrames(5);
+        ASSERT_NE(Screen().find("READY."), std::string::npos) << Screen();
     }
     void RunFrames(int frames) {
         for (int i = 0; i < frames && !(m.runFlags & kRunError); ++i) {
