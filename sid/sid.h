@@ -10,21 +10,29 @@
 // Calling order: BuildSidTables once per machine, SidReset at power-on, then
 // SidStep (audio_output.h) once per processor cycle, which runs SidClock while
 // sound and pacing are both on.
+//
+//   sid_tables.cpp     BuildCombinedTable, BuildSidTables
+//   sid_registers.cpp  SidReset, SidWriteRegister, SidReadRegister
+//   sid.cpp            SidClock: envelopes, oscillators, waveforms, mixer, filter
+//   audio_output.cpp   SidStep and the audio device
 #pragma once
 
 #include <cstdint>
 
 #include "sid/sid_state.h"
 
+// SID cycles per kept output sample and per filter-coefficient update.
+constexpr int32_t kSidCyclesPerSample = 43;
+
 // Tables shared by all voices; built once, never saved.
 struct SidTables {
-    int64_t combinedSawTri[4097];
+    int64_t combinedSawTri[4097];  // entries 0-4095 used, 4096 is 0
     int64_t combinedPulse[4097];
     int64_t combinedPulseSawTri[4097];
-    int32_t ratePeriods[16];
-    uint8_t expPeriods[256];
-    uint32_t voiceMasks[3];
-    double cutoffScale;  // K of the cutoff coefficient
+    int32_t ratePeriods[16];  // cycles per envelope step, by 4-bit rate
+    uint8_t expPeriods[256];  // envelope steps per level step in decay/release, by level
+    uint32_t voiceMasks[3];   // each voice's bit in the filter routing register
+    double cutoffScale;       // K of the cutoff coefficient
 };
 
 void BuildCombinedTable(int64_t* table, double a, double b, double c);
@@ -32,4 +40,5 @@ void BuildSidTables(SidTables& tables);
 void SidReset(SidState& sid);  // the audio close/open around it is the driver's
 void SidWriteRegister(SidState& sid, unsigned reg, uint8_t value);
 uint8_t SidReadRegister(const SidState& sid, unsigned reg);
+// One SID cycle; returns the output sample, -32767 to 32767.
 int16_t SidClock(SidState& sid, const SidTables& tables);

@@ -1,12 +1,20 @@
 // The audio device on SDL2: queued mode, 22,500 Hz, signed 16-bit, mono,
-// 512-sample buffers, no callback.
+// 512-sample buffers, no callback. Only SDL's audio subsystem is used; it is
+// initialised by every Open and released by the matching Close, so each
+// power-on starts with a fresh, empty queue.
 #pragma once
+
+#include <cstdint>
 
 #include "core/audio_device.h"
 
 class SdlAudio : public AudioDevice {
 public:
+    SdlAudio() = default;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
     ~SdlAudio() override;
+
     AudioOpenResult Open() override;
     void Close() override;
     void SetPaused(bool paused) override;
@@ -15,5 +23,6 @@ public:
     std::string ErrorText() override;
 
 private:
-    bool open_ = false;
+    uint32_t device_ = 0;        // SDL's id of the open output, 0 when closed
+    bool initialised_ = false;   // the audio subsystem is ours to release
 };

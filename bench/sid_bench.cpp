@@ -1,0 +1,77 @@
+// SID speed: SidClock alone, and SidStep with the decimation and a silent
+// device, with all three voices sounding and one routed through the filter.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "frontend/scripted_host.h"
+#include "sid/audio_output.h"
+#include "sid/sid.h"
+
+namespace {
+
+constexpr int kCyclesPerFrame = 20280;
+
+struct BusySid {
+    std::unique_ptr<SidTables> tables = std::make_unique<SidTables>();
+    SidState sid{};
+
+    BusySid() {
+        BuildSidTables(*tables);
+        SidReset(sid);
+        const uint8_t voices[3][7] = {
+            {0x51, 0x1C, 0x00, 0x08, 0x21, 0x09, 0xA6},  // sawtooth
+            {0xD6, 0x0A, 0x00, 0x06, 0x41, 0x22, 0x84},  // pulse
+            {0x93, 0x2E, 0x00, 0x00, 0x17, 0x00, 0xF0},  // triangle, ring, gate
+        };
+        for (int v = 0; v < 3; ++v)
+            for (int r = 0; r < 7; ++r) SidWriteRegister(sid, static_cast<unsigned>(v * 7 + r), voices[v][r]);
+        SidWriteRegister(sid, 21, 0x03);
+        SidWriteRegister(sid, 22, 0x40);
+        SidWriteRegister(sid, 23, 0x71);  // voice 1 filtered, some resonance
+        SidWriteRegister(sid, 24, 0x3F);  // low- and band-pass, volume 15
+    }
+};
+
+void BM_SidClock(benchmark::State& state) {
+    BusySid s;
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (int i = 0; i < kCyclesPerFrame; ++i) sum += SidClock(s.sid, *s.tables);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidClock);
+
+// Noise on all voices: the shift registers step often.
+void BM_SidClockNoise(benchmark::State& state) {
+    BusySid s;
+    for (int v = 0; v < 3; ++v) SidWriteRegister(s.sid, static_cast<unsigned>(v * 7 + 4), 0x81);
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (int i = 0; i < kCyclesPerFrame; ++i) sum += SidClock(s.sid, *s.tables);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidClockNoise);
+
+void BM_SidStep(benchmark::State& state) {
+    BusySid s;
+    ScriptedAudio device;
+    uint8_t on = 1;
+    AudioOutput out;
+    out.device = &device;
+    out.soundOn = &on;
+    out.vsyncOn = &on;
+    for (auto _ : state) {
+        bool ok = true;
+        for (int i = 0; i < kCyclesPerFrame; ++i) ok &= SidStep(s.sid, *s.tables, out);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidStep);
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The SID's fixed tables: envelope rates, the exponential decay steps, the
+// filter routing bits and the three combined-waveform tables. They never
+// change, so a machine builds them once.
+#include <cmath>
+#include <cstring>
+
+#include "sid/sid.h"
+
+namespace {
+
+// Cycles per envelope step for each 4-bit attack, decay or release value.
+constexpr int32_t kRatePeriods[16] = {9,   32,  63,   95,   149,  220,   267,   313,
+                                      392, 977, 1954, 3126, 3907, 11720, 19532, 31251};
+
+}  // namespace
+
+// When two or more waveforms are selected the chip's output transistors pull
+// against each other: an output bit stays high only where the neighbouring
+// input bits, weighted down by distance, are mostly high. The result is close
+// to a bitwise AND of the waveforms with the lone bits eaten away.
+void BuildCombinedTable(int64_t* table, double a, double b, double c) {
+    double weight[12];  // 1 / b^distance
+    for (int d = 0; d < 12; ++d) weight[d] = 1.0 / std::pow(b, d);
+    for (int x = 0; x < 4096; ++x) {
+        int64_t v = 0;
+        for (int j = 0; j < 12; ++j) {
+            double s = 0.0;
+            for (int k = 0; k < 12; ++k) {
+                const double bit = ((x >> k) & 1) - 0.5;
+                s += a * bit * weight[k > j ? k - j : j - k];
+            }
+            if (s >= c) v += int64_t{1} << j;
+        }
+        table[x] = v * 12;
+    }
+    table[4096] = 0;
+}
+
+void BuildSidTables(SidTables& tables) {
+    BuildCombinedTable(tables.combinedSawTri, 0.8, 2.4, 0.64);
+    BuildCombinedTable(tables.combinedPulse, 1.4, 1.9, 0.68);
+    BuildCombinedTable(tables.combinedPulseSawTri, 0.8, 2.5, 0.64);
+    std::memcpy(tables.ratePeriods, kRatePeriods, sizeof kRatePeriods);
+    // The decay and release slow down as the level falls, approximating an
+    // exponential curve with a few straight pieces.
+    for (int level = 0; level < 256; ++level) {
+        uint8_t period = 1;
+        if (level == 0) period = 1;
+        else if (level <= 6) period = 30;
+        else if (level <= 14) period = 16;
+        else if (level <= 26) period = 8;
+        else if (level <= 54) period = 4;
+        else if (level <= 93) period = 2;
+        tables.expPeriods[level] = period;
+    }
+    for (int voice = 0; voice < 3; ++voice) tables.voiceMasks[voice] = 1u << voice;
+    tables.cutoffScale = -3.892372245073426e-05;
+}
