@@ -1,0 +1,293 @@
+// End to end through the tovik-headless binary with the free ROMs: the start
+// screen against its registers and a reference image, BASIC programs loaded
+// and typed, state files that continue a run exactly, the exit-code port,
+// the sound file and the command line's errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/integration/headless_runner.h"
+#include "tools/headless/output_files.h"
+#include "vic/renderer.h"
+
+namespace {
+
+using integration::HeadlessResult;
+using integration::ProgramFile;
+using integration::Quote;
+using integration::RunHeadless;
+using integration::SavedState;
+using integration::ScratchFolder;
+using integration::SharedRoms;
+using integration::WriteBytes;
+
+constexpr const char* kGoldenStartScreen = TOVIK_SOURCE_DIR "/tests/integration/golden/start_screen.png";
+
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    // Frame-buffer column and raster line, as the picture shows them.
+    uint32_t At(int column, int line) const {
+        return pixels[static_cast<std::size_t>(line - 14) * kScreenWidth + static_cast<std::size_t>(column - 52)];
+    }
+};
+
+class Palette {
+public:
+    Palette() { BuildPalette(colours_); }
+    uint32_t operator[](int colour) const { return colours_[colour & 15]; }
+
+private:
+    uint32_t colours_[16];
+};
+
+// Tokenised BASIC at $0801: each line is its number and its bytes.
+std::vector<uint8_t> BasicProgram(const std::vector<std::pair<int, std::string>>& lines) {
+    std::vector<uint8_t> bytes;
+    uint16_t address = 0x0801;
+    for (const auto& [number, text] : lines) {
+        const uint16_t next = static_cast<uint16_t>(address + 4 + text.size() + 1);
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(next), static_cast<uint8_t>(next >> 8),
+                                   static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)});
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        address = next;
+    }
+    bytes.insert(bytes.end(), {0, 0});
+    return ProgramFile(0x0801, bytes);
+}
+
+constexpr char kPoke = '\x97';
+constexpr char kPrint = '\x99';
+
+TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
+    const std::string scratch = ScratchFolder();
+    const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " --frames 200 --screenshot " +
+                                               Quote(scratch + "out.png") + " --save-state " +
+                                               Quote(scratch + "out.bin"),
+                                           scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "out.bin"));
+    Picture picture;
+    ASSERT_TRUE(ReadPng(scratch + "out.png", picture.pixels, picture.width, picture.height));
+    ASSERT_EQ(picture.width, kScreenWidth);
+    ASSERT_EQ(picture.height, kScreenHeight);
+    const Palette palette;
+
+    const int readyRow = state.FindRow("READY.");
+    ASSERT_GE(readyRow, 0) << state.Screen();
+
+    // The border all round, the background inside.
+    const uint32_t border = palette[state.vic.borderColour];
+    EXPECT_EQ(picture.At(52, 14), border);
+    EXPECT_EQ(picture.At(454, 297), border);
+    EXPECT_EQ(picture.At(60, 150), border);
+    EXPECT_EQ(picture.At(450, 150), border);
+    EXPECT_EQ(picture.At(250, 30), border);
+    EXPECT_EQ(picture.At(250, 270), border);
+    ASSERT_EQ(state.ScreenRow(24), std::string(40, ' '));
+    EXPECT_EQ(picture.At(92 + 8 * 39 + 4, 50 + 8 * 24 + 4), palette[state.vic.backgroundColour[0]]);
+
+    // The R of READY. drawn from the character generator in its colour.
+    const int xScroll = state.vic.control2 & 7;
+    const int yScroll = state.vic.control1 & 7;
+    const uint8_t code = state.VicByte(state.vic.screenBase + readyRow * 40);
+    const uint32_t foreground = palette[state.memory->colourRam[readyRow * 40] & 15];
+    const uint32_t background = palette[state.vic.backgroundColour[0]];
+    for (int line = 0; line < 8; ++line) {
+        const uint8_t glyph = state.VicByte(state.vic.charBase + 8 * code + line);
+        for (int bit = 0; bit < 8; ++bit) {
+            const uint32_t expected = (glyph >> (7 - bit)) & 1 ? foreground : background;
+            EXPECT_EQ(picture.At(92 + xScroll + bit, 47 + yScroll + 8 * readyRow + line), expected)
+                << "pixel " << bit << " of line " << line;
+        }
+    }
+
+    // The whole picture against the reference. If a deliberate change moves
+    // it, look at the new picture and regenerate the reference with
+    // tools/headless/regenerate_golden.sh.
+    Picture golden;
+    ASSERT_TRUE(ReadPng(kGoldenStartScreen, golden.pixels, golden.width, golden.height)) << kGoldenStartScreen;
+    ASSERT_EQ(golden.pixels.size(), picture.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < golden.pixels.size(); ++i) differing += golden.pixels[i] != picture.pixels[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from the reference; the new picture is " << scratch << "out.png";
+}
+
+TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
+    const std::string scratch = ScratchFolder();
+    WriteBytes(scratch + "hello.prg", BasicProgram({{10, std::string(1, kPoke) + " 53280,2"},
+                                                    {20, std::string(1, kPrint) + " \"TOVIK OK\""}}));
+    const HeadlessResult run =
+        RunHeadless("--roms " + SharedRoms() + " --load " + Quote(scratch + "hello.prg") +
+                        " --frames 300 --save-state " + Quote(scratch + "out.bin"),
+                    scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "out.bin"));
+    const int runRow = state.FindRow("RUN ");
+    ASSERT_GE(runRow, 0) << state.Screen();
+    EXPECT_GE(state.FindRow("TOVIK OK", runRow + 1), 0) << state.Screen();
+    EXPECT_EQ(state.vic.borderColour, 2);
+    // Autostart set the BASIC pointers to the program's end.
+    EXPECT_EQ(state.memory->ram[0x2B] | state.memory->ram[0x2C] << 8, 0x0801);
+}
+
+TEST(HeadlessPrograms, TypedLinesAreExecuted) {
+    const std::string scratch = ScratchFolder();
+    const HeadlessResult run = RunHeadless(
+        "--roms " + SharedRoms() + " --type " + Quote("poke 53280,0\\nPRINT \"HELLO\"\\n") +
+            " --type-delay 150 --frames 300 --save-state " + Quote(scratch + "out.bin"),
+        scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "out.bin"));
+    EXPECT_EQ(state.vic.borderColour, 0) << state.Screen();
+    const int typedRow = state.FindRow("PRINT \"HELLO\"");
+    ASSERT_GE(typedRow, 0) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(typedRow + 1), "HELLO" + std::string(35, ' ')) << state.Screen();
+}
+
+TEST(HeadlessStates, ALoadedStateContinuesExactlyAsTheUninterruptedRun) {
+    const std::string scratch = ScratchFolder();
+    const std::string roms = "--roms " + SharedRoms();
+    ASSERT_EQ(RunHeadless(roms + " --frames 200 --save-state " + Quote(scratch + "a.bin"), scratch).status, 0);
+    ASSERT_EQ(RunHeadless(roms + " --load-state " + Quote(scratch + "a.bin") + " --frames 100 --save-state " +
+                              Quote(scratch + "b.bin"),
+                          scratch)
+                  .status,
+              0);
+    ASSERT_EQ(RunHeadless(roms + " --frames 300 --save-state " + Quote(scratch + "c.bin"), scratch).status, 0);
+    SavedState resumed, straight, first;
+    ASSERT_TRUE(resumed.Read(scratch + "b.bin"));
+    ASSERT_TRUE(straight.Read(scratch + "c.bin"));
+    ASSERT_TRUE(first.Read(scratch + "a.bin"));
+
+    EXPECT_GT(resumed.cpu.cycleCounter, first.cpu.cycleCounter + 99 * 20280);
+    EXPECT_EQ(resumed.cpu.cycleCounter, straight.cpu.cycleCounter);
+    EXPECT_EQ(resumed.vic.rasterLine, straight.vic.rasterLine);
+    EXPECT_EQ(resumed.vic.cycle, straight.vic.cycle);
+    EXPECT_EQ(resumed.cpu.PC, straight.cpu.PC);
+    EXPECT_EQ(0, std::memcmp(resumed.memory->ram, straight.memory->ram, sizeof straight.memory->ram));
+    const std::vector<uint8_t> b = ReadBinaryFile(scratch + "b.bin");
+    const std::vector<uint8_t> c = ReadBinaryFile(scratch + "c.bin");
+    const auto mismatch = std::mismatch(b.begin(), b.end(), c.begin());
+    EXPECT_TRUE(mismatch.first == b.end()) << "first difference at state-file offset " << (mismatch.first - b.begin());
+}
+
+TEST(HeadlessExit, DebugPortValueIsTheExitStatus) {
+    const std::string scratch = ScratchFolder();
+    // LDA #$2A / STA $D7FF / JMP *
+    WriteBytes(scratch + "answer.prg", ProgramFile(0xC000, {0xA9, 0x2A, 0x8D, 0xFF, 0xD7, 0x4C, 0x05, 0xC0}));
+    // JMP *
+    WriteBytes(scratch + "silent.prg", ProgramFile(0xC000, {0x4C, 0x00, 0xC0}));
+    // A jam opcode.
+    WriteBytes(scratch + "jam.prg", ProgramFile(0xC000, {0xEA, 0x02}));
+    const std::string common = "--roms " + SharedRoms() + " --load-delay 0 --exit-on-debug-port --frames 20 --load ";
+    struct Case {
+        std::string program;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TestMachine::ProgramPath("smoke"), 0, ""},
+        {scratch + "answer.prg", 42, ""},
+        {scratch + "silent.prg", 4, "$D7FF"},
+        {scratch + "jam.prg", 1, "Jam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const HeadlessResult run = RunHeadless(common + Quote(c.program), scratch);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
+
+TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
+    const std::string scratch = ScratchFolder();
+    // Volume 15, voice 1 sawtooth at full sustain, gate on, then wait.
+    WriteBytes(scratch + "tone.prg",
+               ProgramFile(0xC000, {0xA9, 0x0F, 0x8D, 0x18, 0xD4,   // LDA #15, STA $D418
+                                    0xA9, 0x00, 0x8D, 0x05, 0xD4,   // LDA #0, STA $D405
+                                    0xA9, 0xF0, 0x8D, 0x06, 0xD4,   // LDA #$F0, STA $D406
+                                    0xA9, 0x00, 0x8D, 0x00, 0xD4,   // LDA #0, STA $D400
+                                    0xA9, 0x10, 0x8D, 0x01, 0xD4,   // LDA #$10, STA $D401
+                                    0xA9, 0x21, 0x8D, 0x04, 0xD4,   // LDA #$21, STA $D404
+                                    0x4C, 0x1E, 0xC0}));            // JMP *
+    const int frames = 50;
+    const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " --load " + Quote(scratch + "tone.prg") +
+                                               " --load-delay 0 --frames " + std::to_string(frames) + " --wav " +
+                                               Quote(scratch + "out.wav"),
+                                           scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<uint8_t> wav = ReadBinaryFile(scratch + "out.wav");
+    ASSERT_GE(wav.size(), 44u);
+    auto word = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8; };
+    auto dword = [&](std::size_t at) { return static_cast<uint32_t>(word(at) | word(at + 2) << 16); };
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(word(20), 1);  // PCM
+    EXPECT_EQ(word(22), 1);  // mono
+    EXPECT_EQ(dword(24), 22500u);
+    EXPECT_EQ(word(34), 16);
+    EXPECT_EQ(dword(40), wav.size() - 44);
+    // One sample in 43 cycles, queued in buffers of 512.
+    const std::size_t samples = (wav.size() - 44) / 2;
+    const double expected = frames * 20280.0 / 43.0;
+    EXPECT_EQ(samples % 512, 0u);
+    EXPECT_GT(static_cast<double>(samples), expected - 1024);
+    EXPECT_LE(static_cast<double>(samples), expected);
+    int lowest = 32767, highest = -32768;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const int sample = static_cast<int16_t>(word(44 + 2 * i));
+        lowest = std::min(lowest, sample);
+        highest = std::max(highest, sample);
+    }
+    EXPECT_GT(highest - lowest, 1000) << "the sawtooth should be audible";
+}
+
+TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
+    const std::string scratch = ScratchFolder();
+    std::filesystem::create_directories(scratch + "empty");
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "unknown option"},
+        {"--frames", 2, "needs a value"},
+        {"--frames 12x", 2, "12x"},
+        {"--frames -3", 2, "-3"},
+        {"--type-delay ''", 2, "--type-delay"},
+        {"--roms " + Quote(scratch + "missing"), 3, "ROM folder"},
+        {"--roms " + SharedRoms() + " --load " + Quote(scratch + "missing.prg"), 3, "missing.prg"},
+        {"--roms " + SharedRoms() + " --load-state " + Quote(scratch + "missing.bin"), 3, "missing.bin"},
+        {"--roms " + SharedRoms() + " --frames 2 --screenshot " + Quote(scratch + "no/such/x.png"), 3, "x.png"},
+        {"--roms " + SharedRoms() + " --frames 2 --save-state " + Quote(scratch + "no/such/x.bin"), 3, "x.bin"},
+        {"--help", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const HeadlessResult run = RunHeadless(c.arguments, scratch);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
+
+TEST(HeadlessCommandLine, MissingRomImagesAreWarnedAboutAndTheRunGoesOn) {
+    const std::string scratch = ScratchFolder();
+    std::filesystem::create_directories(scratch + "roms");
+    const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* name : {"basic.901226-01.bin", "kernal.901227-03.bin", "characters.901225-01.bin"}) {
+        EXPECT_NE(run.errors.find(name), std::string::npos) << run.errors;
+    }
+}
+
+}  // namespace
