@@ -87,10 +87,10 @@ TEST_F(InterruptTest, EnterNmiCalledDirectlyIgnoresTheLines) {
     m.cpu.I = 1;
     EnterNmi(m);
     EXPECT_EQ(m.cpu.PC, 0x4000);
-    EXPECT_EQ(m.cpu.cycleCounter, 7);
+    EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 7);
     EnterIrq(m);  // I is set: nothing
     EXPECT_EQ(m.cpu.PC, 0x4000);
-    EXPECT_EQ(m.cpu.cycleCounter, 7);
+    EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 7);
 }
 
 TEST_F(CpuTest, JamOpcodesRaiseTheErrorAndTakeOneCycle) {
@@ -124,7 +124,7 @@ TEST_F(CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
     EXPECT_EQ(m.cpu.A | m.cpu.X | m.cpu.Y, 0);
     EXPECT_EQ(Flags(), 0);
     EXPECT_EQ(m.cpu.B, 1);
-    EXPECT_EQ(m.cpu.cycleCounter, 6);
+    EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 6);
 }
 
 TEST_F(CpuTest, ResetWithRealKernalStartsAtItsVector) {
