@@ -1,0 +1,98 @@
+// What each fuzz target does with one input, shared by the libFuzzer targets
+// and the regression test that replays the inputs they found. Every input
+// runs on a freshly built machine, so a finding replays the same way.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/driver.h"
+#include "core/machine.h"
+#include "files/program_loader.h"
+#include "files/save_state.h"
+#include "frontend/scripted_host.h"
+#include "frontend/settings_file.h"
+
+namespace fuzz {
+
+// A host whose only file is the fuzz input: no ROM images, nothing written.
+class InputHost : public ScriptedHost {
+public:
+    static constexpr const char* kInputPath = "fuzz-input";
+    std::vector<uint8_t> input;
+
+    InputHost() { manualClock = true; }
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes) override {
+        if (path != kInputPath) return std::nullopt;
+        return std::vector<uint8_t>(input.begin(),
+                                    input.begin() + static_cast<std::ptrdiff_t>(std::min(maxBytes, input.size())));
+    }
+    bool WriteFile(const std::string&, const uint8_t*, std::size_t) override { return false; }
+    bool PresentScreen(const uint32_t*, int) override { return true; }
+};
+
+// Steps whole frames, stopping early at an emulation error (a jam).
+inline void RunFrames(Machine& m, int frames) {
+    const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
+    while (m.front.framesEnded < target && !(m.runFlags & kRunError)) MachineStep(m);
+}
+
+struct FuzzMachine {
+    InputHost host;
+    ScriptedAudio audio;
+    std::unique_ptr<Machine> m;
+
+    FuzzMachine(const uint8_t* data, std::size_t size) {
+        host.input.assign(data, data + size);
+        m = CreateMachine(host, audio);
+        m->romFolder = "/no-roms/";
+        // Sound and pacing on, so that the SID runs on the loaded record too;
+        // the clock is manual, so pacing never waits.
+        m->front.settings.soundOn = 1;
+        m->front.settings.vsyncOn = 1;
+        PowerOn(*m);
+    }
+};
+
+// A state file: every record as the file gives it, then two frames.
+inline void LoadStateInput(const uint8_t* data, std::size_t size) {
+    FuzzMachine f(data, size);
+    LoadState(*f.m, InputHost::kInputPath);
+    RunFrames(*f.m, 2);
+}
+
+// A program file, autostarted (machine code jumps to its load address),
+// then a frame of whatever it holds.
+inline void LoadProgramInput(const uint8_t* data, std::size_t size) {
+    FuzzMachine f(data, size);
+    LoadProgram(*f.m, InputHost::kInputPath, true);
+    RunFrames(*f.m, 1);
+}
+
+// A settings file: parsed, every key the program reads is read, the program's
+// writes are made, and the result must parse back to the same bytes.
+inline void SettingsInput(const uint8_t* data, std::size_t size) {
+    SettingsFile file;
+    file.Parse(std::vector<uint8_t>(data, data + size));
+    file.SelectGroup("Quickload");
+    for (int i = 0; i < 20; ++i) (void)file.ReadString("Recent" + std::to_string(i), "-");
+    file.SelectGroup("JoystickKeys");
+    for (const char* key : {"JoystickUp", "JoystickDown", "JoystickLeft", "JoystickRight", "JoystickFire"}) {
+        (void)file.ReadInteger(key, 200);
+    }
+    file.WriteInteger("JoystickFire", 57);
+    file.SelectGroup("Quickload");
+    file.WriteString("Recent0", "games/a.prg");
+
+    const std::vector<uint8_t> once = file.Serialise();
+    SettingsFile again;
+    again.Parse(once);
+    if (again.Serialise() != once) __builtin_trap();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,72 @@
+// Replays the inputs the fuzz targets found (tests/fuzz/regressions) and a
+// few hand-made hostile ones through the targets' own code, so that they
+// run under the sanitizer build of the normal suite too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/fuzz_bodies.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+using Body = void (*)(const uint8_t*, std::size_t);
+
+void Replay(Body body, const std::vector<uint8_t>& input) { body(input.data(), input.size()); }
+
+void ReplayFolder(const char* target, Body body) {
+    const std::filesystem::path folder = std::filesystem::path(TOVIK_SOURCE_DIR) / "tests/fuzz/regressions" / target;
+    if (!std::filesystem::is_directory(folder)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        Replay(body, ReadBinaryFile(entry.path().string()));
+    }
+}
+
+TEST(FuzzRegressions, StateFiles) {
+    ReplayFolder("load_state", fuzz::LoadStateInput);
+    // Every byte of every record at its extreme: each chip has to keep its
+    // indices in bounds whatever its record holds.
+    for (const uint8_t fill : {0x00, 0x7F, 0x80, 0xFF}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        Replay(fuzz::LoadStateInput, std::vector<uint8_t>(kStateFileSize, fill));
+    }
+    Replay(fuzz::LoadStateInput, std::vector<uint8_t>(24, 0xFF));
+    Replay(fuzz::LoadStateInput, {});
+}
+
+TEST(FuzzRegressions, ProgramFiles) {
+    ReplayFolder("load_program", fuzz::LoadProgramInput);
+    Replay(fuzz::LoadProgramInput, {});
+    Replay(fuzz::LoadProgramInput, {0x01});
+    // Data running past $FFFF, and more data than RAM holds.
+    std::vector<uint8_t> pastTheEnd(2 + 300, 0xEA);
+    pastTheEnd[0] = 0xF0;
+    pastTheEnd[1] = 0xFF;
+    Replay(fuzz::LoadProgramInput, pastTheEnd);
+    std::vector<uint8_t> huge(2 + 70000, 0x02);
+    huge[0] = 0x01;
+    huge[1] = 0x08;
+    Replay(fuzz::LoadProgramInput, huge);
+}
+
+TEST(FuzzRegressions, SettingsFiles) {
+    ReplayFolder("settings", fuzz::SettingsInput);
+    const std::vector<std::string> inputs = {
+        "",
+        "\xEF\xBB\xBF",
+        "[",
+        "]\r\n=\r\n[ ]\r\n = \r\n",
+        "[Quickload]\nRecent0=\nRecent0 = a\nrecent0=b\n;comment\n[JoystickKeys]\nJoystickUp = 99999999999999999999\n",
+        "[JoystickKeys]\r\nJoystickFire = -9223372036854775808\r\nJoystickUp=0x20\r\n\xFF\xFE[\xE9]",
+    };
+    for (const std::string& text : inputs) {
+        SCOPED_TRACE(text);
+        Replay(fuzz::SettingsInput, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Builds the fuzz targets of tests/fuzz with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for SECONDS (default 600).
+#
+# Usage: tools/run_fuzz.sh [SECONDS] [TARGET...]
+#   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings (default: all)
+# Environment:
+#   TOVIK_FUZZ_CORPUS  corpus folder, outside the repository
+#                      (default: ../fuzz-corpus beside the checkout)
+#   TOVIK_FUZZ_BUILD   build folder (default: build-fuzz in the checkout)
+#
+# Crashing inputs are left in $TOVIK_FUZZ_CORPUS/artifacts/TARGET/. Minimise
+# one with  build-fuzz/TARGET -minimize_crash=1 -runs=10000 FILE  and add it
+# under tests/fuzz/regressions/ (folder named after the target without its
+# fuzz_ prefix), where the integration suite replays it.
+set -eu
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-600}
+[ $# -gt 0 ] && shift
+targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings"}
+corpus_root=${TOVIK_FUZZ_CORPUS:-"$(dirname "$source_dir")/fuzz-corpus"}
+build_dir=${TOVIK_FUZZ_BUILD:-"$source_dir/build-fuzz"}
+
+case "$corpus_root" in
+"$source_dir"/*) echo "the corpus must lie outside the repository: $corpus_root" >&2; exit 2 ;;
+esac
+
+cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    -DTOVIK_FUZZ=ON -DTOVIK_SANITIZE=ON -DTOVIK_QT=OFF -DTOVIK_BENCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build_dir" -j2 --target $targets tovik-headless test_programs
+
+status=0
+for target in $targets; do
+    name=${target#fuzz_}
+    corpus="$corpus_root/$target"
+    artifacts="$corpus_root/artifacts/$target"
+    mkdir -p "$corpus" "$artifacts"
+    # Seeds: the kept regressions, and per target a realistic input.
+    cp "$source_dir/tests/fuzz/regressions/$name/"* "$corpus/" 2>/dev/null || true
+    max_len=4096
+    case "$target" in
+    fuzz_load_state)
+        max_len=111682
+        [ -f "$corpus/ready.bin" ] || "$build_dir/tovik-headless" --roms "$source_dir/../shared/roms" \
+            --frames 150 --save-state "$corpus/ready.bin" || true
+        ;;
+    fuzz_load_program)
+        max_len=65600
+        cp "$build_dir/programs/"*.prg "$corpus/" 2>/dev/null || true
+        ;;
+    esac
+    echo "== $target for $seconds s (corpus $corpus)"
+    if ! "$build_dir/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"; then
+        echo "== $target found a crash: see $artifacts" >&2
+        status=1
+    fi
+done
+exit $status
