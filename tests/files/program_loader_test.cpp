@@ -110,7 +110,7 @@ TEST_F(LoadProgramTest, WithoutAutostartOnlyMemoryAndStatusChange) {
     ASSERT_NE(LoadProgram(m, path, false), 0);
     EXPECT_EQ(Word(m, 0x2B), 0);
     EXPECT_EQ(Word(m, 0x2D), 0);
-    EXPECT_EQ(m.cpu.PC, 0x1234);
+    EXPECT_EQ(+m.cpu.PC, 0x1234);
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
     EXPECT_EQ(m.front.stateDialogPath, "state/game.v2.bin");
@@ -121,7 +121,7 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     m.cpu.A = 0x11;
     m.cpu.SP = 0xF0;
     ASSERT_NE(LoadProgram(m, path, true), 0);
-    EXPECT_EQ(m.cpu.PC, 0xC000);
+    EXPECT_EQ(+m.cpu.PC, 0xC000);
     EXPECT_EQ(m.cpu.A, 0x11);
     EXPECT_EQ(m.cpu.SP, 0xF0);
     EXPECT_TRUE(m.input.pasteQueue.empty());
@@ -201,7 +201,7 @@ TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
     EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
     EXPECT_EQ(MenuText(0), "a.prg");
     EXPECT_EQ(MenuText(1), "-");
-    EXPECT_EQ(m.cpu.PC, 0xC000);  // Autostart is on
+    EXPECT_EQ(+m.cpu.PC, 0xC000);  // Autostart is on
 }
 
 TEST_F(RecentFiles, CancelledOrFailedLoadChangesNothing) {

@@ -164,5 +164,29 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
                 << blocksA[i].name << " differs after frame " << frame;
         }
     }
-    EXPECT_GT(a.cpu.cycleCounter, 60 * 20280);
+    EXPECT_GT(+a.cpu.cycleCounter, 60 * 20280);
+}
+
+// A state file is untrusted: whatever its bytes, the machine must go on
+// running without reading or writing outside its buffers (the sanitizer
+// build turns any such access into a failure).
+TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
+    TempFolder folder;
+    TestMachine t;
+    Machine& m = *t;
+    ASSERT_TRUE(PowerOn(m));
+    m.front.settings.vsyncOn = 0;
+    uint32_t seed = 12345;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<uint8_t> bytes(kStateFileSize);
+        for (uint8_t& b : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<uint8_t>(seed >> 24);
+        }
+        ASSERT_EQ(LoadState(m, folder.Write("random.bin", bytes)), kStateFileSize);
+        for (int step = 0; step < 20000; ++step) {
+            MachineStep(m);
+            m.runFlags = 0;  // a jam is a fine outcome; keep stepping
+        }
+    }
 }
