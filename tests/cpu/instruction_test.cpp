@@ -1,6 +1,7 @@
 // Single instructions behind memory: state before, memory, state after and
 // the cycles CpuStep reports.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,32 @@ TEST_F(CpuTest, PlpLeavesBreakFlagAlone) {
     CpuStep(m);
     CpuStep(m);
     EXPECT_EQ(m.memory.ram[0x1FF], 0xFF) << "PHP after PLP of $FF";
+}
+
+TEST_F(CpuTest, EveryOpcodeHasAnEntry) {
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        const OpcodeEntry& e = m.opcodeTable[opcode];
+        SCOPED_TRACE(opcode);
+        EXPECT_NE(e.execute, nullptr);
+        EXPECT_EQ(std::strlen(e.mnemonic), 3u);
+        EXPECT_LE(e.mode, kIndirectIndexedValue);
+        EXPECT_EQ(e.valueFlag, e.mode >= kZeroPageValue ? 1 : 0);
+        EXPECT_GE(e.baseCycles, 1);
+    }
+}
+
+// A state file may hold any bytes: every opcode runs from a register file of
+// $FF bytes (flags included) with PC about to wrap, and stays in bounds.
+TEST_F(CpuTest, EveryOpcodeToleratesAnyStateBytes) {
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        std::memset(&m.cpu, 0xFF, sizeof m.cpu);
+        m.cpu.cycleCounter = 0;
+        m.memory.ram[0xFFFE] = static_cast<uint8_t>(opcode);
+        m.cpu.PC = 0xFFFE;
+        const int cycles = CpuStep(m);
+        EXPECT_GE(cycles, 1) << opcode;
+        EXPECT_LE(cycles, 7 + 8 + 2) << opcode;
+    }
 }
 
 }  // namespace
