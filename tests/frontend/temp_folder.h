@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder for one test, removed
-// again afterwards, with helpers to put and look at files in it.
+// again afterwards, where a test puts files and looks at them.
 #pragma once
 
 #include <atomic>
