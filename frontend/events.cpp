@@ -1,6 +1,5 @@
 // Window events and menu commands, once per frame from the frame end, and the
 // joystick-key command that waits for a key.
-#include <algorithm>
 #include <cmath>
 
 #include "cia/input.h"
