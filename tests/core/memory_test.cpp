@@ -1,10 +1,206 @@
+// The memory map: banking through the processor port, the I/O area and its
+// mirrors, and the ROM images read at power-on.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
 
-TEST(MemoryMap, PlaceholderBuilds) {
-    TestMachine t;
+namespace {
+
+// A machine whose ROM images are filled with recognisable bytes instead of
+// being read from files.
+struct MemoryFixture : ::testing::Test {
+    TestMachine t{""};
+    Machine& m = *t;
+
+    void SetUp() override {
+        PowerOnMemory(m);
+        for (int i = 0; i < 8192; ++i) {
+            m.memory.basicRom[i] = 0xB0;
+            m.memory.kernalRom[i] = 0xE0;
+        }
+        for (int i = 0; i < 4096; ++i) m.memory.characterRom[i] = 0xC0;
+        for (int a = 0; a < 0x10000; a += 0x1000) PokeRam(m, static_cast<uint16_t>(a + 0x10), 0x11);
+    }
+};
+
+struct BankingCase {
+    uint8_t port;
+    uint8_t atA000, atD000, atE000;  // what $x010 reads: RAM 0x11, ROM image byte, or I/O
+};
+
+constexpr uint8_t kIo = 0xFF;  // marker: the I/O area answers (VIC-II register $10)
+
+class Banking : public MemoryFixture, public ::testing::WithParamInterface<BankingCase> {};
+
+TEST_P(Banking, EachPortValueSelectsItsConfiguration) {
+    const BankingCase c = GetParam();
+    WriteMemory(m, 0x0001, c.port);
+    EXPECT_EQ(ReadMemory(m, 0xA010), c.atA000);
+    EXPECT_EQ(ReadMemory(m, 0xE010), c.atE000);
+    if (c.atD000 == kIo) {
+        EXPECT_EQ(m.memory.bankConfig[kBankD000], kRegionIo);
+    } else {
+        EXPECT_EQ(ReadMemory(m, 0xD010), c.atD000);
+    }
+    // The four regions that are always RAM.
+    for (uint16_t a : {0x1010, 0x8010, 0x9010, 0xC010}) EXPECT_EQ(ReadMemory(m, a), 0x11) << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEightConfigurations, Banking,
+                         ::testing::Values(BankingCase{0x30, 0x11, 0x11, 0x11},
+                                           BankingCase{0x31, 0x11, 0xC0, 0x11},
+                                           BankingCase{0x32, 0x11, 0xC0, 0xE0},
+                                           BankingCase{0x33, 0xB0, 0xC0, 0xE0},
+                                           BankingCase{0x34, 0x11, 0x11, 0x11},
+                                           BankingCase{0x35, 0x11, kIo, 0x11},
+                                           BankingCase{0x36, 0x11, kIo, 0xE0},
+                                           BankingCase{0x37, 0xB0, kIo, 0xE0}));
+
+TEST_F(MemoryFixture, WritesUnderRomLandInRamAndShowWhenBankedOut) {
+    WriteMemory(m, 0xE000, 0x42);
+    WriteMemory(m, 0xA000, 0x43);
+    EXPECT_EQ(ReadMemory(m, 0xE000), 0xE0);
+    EXPECT_EQ(ReadMemory(m, 0xA000), 0xB0);
+    WriteMemory(m, 0x0001, 0x34);
+    EXPECT_EQ(ReadMemory(m, 0xE000), 0x42);
+    EXPECT_EQ(ReadMemory(m, 0xA000), 0x43);
+}
+
+TEST_F(MemoryFixture, CharacterRomConfigurationSendsIoWritesToRam) {
+    WriteMemory(m, 0x0001, 0x33);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0xC0);
+    WriteMemory(m, 0xD020, 0x05);
+    EXPECT_EQ(m.memory.ram[0xD020], 0x05);
+    WriteMemory(m, 0x0001, 0x37);
+    WriteMemory(m, 0xD021, 0x06);
+    EXPECT_EQ(m.memory.ram[0xD021], 0x00) << "with I/O visible nothing reaches the RAM underneath";
+}
+
+TEST_F(MemoryFixture, ProcessorPortReadsBackAndDecodesOnlyOnChange) {
+    WriteMemory(m, 0x0001, 0x3F);
+    EXPECT_EQ(ReadMemory(m, 0x0001), 0x3F);
+    EXPECT_EQ(m.memory.lastPortValue, 0x3F);
+    // A hand-made map survives rewriting the same value: nothing is recomputed.
+    m.memory.bankConfig[kBankA000] = kRegionRam;
+    WriteMemory(m, 0x0001, 0x3F);
+    EXPECT_EQ(ReadMemory(m, 0xA010), 0x11);
+    // Same low three bits, different value: stored, map unchanged.
+    WriteMemory(m, 0x0001, 0x37);
+    EXPECT_EQ(ReadMemory(m, 0x0001), 0x37);
+    EXPECT_EQ(m.memory.lastPortValue, 0x37);
+    EXPECT_EQ(m.memory.bankConfig[kBankA000], kRegionBasic);
+    // The data-direction byte is plain RAM and changes nothing.
+    WriteMemory(m, 0x0000, 0x00);
+    EXPECT_EQ(m.memory.bankConfig[kBankA000], kRegionBasic);
+    EXPECT_EQ(ReadMemory(m, 0x0000), 0x00);
+}
+
+TEST_F(MemoryFixture, ChipsAreMirroredOverTheirRanges) {
+    WriteMemory(m, 0xD040 + 0x20, 0x07);  // VIC-II register $20 through a mirror
+    EXPECT_EQ(m.vic.borderColour, 0x07);
+    WriteMemory(m, 0xD420, 0x99);  // SID register 0
+    EXPECT_EQ(m.sid.registers[0], 0x99);
+    WriteMemory(m, 0xDC12, 0x5A);  // CIA1 register 2 (port A direction)
+    EXPECT_EQ(m.cia1.registers[2], 0x5A);
+    WriteMemory(m, 0xDCF3, 0xA5);  // CIA1 register 3
+    EXPECT_EQ(m.cia1.registers[3], 0xA5);
+    WriteMemory(m, 0xDD1E, 0x08);  // CIA2 register $E
+    EXPECT_EQ(m.cia2.registers[0xE], 0x08);
+    EXPECT_EQ(m.cia1.registers[0xE], 0x00);
+}
+
+TEST_F(MemoryFixture, ColourRamKeepsAllEightBitsAndExpansionAreaIsEmpty) {
+    WriteMemory(m, 0xD800, 0xF5);
+    EXPECT_EQ(ReadMemory(m, 0xD800), 0xF5);
+    WriteMemory(m, 0xDBFF, 0x3C);
+    EXPECT_EQ(m.memory.colourRam[0x3FF], 0x3C);
+    WriteMemory(m, 0xDE00, 0x12);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x00);
+    EXPECT_EQ(m.memory.ram[0xDE00], 0x00);
+    WriteMemory(m, 0x0001, 0x34);
+    WriteMemory(m, 0xDE00, 0x12);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x12);
+}
+
+TEST_F(MemoryFixture, NonsenseRegionCodesFromAStateFileReadZero) {
+    m.memory.bankConfig[kBankE000] = kRegionBasic;
+    m.memory.bankConfig[kBankA000] = kRegionIo;
+    m.memory.bankConfig[kBank1000] = 0xEE;
+    EXPECT_EQ(ReadMemory(m, 0xE010), 0);
+    EXPECT_EQ(ReadMemory(m, 0xA010), 0);
+    EXPECT_EQ(ReadMemory(m, 0x1010), 0);
+}
+
+TEST(PokeRam, BypassesBankingAndIo) {
+    TestMachine t{""};
     PowerOnMemory(*t);
+    PokeRamWord(*t, 0xD01F, 0xBEEF);
+    EXPECT_EQ(t->memory.ram[0xD01F], 0xEF);
+    EXPECT_EQ(t->memory.ram[0xD020], 0xBE);
+    EXPECT_EQ(t->vic.borderColour, 0);
+    PokeRamWord(*t, 0xFFFF, 0x1234);  // the high byte wraps to $0000
+    EXPECT_EQ(t->memory.ram[0xFFFF], 0x34);
+    EXPECT_EQ(t->memory.ram[0x0000], 0x12);
+}
+
+// ROM files: missing, short and over-long.
+class RomFiles : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tovik-roms-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Write(const char* name, std::size_t size, uint8_t value) {
+        std::ofstream(folder / name, std::ios::binary) << std::string(size, static_cast<char>(value));
+    }
+};
+
+TEST_F(RomFiles, MissingFilesLeaveZeroImages) {
+    TestMachine t{folder.string() + "/"};
+    PowerOnMemory(*t);
+    EXPECT_EQ(ReadMemory(*t, 0xA000), 0);
+    EXPECT_EQ(ReadMemory(*t, 0xFFFC), 0);
+    EXPECT_EQ(ReadMemory(*t, 0xFFFD), 0);
     EXPECT_EQ(t->memory.ram[1], 0x37);
 }
+
+TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
+    Write(kBasicRomFile, 100, 0xAB);
+    Write(kKernalRomFile, 9000, 0xCD);    // longer than 8192
+    Write(kCharacterRomFile, 70000, 0xEF);  // far longer than 4096
+    TestMachine t{folder.string() + "/"};
+    Machine& m = *t;
+    PowerOnMemory(m);
+    EXPECT_EQ(m.memory.basicRom[99], 0xAB);
+    EXPECT_EQ(m.memory.basicRom[100], 0x00);
+    EXPECT_EQ(m.memory.kernalRom[8191], 0xCD);
+    EXPECT_EQ(m.memory.characterRom[4095], 0xEF);
+    // Nothing outside the three fields was touched.
+    EXPECT_EQ(m.memory.reserved16000[0], 0);
+    EXPECT_EQ(m.memory.colourRam[4095], 0);
+    EXPECT_EQ(m.memory.bankConfig[kBankE000], kRegionKernal);
+    EXPECT_EQ(ReadMemory(m, 0xFFFC), 0xCD);
+}
+
+TEST(RomImages, FreeRomsGiveTheResetVector) {
+    TestMachine t;
+    PowerOnMemory(*t);
+    const auto kernal = ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile);
+    const auto basic = ReadBinaryFile(TestMachine::SharedRomFolder() + kBasicRomFile);
+    ASSERT_EQ(kernal.size(), 8192u);
+    ASSERT_EQ(basic.size(), 8192u);
+    EXPECT_EQ(ReadMemory(*t, 0xFFFC), kernal[0x1FFC]);
+    EXPECT_EQ(ReadMemory(*t, 0xFFFD), kernal[0x1FFD]);
+    EXPECT_EQ(ReadMemory(*t, 0xA000), basic[0]);
+}
+
+}  // namespace
