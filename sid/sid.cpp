@@ -22,29 +22,10 @@ constexpr uint8_t kGate = 0x01;
 constexpr int kRegisterCutoffLow = 21, kRegisterCutoffHigh = 22, kRegisterRouting = 23,
               kRegisterModeVolume = 24, kRegisterOsc3 = 27, kRegisterEnv3 = 28;
 
-// The envelope advances only when its rate counter reaches the period of the
-// current phase; most cycles end after the counter increment.
-inline void ClockEnvelope(SidState& sid, const SidTables& tables, int voice, uint8_t control,
-                          uint8_t attackDecay, uint8_t sustainRelease) {
-    uint8_t state = sid.envelopeState[voice];
-    if ((state ^ control) & kGate) {
-        // A rising gate starts the attack and releases the hold at zero; a
-        // falling one ends attack and decay, which leaves the release.
-        state = (control & kGate) ? uint8_t{kEnvelopeAttack | kEnvelopeDecaySustain | kEnvelopeGate}
-                                  : uint8_t(state & 0x3E);
-        sid.envelopeState[voice] = state;
-    }
-    const unsigned rate = (state & kEnvelopeAttack)         ? attackDecay >> 4
-                          : (state & kEnvelopeDecaySustain) ? attackDecay & 15u
-                                                            : sustainRelease & 15u;
-    // The counter only matches the period exactly: a period lowered below the
-    // running count is reached after the counter wraps through $7FFF.
-    const unsigned counter = (sid.rateCounter[voice] + 1u) & 0x7FFFu;
-    if (counter != static_cast<unsigned>(tables.ratePeriods[rate])) [[likely]] {
-        sid.rateCounter[voice] = static_cast<uint16_t>(counter);
-        return;
-    }
-    sid.rateCounter[voice] = 0;
+// One envelope step, taken when the rate counter reaches the period of the
+// current phase (every 9 to 31,251 cycles).
+void StepEnvelope(SidState& sid, const SidTables& tables, int voice, uint8_t state,
+                  uint8_t sustainRelease) {
     uint8_t expCounter = static_cast<uint8_t>(sid.expCounter[voice] + 1);
     uint8_t level = sid.envelopeLevel[voice];
     if ((state & kEnvelopeAttack) || expCounter == tables.expPeriods[level]) {
@@ -80,23 +61,65 @@ inline uint32_t NoiseOutput(uint32_t noise) {
            ((noise >> 2) & 1) << 9 | (noise & 1) << 8;
 }
 
-struct VoiceLink {
+// What passes from voice to voice within a cycle, and the two sums.
+struct Mix {
     uint32_t syncFlag;    // top bit of the voice clocked last rose in its cycle
     uint32_t ringSource;  // top bit of the voice clocked last
+    int32_t filterInput;
+    int32_t direct;
 };
 
-// Oscillator and waveform of one voice; returns the 16-bit output.
-inline uint32_t ClockWaveform(SidState& sid, const SidTables& tables, int voice, uint8_t control,
-                              VoiceLink& link) {
+// One voice from start to finish: envelope, oscillator, waveform and its
+// share of the mix; returns the waveform output. Everything is read into
+// locals first: byte stores into the record may alias anything, and
+// reloading after each of them would cost more than the work itself.
+template <int voice>
+inline uint32_t ClockVoice(SidState& sid, const SidTables& tables, uint8_t routing,
+                           uint8_t modeVolume, Mix& mix) {
     const uint8_t* reg = sid.registers + voice * 7;
     const uint32_t frequency = reg[0] | uint32_t{reg[1]} << 8;
-    const uint32_t test = (control >> 3) & 1u;
-    const uint32_t reset = test | ((control >> 1) & link.syncFlag);
+    const uint8_t control = reg[4];
+    const uint8_t attackDecay = reg[5];
+    const uint8_t sustainRelease = reg[6];
+    uint8_t state = sid.envelopeState[voice];
+    const unsigned counter = (sid.rateCounter[voice] + 1u) & 0x7FFFu;
     const uint32_t previous = static_cast<uint32_t>(sid.previousPhase[voice]);
-    const uint32_t phase =
-        (static_cast<uint32_t>(sid.phase[voice]) + frequency) & kPhaseMask & (reset - 1u);
+    const uint32_t oldPhase = static_cast<uint32_t>(sid.phase[voice]);
+
+    // Envelope.
+    if ((state ^ control) & kGate) [[unlikely]] {
+        // A rising gate starts the attack and releases the hold at zero; a
+        // falling one ends attack and decay, which leaves the release.
+        state = (control & kGate) ? uint8_t{kEnvelopeAttack | kEnvelopeDecaySustain | kEnvelopeGate}
+                                  : uint8_t(state & 0x3E);
+        sid.envelopeState[voice] = state;
+    }
+    const unsigned rate = (state & kEnvelopeAttack)         ? attackDecay >> 4
+                          : (state & kEnvelopeDecaySustain) ? attackDecay & 15u
+                                                            : sustainRelease & 15u;
+    // The counter only matches the period exactly: a period lowered below the
+    // running count is reached after the counter wraps through $7FFF.
+    if (counter == static_cast<unsigned>(tables.ratePeriods[rate])) [[unlikely]] {
+        sid.rateCounter[voice] = 0;
+        StepEnvelope(sid, tables, voice, state, sustainRelease);
+    } else {
+        sid.rateCounter[voice] = static_cast<uint16_t>(counter);
+    }
+    const int32_t level = sid.envelopeLevel[voice];
+
+    // Oscillator: the test bit holds it at zero, and so does a sync from the
+    // voice clocked just before.
+    const uint32_t test = (control >> 3) & 1u;
+    const uint32_t reset = test | ((control >> 1) & mix.syncFlag);
+    const uint32_t phase = (oldPhase + frequency) & kPhaseMask & (reset - 1u);
     const uint32_t top = phase & kPhaseTop;
-    const uint32_t accumulator = phase ^ (link.ringSource & (0u - ((control >> 2) & 1u)));
+    // Triangle: ring modulation XORs the previous voice's top bit in.
+    auto triangle = [&] { return Fold(phase ^ (mix.ringSource & (0u - ((control >> 2) & 1u)))); };
+    // Pulse: high from the pulse width up, and always while the test bit is set.
+    auto pulse = [&] {
+        const uint32_t pulseWidth = (reg[2] | (reg[3] & 15u) << 8) << 4;
+        return (test | ((phase >> 8) >= pulseWidth)) ? 0xFFFFu : 0u;
+    };
 
     uint32_t out;
     switch (control >> 4) {
@@ -104,7 +127,7 @@ inline uint32_t ClockWaveform(SidState& sid, const SidTables& tables, int voice,
         out = sid.lastOutput[voice];
         break;
     case 0x1:
-        out = Fold(accumulator) >> 7;
+        out = triangle() >> 7;
         break;
     case 0x2:
         out = phase >> 8;
@@ -112,18 +135,19 @@ inline uint32_t ClockWaveform(SidState& sid, const SidTables& tables, int voice,
     case 0x3:
         out = static_cast<uint32_t>(tables.combinedSawTri[phase >> 12]);
         break;
-    default: {  // pulse, alone or combined
-        const uint32_t pulseWidth = (reg[2] | (reg[3] & 15u) << 8) << 4;
-        const uint32_t pulse = (test | ((phase >> 8) >= pulseWidth)) ? 0xFFFFu : 0u;
-        switch (control >> 4) {
-        case 0x4: out = pulse; break;
-        case 0x5: out = static_cast<uint32_t>(tables.combinedPulse[Fold(accumulator) >> 11]) & pulse; break;
-        case 0x6: out = static_cast<uint32_t>(tables.combinedPulse[phase >> 12]) & pulse; break;
-        default: out = static_cast<uint32_t>(tables.combinedPulseSawTri[phase >> 12]) & pulse; break;
-        }
+    case 0x4:
+        out = pulse();
         break;
-    }
-    case 0x8: case 0x9: case 0xA: case 0xB: case 0xC: case 0xD: case 0xE: case 0xF: {
+    case 0x5:
+        out = static_cast<uint32_t>(tables.combinedPulse[triangle() >> 11]) & pulse();
+        break;
+    case 0x6:
+        out = static_cast<uint32_t>(tables.combinedPulse[phase >> 12]) & pulse();
+        break;
+    case 0x7:
+        out = static_cast<uint32_t>(tables.combinedPulseSawTri[phase >> 12]) & pulse();
+        break;
+    default: {
         // The noise shift register steps when bit 19 of the accumulator
         // rises or falls (bit 20 of ours); the test bit forces ones in.
         uint32_t noise = static_cast<uint32_t>(sid.noiseRegister[voice]);
@@ -138,33 +162,24 @@ inline uint32_t ClockWaveform(SidState& sid, const SidTables& tables, int voice,
     }
     }
     sid.lastOutput[voice] = static_cast<uint16_t>(out);
-
-    link.syncFlag = (top & ~previous) >> 23;
-    link.ringSource = top;
     sid.phase[voice] = static_cast<int32_t>(phase);
     sid.previousPhase[voice] = static_cast<int32_t>(phase);
-    return out;
-}
+    mix.syncFlag = (top & ~previous) >> 23;
+    mix.ringSource = top;  // read by the triangle above before it changes
 
-// One voice from start to finish, its share of the mix included; returns its
-// waveform output.
-template <int voice>
-inline uint32_t ClockVoice(SidState& sid, const SidTables& tables, VoiceLink& link, uint8_t routing,
-                           uint8_t modeVolume, int32_t& filterInput, int32_t& direct) {
-    const uint8_t* reg = sid.registers + voice * 7;
-    const uint8_t control = reg[4];
-    ClockEnvelope(sid, tables, voice, control, reg[5], reg[6]);
-    const uint32_t out = ClockWaveform(sid, tables, voice, control, link);
     // Centred on zero and scaled by the envelope, so a silent envelope adds
     // exactly nothing whatever the waveform.
-    const int32_t contribution =
-        ((static_cast<int32_t>(out) - 0x8000) * sid.envelopeLevel[voice]) >> 8;
-    const int32_t filtered = -static_cast<int32_t>((routing & tables.voiceMasks[voice]) != 0);
-    // The third voice can be switched off, but only when it is not routed
-    // through the filter.
-    const int32_t muted = voice == 2 ? -static_cast<int32_t>(modeVolume >> 7) : 0;
-    filterInput += contribution & filtered;
-    direct += contribution & ~filtered & ~muted;
+    const int32_t contribution = ((static_cast<int32_t>(out) - 0x8000) * level) >> 8;
+    // routing bit = the voice's entry in voiceMasks
+    const int32_t toFilter = contribution & -static_cast<int32_t>((routing >> voice) & 1u);
+    mix.filterInput += toFilter;
+    if constexpr (voice == 2) {
+        // The third voice can be switched off, but only when it is not
+        // routed through the filter.
+        mix.direct += (contribution - toFilter) & (static_cast<int32_t>(modeVolume >> 7) - 1);
+    } else {
+        mix.direct += contribution - toFilter;
+    }
     return out;
 }
 
@@ -190,16 +205,16 @@ inline int64_t DivideRounded74(int64_t numerator) {
 }  // namespace
 
 int16_t SidClock(SidState& sid, const SidTables& tables) {
-    VoiceLink link{sid.syncFlag == 1 ? 1u : 0u, static_cast<uint32_t>(sid.ringSource) & kPhaseTop};
     const uint8_t routing = sid.registers[kRegisterRouting];
     const uint8_t modeVolume = sid.registers[kRegisterModeVolume];
-    int32_t filterInput = 0;
-    int32_t direct = 0;
-    ClockVoice<0>(sid, tables, link, routing, modeVolume, filterInput, direct);
-    ClockVoice<1>(sid, tables, link, routing, modeVolume, filterInput, direct);
-    const uint32_t out = ClockVoice<2>(sid, tables, link, routing, modeVolume, filterInput, direct);
-    sid.syncFlag = static_cast<uint8_t>(link.syncFlag);
-    sid.ringSource = static_cast<int32_t>(link.ringSource);
+    const int32_t oldLowPass = sid.lowPass;
+    const int32_t oldBandPass = sid.bandPass;
+    Mix mix{sid.syncFlag == 1 ? 1u : 0u, static_cast<uint32_t>(sid.ringSource) & kPhaseTop, 0, 0};
+    ClockVoice<0>(sid, tables, routing, modeVolume, mix);
+    ClockVoice<1>(sid, tables, routing, modeVolume, mix);
+    const uint32_t out = ClockVoice<2>(sid, tables, routing, modeVolume, mix);
+    sid.syncFlag = static_cast<uint8_t>(mix.syncFlag);
+    sid.ringSource = static_cast<int32_t>(mix.ringSource);
     sid.registers[kRegisterOsc3] = static_cast<uint8_t>(out >> 8);
     sid.registers[kRegisterEnv3] = sid.envelopeLevel[2];
 
@@ -214,17 +229,19 @@ int16_t SidClock(SidState& sid, const SidTables& tables) {
     const int64_t resonance = sid.resonanceCoefficient;
     const int64_t cutoff = sid.cutoffCoefficient;
     const int32_t highPass =
-        static_cast<int32_t>(filterInput + (sid.bandPass * resonance) / 256 + int64_t{sid.lowPass});
-    const int32_t bandPass = static_cast<int32_t>(sid.bandPass - ((highPass * cutoff) >> 16));
-    const int32_t lowPass = static_cast<int32_t>(sid.lowPass + ((bandPass * cutoff) >> 16));
+        static_cast<int32_t>(mix.filterInput + (oldBandPass * resonance) / 256 + int64_t{oldLowPass});
+    const int32_t bandPass = static_cast<int32_t>(oldBandPass - ((highPass * cutoff) >> 16));
+    const int32_t lowPass = static_cast<int32_t>(oldLowPass + ((bandPass * cutoff) >> 16));
     sid.bandPass = bandPass;
     sid.lowPass = lowPass;
-    int64_t filtered = 0;
-    filtered -= highPass & -static_cast<int64_t>((modeVolume >> 6) & 1);
-    filtered -= bandPass & -static_cast<int64_t>((modeVolume >> 5) & 1);
-    filtered += lowPass & -static_cast<int64_t>((modeVolume >> 4) & 1);
+    // The selected outputs, summed with 32-bit wrap-around (a loaded state
+    // can hold integrator values near the limits).
+    const uint32_t filtered = (static_cast<uint32_t>(lowPass) & (0u - ((modeVolume >> 4) & 1u))) -
+                              (static_cast<uint32_t>(bandPass) & (0u - ((modeVolume >> 5) & 1u))) -
+                              (static_cast<uint32_t>(highPass) & (0u - ((modeVolume >> 6) & 1u)));
 
-    const int64_t mixed = (int64_t{direct} + static_cast<int32_t>(filtered)) * (modeVolume & 15);
+    const int64_t mixed =
+        (int64_t{mix.direct} + static_cast<int32_t>(filtered)) * (modeVolume & 15);
     const int64_t sample = DivideRounded74(mixed);
     if (sample >= 32767) return 32767;
     if (sample <= -32767) return -32767;

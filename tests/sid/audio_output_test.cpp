@@ -125,7 +125,7 @@ TEST_F(AudioOutputTest, SoundOrVsyncOffStopsTheChip) {
 }
 
 TEST_F(AudioOutputTest, OpenSetsTheDeviceNumberAndCloseCloses) {
-    EXPECT_EQ(sid.audioDevice, 1);
+    EXPECT_EQ(+sid.audioDevice, 1);
     EXPECT_TRUE(device.open);
     EXPECT_FALSE(device.paused);
     CloseAudio(out);

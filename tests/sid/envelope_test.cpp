@@ -118,7 +118,7 @@ TEST_F(Envelope, ShorterDecayWrittenAboveTheCounterWaitsForTheWrap) {
     sid.envelopeLevel[0] = 255;
     Write(5, 0x0F);  // decay 15: 31251 cycles a step
     Clock(1000);
-    ASSERT_EQ(sid.rateCounter[0], 1000);
+    ASSERT_EQ(+sid.rateCounter[0], 1000);
     Write(5, 0x00);  // decay 0: 9 cycles, already passed
     const int toWrap = 0x8000 - 1000;
     Clock(toWrap + 8);

@@ -69,14 +69,14 @@ TEST_F(HostileState, EveryControlValueWithWildFieldsStaysInRange) {
             ASSERT_GE(s, -32767);
         }
         for (int v = 0; v < 3; ++v) {
-            ASSERT_GE(sid.phase[v], 0);
-            ASSERT_LE(sid.phase[v], 0xFFFFFF);
-            ASSERT_LE(sid.rateCounter[v], 0x7FFF);
+            ASSERT_GE(+sid.phase[v], 0);
+            ASSERT_LE(+sid.phase[v], 0xFFFFFF);
+            ASSERT_LE(+sid.rateCounter[v], 0x7FFF);
             if ((control & 0x88) == 0x80) {
-                ASSERT_LE(static_cast<uint32_t>(sid.noiseRegister[v]), 0x7FFFFFu);
+                ASSERT_LE(static_cast<uint32_t>(+sid.noiseRegister[v]), 0x7FFFFFu);
             }
         }
-        ASSERT_TRUE(sid.ringSource == 0 || sid.ringSource == 0x800000);
+        ASSERT_TRUE(+sid.ringSource == 0 || +sid.ringSource == 0x800000);
         ASSERT_LE(sid.syncFlag, 1);
     }
 }

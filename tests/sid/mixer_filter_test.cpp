@@ -108,7 +108,7 @@ TEST_P(OutputScaling, DividesBy74RoundsAndClamps) {
     sid.lowPass = static_cast<int32_t>(c.mix);
     Write(24, 0x11);
     EXPECT_EQ(Clock(), c.sample);
-    EXPECT_EQ(sid.lowPass, c.mix) << "the filter state must not move with a zero coefficient";
+    EXPECT_EQ(+sid.lowPass, c.mix) << "the filter state must not move with a zero coefficient";
 }
 
 INSTANTIATE_TEST_SUITE_P(

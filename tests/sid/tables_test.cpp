@@ -65,8 +65,8 @@ TEST_P(FilterCoefficients, FollowTheRegistersAtTheNextUpdate) {
     Write(23, static_cast<uint8_t>(c.resonance << 4));
     sid.filterCountdown = 1;
     Clock();
-    EXPECT_EQ(sid.cutoffCoefficient, c.cutoff);
-    EXPECT_EQ(sid.resonanceCoefficient, c.feedback);
+    EXPECT_EQ(+sid.cutoffCoefficient, c.cutoff);
+    EXPECT_EQ(+sid.resonanceCoefficient, c.feedback);
     EXPECT_EQ(sid.filterCountdown, 43);
 }
 
@@ -79,17 +79,17 @@ INSTANTIATE_TEST_SUITE_P(SpotValues, FilterCoefficients,
 TEST_F(SidFixture, FirstCoefficientUpdateComes256CyclesAfterReset) {
     Write(22, 0x80);
     Clock(255);
-    EXPECT_EQ(sid.cutoffCoefficient, 0);
-    EXPECT_EQ(sid.resonanceCoefficient, 0);
+    EXPECT_EQ(+sid.cutoffCoefficient, 0);
+    EXPECT_EQ(+sid.resonanceCoefficient, 0);
     Clock();
-    EXPECT_GT(sid.cutoffCoefficient, 0);
-    EXPECT_EQ(sid.resonanceCoefficient, 362);
+    EXPECT_GT(+sid.cutoffCoefficient, 0);
+    EXPECT_EQ(+sid.resonanceCoefficient, 362);
     // From then on every 43 cycles: a resonance change waits for the next one.
     Write(23, 0x40);
     Clock(42);
-    EXPECT_EQ(sid.resonanceCoefficient, 362);
+    EXPECT_EQ(+sid.resonanceCoefficient, 362);
     Clock();
-    EXPECT_EQ(sid.resonanceCoefficient, 256);
+    EXPECT_EQ(+sid.resonanceCoefficient, 256);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ TEST_F(Waveform, AccumulatorAddsTheFrequencyAndWrapsAt24Bits) {
     Write(18, 0x20);
     sid.phase[2] = 0xFFF000;
     Clock();
-    EXPECT_EQ(sid.phase[2], 0x000234);
-    EXPECT_EQ(sid.lastOutput[2], 0x0002);
+    EXPECT_EQ(+sid.phase[2], 0x000234);
+    EXPECT_EQ(+sid.lastOutput[2], 0x0002);
     Clock(0x100);
-    EXPECT_EQ(sid.phase[2], 0x123634);
+    EXPECT_EQ(+sid.phase[2], 0x123634);
     EXPECT_EQ(Osc3(), 0x12);  // sawtooth: the accumulator's top byte
 }
 
@@ -39,7 +39,7 @@ TEST_P(Waveforms, OutputForAGivenAccumulator) {
     Write(18, c.control);
     sid.phase[2] = sid.previousPhase[2] = c.phase;
     Clock();
-    EXPECT_EQ(sid.lastOutput[2], c.output);
+    EXPECT_EQ(+sid.lastOutput[2], c.output);
     EXPECT_EQ(Osc3(), c.output >> 8);
 }
 
@@ -73,11 +73,11 @@ TEST_F(Waveform, TestBitHoldsTheAccumulatorAtZeroWithPulseHigh) {
     Write(18, 0x48);
     sid.phase[2] = 0x123456;
     Clock(10);
-    EXPECT_EQ(sid.phase[2], 0);
+    EXPECT_EQ(+sid.phase[2], 0);
     EXPECT_EQ(Osc3(), 0xFF);
     Write(18, 0x40);  // released: counts from zero
     Clock();
-    EXPECT_EQ(sid.phase[2], 0xFFFF);
+    EXPECT_EQ(+sid.phase[2], 0xFFFF);
 }
 
 TEST_F(Waveform, TestBitStepsTheNoiseOnceAndShiftsInAOne) {
@@ -85,9 +85,9 @@ TEST_F(Waveform, TestBitStepsTheNoiseOnceAndShiftsInAOne) {
     sid.phase[2] = sid.previousPhase[2] = 0x100000;  // reset to 0 flips bit 20
     sid.noiseRegister[2] = 0x420000;  // bits 22 and 17 agree: the feedback alone gives 0
     Clock();
-    EXPECT_EQ(sid.noiseRegister[2], 0x040001);
+    EXPECT_EQ(+sid.noiseRegister[2], 0x040001);
     Clock(100);
-    EXPECT_EQ(sid.noiseRegister[2], 0x040001);
+    EXPECT_EQ(+sid.noiseRegister[2], 0x040001);
 }
 
 TEST_F(Waveform, NoiseStepsWhenAccumulatorBit20ChangesAndTapsEightBits) {
@@ -95,11 +95,11 @@ TEST_F(Waveform, NoiseStepsWhenAccumulatorBit20ChangesAndTapsEightBits) {
     // From reset ($7FFFF8) bits 22 and 17 agree, so a zero comes in.
     Write(15, 0x10);  // frequency $1000: bit 20 changes every 256 cycles
     Clock(255);
-    EXPECT_EQ(sid.noiseRegister[2], 0x7FFFF8);
+    EXPECT_EQ(+sid.noiseRegister[2], 0x7FFFF8);
     Clock();
-    EXPECT_EQ(sid.noiseRegister[2], 0x7FFFF0);
+    EXPECT_EQ(+sid.noiseRegister[2], 0x7FFFF0);
     Clock(256);
-    EXPECT_EQ(sid.noiseRegister[2], 0x7FFFE0);
+    EXPECT_EQ(+sid.noiseRegister[2], 0x7FFFE0);
 
     // The output bits 15-8 come from register bits 20, 18, 14, 11, 9, 5, 2, 0.
     Write(15, 0x00);
@@ -110,7 +110,7 @@ TEST_F(Waveform, NoiseStepsWhenAccumulatorBit20ChangesAndTapsEightBits) {
     for (auto [reg, out] : taps) {
         sid.noiseRegister[2] = reg;
         Clock();
-        EXPECT_EQ(sid.lastOutput[2], out) << std::hex << reg;
+        EXPECT_EQ(+sid.lastOutput[2], out) << std::hex << reg;
     }
 }
 
@@ -123,9 +123,9 @@ TEST_F(Waveform, NoWaveformHoldsTheLastOutput) {
     ASSERT_EQ(held, 3 * 0xAA00 >> 8);
     Write(18, 0x00);
     Clock(50);
-    EXPECT_EQ(sid.lastOutput[2], held);
+    EXPECT_EQ(+sid.lastOutput[2], held);
     EXPECT_EQ(Osc3(), held >> 8);
-    EXPECT_EQ(sid.phase[2], 53 * 0xAA00);  // the oscillator runs on
+    EXPECT_EQ(+sid.phase[2], 53 * 0xAA00);  // the oscillator runs on
 }
 
 TEST_F(Waveform, SyncResetsTheNextVoiceInTheCycleItsSourceCrossesTheTop) {
@@ -138,10 +138,10 @@ TEST_F(Waveform, SyncResetsTheNextVoiceInTheCycleItsSourceCrossesTheTop) {
     Write(11, 0x22);  // sawtooth + sync
     sid.phase[1] = 0x400000;
     Clock();
-    EXPECT_EQ(sid.phase[0], 0x800000);
-    EXPECT_EQ(sid.phase[1], 0);
+    EXPECT_EQ(+sid.phase[0], 0x800000);
+    EXPECT_EQ(+sid.phase[1], 0);
     Clock();
-    EXPECT_EQ(sid.phase[1], 0x10);
+    EXPECT_EQ(+sid.phase[1], 0x10);
 
     // Voice 0 follows voice 2 of the previous cycle.
     Write(4, 0x02);
@@ -150,10 +150,10 @@ TEST_F(Waveform, SyncResetsTheNextVoiceInTheCycleItsSourceCrossesTheTop) {
     sid.phase[2] = 0x7FFF00;
     sid.phase[0] = 0x100000;
     Clock();
-    EXPECT_EQ(sid.phase[2], 0x800000);
-    EXPECT_EQ(sid.phase[0], 0x100100);
+    EXPECT_EQ(+sid.phase[2], 0x800000);
+    EXPECT_EQ(+sid.phase[0], 0x100100);
     Clock();
-    EXPECT_EQ(sid.phase[0], 0);
+    EXPECT_EQ(+sid.phase[0], 0);
 }
 
 TEST_F(Waveform, RingModulationFlipsTheTriangleWhileTheSourceTopBitIsSet) {
@@ -161,13 +161,13 @@ TEST_F(Waveform, RingModulationFlipsTheTriangleWhileTheSourceTopBitIsSet) {
     sid.phase[2] = 0x400000;
     sid.phase[1] = 0x000000;
     Clock();
-    EXPECT_EQ(sid.lastOutput[2], 0x8000);
+    EXPECT_EQ(+sid.lastOutput[2], 0x8000);
     sid.phase[1] = 0x800000;
     Clock();
-    EXPECT_EQ(sid.lastOutput[2], 0x7FFF);
+    EXPECT_EQ(+sid.lastOutput[2], 0x7FFF);
     Write(18, 0x10);  // ring off: the source no longer matters
     Clock();
-    EXPECT_EQ(sid.lastOutput[2], 0x8000);
+    EXPECT_EQ(+sid.lastOutput[2], 0x8000);
 }
 
 }  // namespace
