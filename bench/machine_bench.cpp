@@ -1,0 +1,64 @@
+// The whole machine on the idle READY screen of the free ROMs: processor,
+// VIC-II, SID, CIAs and the frame end (without copying the picture out, as
+// the headless runner does), one frame per iteration.
+//   BM_MachineIdleReady           sound and pacing off: frames per host second
+//                                 (target 7,500 or more)
+//   BM_MachineIdleReadySoundPaced sound and pacing on, the clock manual so
+//                                 pacing never waits: multiples of real time,
+//                                 50.125 frames a second (target 60x)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "core/driver.h"
+#include "core/machine.h"
+#include "tools/headless/headless_host.h"
+
+namespace {
+
+constexpr double kPalFramesPerSecond = 50.125;
+constexpr int kStartupFrames = 150;
+
+struct ReadyMachine {
+    HeadlessHost host;
+    ScriptedAudio audio;
+    std::unique_ptr<Machine> m;
+
+    explicit ReadyMachine(bool soundAndPacing) {
+        m = CreateMachine(host, audio);
+        m->romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
+        m->front.settings.soundOn = soundAndPacing ? 1 : 0;
+        m->front.settings.vsyncOn = soundAndPacing ? 1 : 0;
+        PowerOn(*m);
+        RunFrames(kStartupFrames);
+    }
+
+    void RunFrames(int frames) {
+        const uint64_t target = m->front.framesEnded + static_cast<uint64_t>(frames);
+        while (m->front.framesEnded < target) MachineStep(*m);
+    }
+
+    bool Ready() const { return m->memory.kernalRom[0x1FFC] != 0 && !(m->runFlags & kRunError); }
+};
+
+void RunBenchmark(benchmark::State& state, bool soundAndPacing) {
+    ReadyMachine machine(soundAndPacing);
+    if (!machine.Ready()) {
+        state.SkipWithError("the free ROMs did not start up");
+        return;
+    }
+    for (auto _ : state) machine.RunFrames(1);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["x real time"] =
+        benchmark::Counter(frames / kPalFramesPerSecond, benchmark::Counter::kIsRate);
+}
+
+void BM_MachineIdleReady(benchmark::State& state) { RunBenchmark(state, false); }
+BENCHMARK(BM_MachineIdleReady)->Unit(benchmark::kMicrosecond);
+
+void BM_MachineIdleReadySoundPaced(benchmark::State& state) { RunBenchmark(state, true); }
+BENCHMARK(BM_MachineIdleReadySoundPaced)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
