@@ -1,7 +1,10 @@
 // Feeding the SID's samples to the audio device: one sample kept in every
 // cyclesPerSample (43) clocks, 512 kept samples per queued buffer, and no new
 // buffer while the device already holds 4096 bytes or more (the last slot is
-// overwritten instead, so the delay never grows).
+// overwritten instead, so the delay never grows). Nothing is clocked unless
+// sound and pacing are both on. The two counters below are process-wide in
+// spirit (not reset by power-on, not saved) and are kept in range whatever a
+// loaded state's cyclesPerSample holds; a period below 1 counts as 43.
 #pragma once
 
 #include <cstdint>
