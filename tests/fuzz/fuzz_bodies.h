@@ -1,6 +1,6 @@
 // What each fuzz target does with one input, shared by the libFuzzer targets
 // and the regression test that replays the inputs they found. Every input
-// runs on a freshly built machine, so a finding replays the same way.
+// starts from a fresh power-on, so a finding replays the same way.
 #pragma once
 
 #include <algorithm>
@@ -42,36 +42,52 @@ inline void RunFrames(Machine& m, int frames) {
     while (m.front.framesEnded < target && !(m.runFlags & kRunError)) MachineStep(m);
 }
 
+// One machine for all inputs: building one (its SID tables above all) costs
+// far more than running an input. Everything an input can leave behind is
+// put back before the next: the chips by power-on, the rest here.
 struct FuzzMachine {
     InputHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> m;
+    std::unique_ptr<Machine> m = CreateMachine(host, audio);
 
-    FuzzMachine(const uint8_t* data, std::size_t size) {
+    static FuzzMachine& Prepare(const uint8_t* data, std::size_t size) {
+        static FuzzMachine shared;
+        shared.Reset(data, size);
+        return shared;
+    }
+
+private:
+    void Reset(const uint8_t* data, std::size_t size) {
         host.input.assign(data, data + size);
-        m = CreateMachine(host, audio);
+        host.sleeps.clear();
+        host.clockMs = 0;
         m->romFolder = "/no-roms/";
+        m->front = FrontEndState{};
         // Sound and pacing on, so that the SID runs on the loaded record too;
         // the clock is manual, so pacing never waits.
         m->front.settings.soundOn = 1;
         m->front.settings.vsyncOn = 1;
+        m->lastNmiLines = 0;
+        m->debugPortValue = -1;
+        m->audioOutput.decimationCounter = 0;
+        m->audioOutput.sampleIndex = 0;
         PowerOn(*m);
     }
 };
 
 // A state file: every record as the file gives it, then two frames.
 inline void LoadStateInput(const uint8_t* data, std::size_t size) {
-    FuzzMachine f(data, size);
-    LoadState(*f.m, InputHost::kInputPath);
-    RunFrames(*f.m, 2);
+    Machine& m = *FuzzMachine::Prepare(data, size).m;
+    LoadState(m, InputHost::kInputPath);
+    RunFrames(m, 2);
 }
 
 // A program file, autostarted (machine code jumps to its load address),
 // then a frame of whatever it holds.
 inline void LoadProgramInput(const uint8_t* data, std::size_t size) {
-    FuzzMachine f(data, size);
-    LoadProgram(*f.m, InputHost::kInputPath, true);
-    RunFrames(*f.m, 1);
+    Machine& m = *FuzzMachine::Prepare(data, size).m;
+    LoadProgram(m, InputHost::kInputPath, true);
+    RunFrames(m, 1);
 }
 
 // A settings file: parsed, every key the program reads is read, the program's
