@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "vic/cells.h"
 #include "vic/renderer.h"
 
 void VicReset(VicState& vic) {
@@ -18,6 +19,16 @@ void VicReset(VicState& vic) {
     vic.memoryPointers = 1;
     vic.displayMode = 0;
     vic.cycle = 1;
+}
+
+void UpdateBadLine(VicState& vic) {
+    const int64_t line = vic.rasterLine;
+    // The display enable bit counts only as it stands during line $30.
+    if (line == 48) vic.displayEnableLatch = vic.displayEnable;
+    const uint8_t bad = static_cast<uint8_t>((static_cast<uint64_t>(line) - 48u < 200u) &&
+                                             (line & 7) == vic.yScroll && vic.displayEnableLatch != 0);
+    vic.badLine = bad;
+    vic.badLineSeen |= bad;
 }
 
 namespace {
@@ -43,6 +54,7 @@ void StartLine(VicState& vic, VicBus& bus) {
     }
     // Bit 7 of $D011 is bit 8 of the raster counter.
     vic.control1 = static_cast<uint8_t>((vic.control1 & 0x7F) | ((vic.rasterLine >> 1) & 0x80));
+    UpdateBadLine(vic);
     // The three masks are contiguous: clear them with one fill.
     static_assert(offsetof(VicState, foregroundMask) + kLineMaskSize ==
                   3 * kLineMaskSize);
@@ -51,19 +63,18 @@ void StartLine(VicState& vic, VicBus& bus) {
 
 }  // namespace
 
-bool VicStep(VicState& vic, VicBus& bus) {
+namespace {
+
+// The cycles of a line on which something other than a graphics cell happens.
+// Cycles 63 and up are tested apart (see VicStep).
+constexpr uint64_t kTimetableCycles = (uint64_t{1} << 1) | (uint64_t{1} << 2) | (uint64_t{1} << 14);
+
+// The timetable of a line, apart from the cells of cycles 16-55. Returns
+// nothing: it advances the cycle itself, since the frame end may replace the
+// whole record.
+[[gnu::noinline]] void TimetableStep(VicState& vic, VicBus& bus, unsigned cycle) {
     const int64_t line = vic.rasterLine;
-
-    // The display enable bit counts only as it stands during line $30.
-    if (line == 48) vic.displayEnableLatch = vic.displayEnable;
-    // Bad-line condition: kept for the record only, it steals no cycles here.
-    const uint8_t bad = static_cast<uint8_t>((static_cast<uint64_t>(line) - 48u < 200u) &
-                                             ((line & 7) == vic.yScroll) &
-                                             (vic.displayEnableLatch != 0));
-    vic.badLine = bad;
-    vic.badLineSeen |= bad;
-
-    switch (vic.cycle) {
+    switch (cycle) {
     case 1:
         StartLine(vic, bus);
         break;
@@ -78,26 +89,47 @@ bool VicStep(VicState& vic, VicBus& bus) {
         // whole line.
         bus.xScrollLatch = vic.xScroll;
         bus.yScrollLatch = vic.yScroll;
+        bus.cellLine = vic_cells::PrepareCellLine(static_cast<uint64_t>(line) < kFrameHeight ? static_cast<int>(line) : 0,
+                                                  bus.xScrollLatch, bus.yScrollLatch);
         break;
     case 63:
         // Sprites over the graphics, then the border over both.
         SpritePass(vic, bus, line);
         DrawBorder(vic, bus, line);
         break;
-    case 65:
-        vic.cycle = 0;
-        break;
     default:
-        if (vic.cycle - 16u < 40u) {
-            // Cycles 16-55: one graphics cell each.
-            if (vic.verticalWindow == 1)
-                DrawCell(vic, bus, vic.cycle, line, 1, bus.xScrollLatch, bus.yScrollLatch);
-        } else if (vic.cycle > 65) {
-            // Only a loaded record holds such a cycle: end the line here.
-            vic.cycle = 0;
-        }
+        // 65 ends the line; only a loaded record holds a cycle above 65.
+        vic.cycle = 0;
         break;
     }
     ++vic.cycle;
+}
+
+// Cycles 16-55 on a drawn line: one graphics cell, column cycle - 16.
+[[gnu::noinline]] void CellStep(VicState& vic, VicBus& bus, unsigned cycle) {
+    const int64_t line = vic.rasterLine;
+    if (static_cast<uint64_t>(line) < kFrameHeight) {
+        vic_cells::DrawCellAt(vic, bus, bus.cellLine, static_cast<int>(line), static_cast<int>(cycle - 16));
+    }
+    vic.cycle = static_cast<uint8_t>(cycle + 1);
+}
+
+}  // namespace
+
+// Kept tiny, since it runs for every processor cycle: the work of a cycle is
+// in CellStep or TimetableStep, which both advance the cycle themselves;
+// every other cycle only counts.
+bool VicStep(VicState& vic, VicBus& bus) {
+    const unsigned cycle = vic.cycle;
+    if (cycle - 16u < 40u) {
+        if (vic.verticalWindow == 1) {
+            CellStep(vic, bus, cycle);
+            return true;
+        }
+    } else if (cycle >= 63 ? cycle != 64 : ((kTimetableCycles >> cycle) & 1) != 0) {
+        TimetableStep(vic, bus, cycle);
+        return true;
+    }
+    vic.cycle = static_cast<uint8_t>(cycle + 1);
     return true;
 }

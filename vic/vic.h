@@ -6,7 +6,7 @@
 // cell per cycle (cycles 16-55), sprites and border drawn once per line at
 // cycle 63, the frame end in the first step of line 0 (while the chip still
 // stands on line 311).
-// Not emulated: bad lines are computed but take no processor cycles and
+// Not emulated: bad lines are tracked but take no processor cycles and
 // change nothing that is drawn; sprites take no cycles and are drawn a whole
 // line at a time; there is no light pen and no idle or open-border state.
 //
@@ -35,6 +35,18 @@ constexpr uint8_t kVicIrqSpriteBackground = 2;
 constexpr uint8_t kVicIrqSpriteSprite = 4;
 constexpr uint8_t kVicIrqPending = 0x80;
 
+// What every graphics cell of a line shares, worked out from the raster line
+// and the scroll latches at cycle 14 (vic/cells.h).
+struct CellLine {
+    int32_t textScreenOffset = 0;  // 40 x character row; negative above the first row
+    int32_t textCharLine = 0;      // line within the character, -7..7 (sign of the row offset)
+    int32_t textColourRow = 0;     // colour RAM index of the row's first cell
+    int32_t textLeft = 92;         // leftmost column of text cell 0: 92 + xScroll
+    int32_t bitmapScreenOffset = 0;
+    int32_t bitmapLine = 0;
+    int32_t bitmapColourRow = 0;
+};
+
 // What the VIC-II is wired to; owned and bound by the Machine.
 struct VicBus {
     const MemoryImage* memory = nullptr;  // RAM, colour RAM and character ROM
@@ -45,6 +57,7 @@ struct VicBus {
     // cycle 14. Not saved.
     uint8_t xScrollLatch = 0;
     uint8_t yScrollLatch = 0;
+    CellLine cellLine;  // from the latches and the raster line, also at cycle 14
     // Called in the first step of line 0, before the raster line changes from 311.
     void (*endFrame)(void* context) = nullptr;
     void* endFrameContext = nullptr;
@@ -53,6 +66,11 @@ struct VicBus {
 // vic.cpp: power-on contents and the cycle step.
 void VicReset(VicState& vic);
 bool VicStep(VicState& vic, VicBus& bus);
+// The bad-line condition (a line in $30-$F7 whose low three bits equal
+// yScroll, with the display enabled during line $30). It can only change
+// when the line changes or $D011 is written, so it is worked out then rather
+// than on every cycle. Nothing else reads it: bad lines steal no cycles here.
+void UpdateBadLine(VicState& vic);
 
 // vic_registers.cpp: the register file at $D000-$D03F.
 uint8_t VicReadRegister(VicState& vic, VicBus& bus, unsigned reg);

@@ -95,6 +95,7 @@ void VicWriteRegister(VicState& vic, VicBus& bus, unsigned reg, uint8_t value) {
         // Bit 7 is bit 8 of the raster compare line.
         vic.rasterCompare = static_cast<uint16_t>((vic.rasterCompare & 0xFF) | ((value & 0x80) << 1));
         vic.control1Written = 1;
+        UpdateBadLine(vic);
         break;
     case 0x12:
         vic.rasterCompare = static_cast<uint16_t>((vic.rasterCompare & 0x100) | value);

@@ -72,7 +72,7 @@ TEST_P(HostilePosition, FrameEndsWithinAFrameAndThenEveryFrame) {
     vic.cycle = c.cycle;
     vic.verticalWindow = 1;
     EXPECT_LE(StepsToFrameEnd(2 * kFrameCycles), kFrameCycles);
-    EXPECT_EQ(vic.rasterLine, 0);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
     EXPECT_EQ(StepsToFrameEnd(2 * kFrameCycles), kFrameCycles);
     EXPECT_GE(vic.cycle, 1);
     EXPECT_LE(vic.cycle, 65);

@@ -15,11 +15,11 @@ TEST_F(VicRegisters, AfterResetEveryRegisterReadsZeroExceptMemoryPointersAndUnus
         EXPECT_EQ(Read(reg), expected) << "register $" << std::hex << reg;
     }
     EXPECT_EQ(vic.cycle, 1);
-    EXPECT_EQ(vic.rasterLine, 0);
-    EXPECT_EQ(vic.charBase, 0xD000);
-    EXPECT_EQ(vic.screenBase, 0x0400);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
+    EXPECT_EQ(uint16_t{vic.charBase}, 0xD000);
+    EXPECT_EQ(uint16_t{vic.screenBase}, 0x0400);
     EXPECT_EQ(vic.displayEnable, 1);
-    EXPECT_EQ(vic.reservedB0D, 63);
+    EXPECT_EQ(int64_t{vic.reservedB0D}, 63);
 }
 
 struct ReadBackCase {
@@ -60,13 +60,13 @@ TEST_F(VicRegisters, IgnoredRegistersChangeNoState) {
 
 TEST_F(VicRegisters, MemoryPointersDecodeIntoBases) {
     Write(0x18, 0x14);
-    EXPECT_EQ(vic.screenBase, 0x0400);
-    EXPECT_EQ(vic.charBase, 0x1000);
-    EXPECT_EQ(vic.bitmapBase, 0x0000);
+    EXPECT_EQ(uint16_t{vic.screenBase}, 0x0400);
+    EXPECT_EQ(uint16_t{vic.charBase}, 0x1000);
+    EXPECT_EQ(uint16_t{vic.bitmapBase}, 0x0000);
     Write(0x18, 0xF8);
-    EXPECT_EQ(vic.screenBase, 0x3C00);
-    EXPECT_EQ(vic.charBase, 0x2000);
-    EXPECT_EQ(vic.bitmapBase, 0x2000);
+    EXPECT_EQ(uint16_t{vic.screenBase}, 0x3C00);
+    EXPECT_EQ(uint16_t{vic.charBase}, 0x2000);
+    EXPECT_EQ(uint16_t{vic.bitmapBase}, 0x2000);
 }
 
 TEST_F(VicRegisters, ControlRegistersDecodeScrollWindowAndMode) {
@@ -95,7 +95,7 @@ TEST_F(VicRegisters, Control1ReadsZeroUntilWrittenThenShowsRasterBit8) {
     // Bit 7 of a write sets bit 8 of the compare line, not the read value.
     Write(0x11, 0x80);
     EXPECT_EQ(Read(0x11), 0x00);
-    EXPECT_EQ(vic.rasterCompare, 0x100);
+    EXPECT_EQ(uint16_t{vic.rasterCompare}, 0x100);
 }
 
 TEST_F(VicRegisters, RasterRegisterReadsLineAndWritesCompareLowBits) {
@@ -103,9 +103,9 @@ TEST_F(VicRegisters, RasterRegisterReadsLineAndWritesCompareLowBits) {
     EXPECT_EQ(Read(0x12), 0x23);
     Write(0x11, 0x80);
     Write(0x12, 0x2C);
-    EXPECT_EQ(vic.rasterCompare, 0x12C);
+    EXPECT_EQ(uint16_t{vic.rasterCompare}, 0x12C);
     Write(0x11, 0x1B);
-    EXPECT_EQ(vic.rasterCompare, 0x02C);
+    EXPECT_EQ(uint16_t{vic.rasterCompare}, 0x02C);
 }
 
 TEST_F(VicRegisters, CollisionRegistersClearOnRead) {

@@ -44,17 +44,17 @@ struct VicStep_ : VicFixture {
 
 TEST_F(VicStep_, FirstStepAfterResetStartsLine1) {
     Step();
-    EXPECT_EQ(vic.rasterLine, 1);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 1);
     EXPECT_EQ(vic.cycle, 2);
 }
 
 TEST_F(VicStep_, LineHas65StepsAndCycleWrapsTo1) {
     Step();
     Step(64);
-    EXPECT_EQ(vic.rasterLine, 1);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 1);
     EXPECT_EQ(vic.cycle, 1);
     Step();
-    EXPECT_EQ(vic.rasterLine, 2);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 2);
 }
 
 TEST_F(VicStep_, FrameEndsOnLine311AndLine0ComesEvery20280Cycles) {
@@ -62,11 +62,11 @@ TEST_F(VicStep_, FrameEndsOnLine311AndLine0ComesEvery20280Cycles) {
     EXPECT_EQ(StepToFrameEnd(1), 311 * 65 + 1);
     EXPECT_EQ(seen.line, 311);
     EXPECT_EQ(seen.cycle, 1);
-    EXPECT_EQ(vic.rasterLine, 0);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
     EXPECT_EQ(vic.cycle, 2);
     for (int frame = 2; frame <= 4; ++frame) {
         EXPECT_EQ(StepToFrameEnd(frame), kFrameCycles);
-        EXPECT_EQ(vic.rasterLine, 0);
+        EXPECT_EQ(int64_t{vic.rasterLine}, 0);
     }
 }
 
@@ -77,9 +77,9 @@ TEST_F(VicStep_, ResetInsideFrameEndContinuesAtCycle2OfLine0) {
     vic.cycle = 1;
     seen.resetChip = true;
     Step();
-    EXPECT_EQ(vic.rasterLine, 0);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
     EXPECT_EQ(vic.cycle, 2);
-    EXPECT_EQ(vic.charBase, 0xD000);  // the reset record, not the old one
+    EXPECT_EQ(uint16_t{vic.charBase}, 0xD000);  // the reset record, not the old one
 }
 
 TEST_F(VicStep_, RasterBit8ShowsInControl1AtLineStart) {
@@ -140,7 +140,7 @@ TEST_F(VicStep_, CompareWrittenAfterCycle2WaitsForTheNextFrame) {
     // The rest of line 100 (62 steps), a whole frame minus a line, then the
     // first two steps of line 100.
     EXPECT_EQ(steps, kFrameCycles - 1);
-    EXPECT_EQ(vic.rasterLine, 100);
+    EXPECT_EQ(int64_t{vic.rasterLine}, 100);
 }
 
 TEST_F(VicStep_, CompareLineRaisesOncePerFrameAndNeverAbove311) {
@@ -152,7 +152,7 @@ TEST_F(VicStep_, CompareLineRaisesOncePerFrameAndNeverAbove311) {
             Step();
             if (vic.interruptStatus & kVicIrqRaster) {
                 ++raised;
-                EXPECT_EQ(vic.rasterLine, compare);
+                EXPECT_EQ(int64_t{vic.rasterLine}, compare);
                 EXPECT_EQ(vic.cycle, 3);
                 Write(0x19, 0x01);
             }

@@ -1,0 +1,74 @@
+// VicStep alone over whole frames: 20,280 cycle steps per frame on a full
+// text screen (every cell a character with set pixels), with and without
+// eight sprites. The frame end is unbound, so this is VIC-II work only:
+// frames per host second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/machine.h"
+#include "frontend/scripted_host.h"
+#include "vic/renderer.h"
+#include "vic/vic.h"
+
+namespace {
+
+constexpr int kFrameCycles = 20280;
+
+void TextScreen(Machine& m) {
+    VicReset(m.vic);
+    BuildPalette(m.video.palette);
+    m.vicBus.endFrame = nullptr;
+    VicWriteRegister(m.vic, m.vicBus, 0x11, 0x1B);
+    VicWriteRegister(m.vic, m.vicBus, 0x16, 0x08);
+    VicWriteRegister(m.vic, m.vicBus, 0x18, 0x14);
+    VicWriteRegister(m.vic, m.vicBus, 0x20, 14);
+    VicWriteRegister(m.vic, m.vicBus, 0x21, 6);
+    for (int i = 0; i < 4096; ++i) m.memory.characterRom[i] = static_cast<uint8_t>(i * 37);
+    for (int i = 0; i < 1000; ++i) {
+        m.memory.ram[0x0400 + i] = static_cast<uint8_t>(i);
+        m.memory.colourRam[i] = 14;
+    }
+}
+
+void RunFrames(benchmark::State& state, Machine& m) {
+    for (auto _ : state) {
+        for (int i = 0; i < kFrameCycles; ++i) VicStep(m.vic, m.vicBus);
+        benchmark::DoNotOptimize(m.video.frameBuffer[kFirstVisiblePixel]);
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_VicTextFrame(benchmark::State& state) {
+    ScriptedHost host;
+    ScriptedAudio audio;
+    auto m = CreateMachine(host, audio);
+    TextScreen(*m);
+    RunFrames(state, *m);
+}
+BENCHMARK(BM_VicTextFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_VicTextFrameEightSprites(benchmark::State& state) {
+    ScriptedHost host;
+    ScriptedAudio audio;
+    auto m = CreateMachine(host, audio);
+    TextScreen(*m);
+    // Eight solid sprites, half expanded, half multicolour, spread over the screen.
+    std::memset(m->memory.ram + 0x3000, 0xE7, 64);
+    for (int n = 0; n < 8; ++n) {
+        m->memory.ram[0x07F8 + n] = 0xC0;
+        VicWriteRegister(m->vic, m->vicBus, 2 * n, static_cast<uint8_t>(24 + 36 * n));
+        VicWriteRegister(m->vic, m->vicBus, 2 * n + 1, static_cast<uint8_t>(50 + 20 * n));
+        VicWriteRegister(m->vic, m->vicBus, 0x27 + n, static_cast<uint8_t>(n + 1));
+    }
+    VicWriteRegister(m->vic, m->vicBus, 0x15, 0xFF);
+    VicWriteRegister(m->vic, m->vicBus, 0x17, 0x0F);
+    VicWriteRegister(m->vic, m->vicBus, 0x1D, 0x33);
+    VicWriteRegister(m->vic, m->vicBus, 0x1C, 0xAA);
+    RunFrames(state, *m);
+}
+BENCHMARK(BM_VicTextFrameEightSprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
