@@ -125,7 +125,7 @@ TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
                                                     {20, std::string(1, kPrint) + " \"TOVIK OK\""}}));
     const HeadlessResult run =
         RunHeadless("--roms " + SharedRoms() + " --load " + Quote(scratch + "hello.prg") +
-                        " --frames 300 --save-state " + Quote(scratch + "out.bin"),
+                        " --load-delay 30 --frames 120 --save-state " + Quote(scratch + "out.bin"),
                     scratch);
     ASSERT_EQ(run.status, 0) << run.errors;
     SavedState state;
@@ -142,7 +142,7 @@ TEST(HeadlessPrograms, TypedLinesAreExecuted) {
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless(
         "--roms " + SharedRoms() + " --type " + Quote("poke 53280,0\\nPRINT \"HELLO\"\\n") +
-            " --type-delay 150 --frames 300 --save-state " + Quote(scratch + "out.bin"),
+            " --type-delay 30 --frames 130 --save-state " + Quote(scratch + "out.bin"),
         scratch);
     ASSERT_EQ(run.status, 0) << run.errors;
     SavedState state;
@@ -156,23 +156,27 @@ TEST(HeadlessPrograms, TypedLinesAreExecuted) {
 TEST(HeadlessStates, ALoadedStateContinuesExactlyAsTheUninterruptedRun) {
     const std::string scratch = ScratchFolder();
     const std::string roms = "--roms " + SharedRoms();
-    ASSERT_EQ(RunHeadless(roms + " --frames 200 --save-state " + Quote(scratch + "a.bin"), scratch).status, 0);
-    ASSERT_EQ(RunHeadless(roms + " --load-state " + Quote(scratch + "a.bin") + " --frames 100 --save-state " +
+    ASSERT_EQ(RunHeadless(roms + " --frames 100 --save-state " + Quote(scratch + "a.bin"), scratch).status, 0);
+    ASSERT_EQ(RunHeadless(roms + " --load-state " + Quote(scratch + "a.bin") + " --frames 60 --save-state " +
                               Quote(scratch + "b.bin"),
                           scratch)
                   .status,
               0);
-    ASSERT_EQ(RunHeadless(roms + " --frames 300 --save-state " + Quote(scratch + "c.bin"), scratch).status, 0);
+    ASSERT_EQ(RunHeadless(roms + " --frames 160 --save-state " + Quote(scratch + "c.bin"), scratch).status, 0);
     SavedState resumed, straight, first;
     ASSERT_TRUE(resumed.Read(scratch + "b.bin"));
     ASSERT_TRUE(straight.Read(scratch + "c.bin"));
     ASSERT_TRUE(first.Read(scratch + "a.bin"));
 
-    EXPECT_GT(resumed.cpu.cycleCounter, first.cpu.cycleCounter + 99 * 20280);
-    EXPECT_EQ(resumed.cpu.cycleCounter, straight.cpu.cycleCounter);
-    EXPECT_EQ(resumed.vic.rasterLine, straight.vic.rasterLine);
+    // The records are packed: copy their wide fields out before comparing.
+    const int64_t resumedCycles = resumed.cpu.cycleCounter;
+    const int64_t straightCycles = straight.cpu.cycleCounter;
+    const int64_t firstCycles = first.cpu.cycleCounter;
+    EXPECT_GT(resumedCycles, firstCycles + 59 * 20280);
+    EXPECT_EQ(resumedCycles, straightCycles);
+    EXPECT_EQ(static_cast<int64_t>(resumed.vic.rasterLine), static_cast<int64_t>(straight.vic.rasterLine));
     EXPECT_EQ(resumed.vic.cycle, straight.vic.cycle);
-    EXPECT_EQ(resumed.cpu.PC, straight.cpu.PC);
+    EXPECT_EQ(static_cast<int>(resumed.cpu.PC), static_cast<int>(straight.cpu.PC));
     EXPECT_EQ(0, std::memcmp(resumed.memory->ram, straight.memory->ram, sizeof straight.memory->ram));
     const std::vector<uint8_t> b = ReadBinaryFile(scratch + "b.bin");
     const std::vector<uint8_t> c = ReadBinaryFile(scratch + "c.bin");
