@@ -29,7 +29,7 @@ TEST_P(VerdictProgram, ReportsPassed) {
     TestMachine t;
     const int verdict = RunToVerdict(t, GetParam(), 60);
     EXPECT_EQ(verdict, 0) << "zero page $02-$07: " << ZeroPage(t, 0x02, 0x07)
-                          << "; $10-$16: " << ZeroPage(t, 0x10, 0x16)
+                          << "; $10-$18: " << ZeroPage(t, 0x10, 0x18)
                           << (t->runFlags & kRunError ? "; error: " + t->errorText : std::string());
 }
 

@@ -12,7 +12,9 @@
 ;   6 CIA2 timer A continuous, latch 2000, NMI never acknowledged: 1, since
 ;     the line stays high and the NMI is taken on its rising edge only
 ;   7 CIA1 timer B counting timer A underflows ($DC0F $51): stands still
-; The verdict is the failing phase's number; the counts are kept at $10-$16.
+;   8 CIA1 timer B continuous, latch 1000, IRQ: 38-41
+;   9 CIA1 timer A one-shot, latch 5000, IRQ: 1
+; The verdict is the failing phase's number; the counts are kept at $10-$18.
         .include "harness.inc"
 
 count  = $02
@@ -174,9 +176,50 @@ phase7: lda #<1000
         bne fail7
         lda $dc07
         cmp #$12
-        bne fail7
-        verdict 0
+        beq phase8
 fail7:  verdict 7
+
+        ; Phase 8.
+phase8: lda #<1000
+        sta $dc06
+        lda #>1000
+        sta $dc07
+        lda #$82
+        sta $dc0d
+        jsr start_count
+        lda #$11
+        sta $dc0f
+        jsr two_frames
+        lda #0
+        sta $dc0f
+        lda #$02
+        sta $dc0d
+        lda $dc0d
+        lda count
+        sta counts+7
+        cmp #38
+        bcc fail8
+        cmp #42
+        bcc phase9
+fail8:  verdict 8
+
+        ; Phase 9.
+phase9: lda #<5000
+        sta $dc04
+        lda #>5000
+        sta $dc05
+        lda #$81
+        sta $dc0d
+        jsr start_count
+        lda #$19
+        sta $dc0e
+        jsr two_frames
+        lda count
+        sta counts+8
+        cmp #1
+        bne fail9
+        verdict 0
+fail9:  verdict 9
 
 ; Starts counting at the beginning of a frame, so that the timer started
 ; next runs for two whole frames.
