@@ -138,6 +138,22 @@ TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
     EXPECT_EQ(state.memory->ram[0x2B] | state.memory->ram[0x2C] << 8, 0x0801);
 }
 
+TEST(HeadlessPrograms, NoAutostartOnlyLoads) {
+    const std::string scratch = ScratchFolder();
+    const std::vector<uint8_t> program = BasicProgram({{10, std::string(1, kPoke) + " 53280,2"}});
+    WriteBytes(scratch + "poke.prg", program);
+    const HeadlessResult run =
+        RunHeadless("--roms " + SharedRoms() + " --load " + Quote(scratch + "poke.prg") +
+                        " --no-autostart --load-delay 30 --frames 60 --save-state " + Quote(scratch + "out.bin"),
+                    scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "out.bin"));
+    EXPECT_TRUE(std::equal(program.begin() + 2, program.end(), state.memory->ram + 0x0801));
+    EXPECT_LT(state.FindRow("RUN"), 0) << state.Screen();
+    EXPECT_NE(state.vic.borderColour, 2);
+}
+
 TEST(HeadlessPrograms, TypedLinesAreExecuted) {
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless(

@@ -1,5 +1,5 @@
-; Smallest machine program: writes 0 to the exit-code port at $D7FF, so the
-; headless runner ends with status 0 as soon as it runs.
+; Guards against a loader or runner that cannot start a machine-code program
+; at all: it writes 0 to the exit-code port at $D7FF as soon as it runs.
         .export __LOADADDR__ = $C000
         .segment "LOADADDR"
         .word __LOADADDR__
