@@ -26,6 +26,7 @@ case "$corpus_root" in
 "$source_dir"/*) echo "the corpus must lie outside the repository: $corpus_root" >&2; exit 2 ;;
 esac
 
+"$source_dir/tools/setup.sh" clang
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
