@@ -63,17 +63,18 @@ void StartLine(VicState& vic, VicBus& bus) {
 
 }  // namespace
 
-namespace {
-
-// The cycles of a line on which something other than a graphics cell happens.
-// Cycles 63 and up are tested apart (see VicStep).
-constexpr uint64_t kTimetableCycles = (uint64_t{1} << 1) | (uint64_t{1} << 2) | (uint64_t{1} << 14);
-
-// The timetable of a line, apart from the cells of cycles 16-55. Returns
-// nothing: it advances the cycle itself, since the frame end may replace the
-// whole record.
-[[gnu::noinline]] void TimetableStep(VicState& vic, VicBus& bus, unsigned cycle) {
+// The timetable of a line. VicStep (vic.h) comes here only on the cycles that
+// do something; on every other cycle it just counts.
+void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
     const int64_t line = vic.rasterLine;
+    if (cycle - 16u < 40u) {
+        // 16-55, while verticalWindow is 1: one graphics cell, column cycle - 16.
+        if (static_cast<uint64_t>(line) < kFrameHeight) {
+            vic_cells::DrawCellAt(vic, bus, bus.cellLine, static_cast<int>(line), static_cast<int>(cycle - 16));
+        }
+        vic.cycle = static_cast<uint8_t>(cycle + 1);
+        return;
+    }
     switch (cycle) {
     case 1:
         StartLine(vic, bus);
@@ -85,8 +86,8 @@ constexpr uint64_t kTimetableCycles = (uint64_t{1} << 1) | (uint64_t{1} << 2) | 
         if (line == vic.rasterCompare) RaiseVicInterrupt(vic, bus, kVicIrqRaster);
         break;
     case 14:
-        // The text renderer uses the scroll values as they stand here for the
-        // whole line.
+        // The cells use the scroll values as they stand here for the whole
+        // line, and what follows from them and the raster line.
         bus.xScrollLatch = vic.xScroll;
         bus.yScrollLatch = vic.yScroll;
         bus.cellLine = vic_cells::PrepareCellLine(static_cast<uint64_t>(line) < kFrameHeight ? static_cast<int>(line) : 0,
@@ -97,39 +98,14 @@ constexpr uint64_t kTimetableCycles = (uint64_t{1} << 1) | (uint64_t{1} << 2) | 
         SpritePass(vic, bus, line);
         DrawBorder(vic, bus, line);
         break;
-    default:
-        // 65 ends the line; only a loaded record holds a cycle above 65.
+    case 65:
         vic.cycle = 0;
         break;
+    default:
+        // Only a loaded record holds a cycle above 65: end the line there.
+        if (cycle > 65) vic.cycle = 0;
+        break;
     }
+    // After the frame end this is the cycle of whatever record it left.
     ++vic.cycle;
-}
-
-// Cycles 16-55 on a drawn line: one graphics cell, column cycle - 16.
-[[gnu::noinline]] void CellStep(VicState& vic, VicBus& bus, unsigned cycle) {
-    const int64_t line = vic.rasterLine;
-    if (static_cast<uint64_t>(line) < kFrameHeight) {
-        vic_cells::DrawCellAt(vic, bus, bus.cellLine, static_cast<int>(line), static_cast<int>(cycle - 16));
-    }
-    vic.cycle = static_cast<uint8_t>(cycle + 1);
-}
-
-}  // namespace
-
-// Kept tiny, since it runs for every processor cycle: the work of a cycle is
-// in CellStep or TimetableStep, which both advance the cycle themselves;
-// every other cycle only counts.
-bool VicStep(VicState& vic, VicBus& bus) {
-    const unsigned cycle = vic.cycle;
-    if (cycle - 16u < 40u) {
-        if (vic.verticalWindow == 1) {
-            CellStep(vic, bus, cycle);
-            return true;
-        }
-    } else if (cycle >= 63 ? cycle != 64 : ((kTimetableCycles >> cycle) & 1) != 0) {
-        TimetableStep(vic, bus, cycle);
-        return true;
-    }
-    vic.cycle = static_cast<uint8_t>(cycle + 1);
-    return true;
 }

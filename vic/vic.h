@@ -16,8 +16,9 @@
 //
 // A loaded state record can hold any bytes: the step, the renderer and the
 // sprite pass keep every write inside the frame buffer and the line masks
-// whatever raster line, cycle, scroll or base values it holds, and a raster
-// line outside 0-310 ends the frame at the next line start.
+// whatever raster line, cycle, scroll or base values it holds; a raster line
+// above 311 or below 0 ends the frame at the next line start, as 311 does,
+// and a cycle above 65 ends the line.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,31 @@ struct VicBus {
 
 // vic.cpp: power-on contents and the cycle step.
 void VicReset(VicState& vic);
-bool VicStep(VicState& vic, VicBus& bus);
+// The work of a cycle step on which something happens: a graphics cell on
+// cycles 16-55 of a drawn line, or the timetable of cycles 1, 2, 14, 63, 65.
+// Advances the cycle itself.
+void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle);
+
+// The cycles of a line, below 64, on which the timetable acts; 65 (and any
+// cycle above it, which only a loaded record can hold) ends the line.
+constexpr uint64_t kVicTimetableCycles =
+    (uint64_t{1} << 1) | (uint64_t{1} << 2) | (uint64_t{1} << 14) | (uint64_t{1} << 63);
+
+// One cycle step; always returns true (the machine step continues). Inline,
+// since it runs for every processor cycle: a cycle on which nothing happens
+// (no timetable entry, no cell on an undrawn line) only counts.
+inline bool VicStep(VicState& vic, VicBus& bus) {
+    const unsigned cycle = vic.cycle;
+    const bool quiet = (cycle - 16u < 40u)
+                           ? vic.verticalWindow != 1
+                           : (cycle < 64 ? ((kVicTimetableCycles >> cycle) & 1) == 0 : cycle == 64);
+    if (quiet) {
+        vic.cycle = static_cast<uint8_t>(cycle + 1);
+    } else {
+        VicCycleWork(vic, bus, cycle);
+    }
+    return true;
+}
 // The bad-line condition (a line in $30-$F7 whose low three bits equal
 // yScroll, with the display enabled during line $30). It can only change
 // when the line changes or $D011 is written, so it is worked out then rather
