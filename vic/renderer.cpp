@@ -3,7 +3,6 @@
 #include "vic/renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/memory_state.h"
