@@ -33,6 +33,13 @@ struct SidTables {
     uint8_t expPeriods[256];  // envelope steps per level step in decay/release, by level
     uint32_t voiceMasks[3];   // each voice's bit in the filter routing register
     double cutoffScale;       // K of the cutoff coefficient
+    // What SidClock reads: the combined waveforms again as 16-bit entries
+    // (saw+triangle, pulse, pulse+saw+triangle; a quarter of the cache), and
+    // the filter coefficients for every cutoff register value (x - 2) and
+    // every resonance, from the same formulas as the periodic update.
+    uint16_t combinedWaves[3][4096];
+    int32_t cutoffCoefficients[2048];
+    int32_t resonanceCoefficients[16];
 };
 
 void BuildCombinedTable(int64_t* table, double a, double b, double c);

@@ -55,4 +55,17 @@ void BuildSidTables(SidTables& tables) {
     }
     for (int voice = 0; voice < 3; ++voice) tables.voiceMasks[voice] = 1u << voice;
     tables.cutoffScale = -3.892372245073426e-05;
+
+    const int64_t* combined[3] = {tables.combinedSawTri, tables.combinedPulse, tables.combinedPulseSawTri};
+    for (int w = 0; w < 3; ++w)
+        for (int x = 0; x < 4096; ++x) tables.combinedWaves[w][x] = static_cast<uint16_t>(combined[w][x]);
+    // The cutoff register (11 bits, x = value + 2) sets the integrators' gain,
+    // 1 - e^(Kx) with 16 fractional bits; the resonance R the feedback of the
+    // band-pass, 2^((4 - R) / 8) with 8 fractional bits.
+    for (int value = 0; value < 2048; ++value) {
+        const int x = value + 2;
+        tables.cutoffCoefficients[value] = static_cast<int32_t>((1.0 - std::exp(x * tables.cutoffScale)) * 65536.0);
+    }
+    for (int resonance = 0; resonance < 16; ++resonance)
+        tables.resonanceCoefficients[resonance] = static_cast<int32_t>(std::exp2((4 - resonance) / 8.0) * 256.0);
 }
