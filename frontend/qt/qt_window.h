@@ -1,0 +1,83 @@
+// The widgets of the main window: the window itself, the picture and the
+// status-bar fields. They only report what happens to them (close, resize,
+// keys, lost focus) to a WindowSink; the QtHost behind it queues the events
+// and keeps the key state, and the program picks them up once per frame.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QKeyEvent;
+
+class WindowSink {
+public:
+    virtual ~WindowSink() = default;
+    virtual void WindowClosing() = 0;
+    virtual void WindowResized(QSize size) = 0;
+    virtual void KeyEvent(const QKeyEvent& event, bool down) = 0;
+    virtual void KeyboardLost() = 0;
+    // Once shortcuts are removed every key belongs to the emulated keyboard.
+    virtual bool ShortcutsRemoved() const = 0;
+};
+
+// Takes key events (Tab included, before Qt's focus chain sees it) and, once
+// shortcuts are removed, claims every key ahead of any shortcut. True when the
+// event was taken.
+bool RouteKeyEvent(WindowSink& sink, QEvent* event);
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(WindowSink& sink);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    WindowSink& sink_;
+};
+
+// The 403 x 284 picture, stretched over the whole widget without smoothing,
+// so that at the start size every emulated pixel is a 2 x 2 block.
+class ScreenWidget : public QWidget {
+public:
+    ScreenWidget(WindowSink& sink, QWidget* parent);
+    // Bytes R, G, B, X in memory: the palette's packing on a little-endian host.
+    QImage image;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    WindowSink& sink_;
+};
+
+// Status-bar fields of fixed pixel widths side by side from the left edge.
+// They keep their widths when the window is resized and ask for no minimum
+// width, so they never hold the window wider than the picture.
+class StatusFields : public QWidget {
+public:
+    explicit StatusFields(QWidget* parent);
+    void AddField(int width);
+    QLabel* Field(int index) const;
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int FieldHeight() const;
+    std::vector<QLabel*> fields_;
+    int totalWidth_ = 0;
+};
