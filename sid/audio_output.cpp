@@ -7,21 +7,9 @@ namespace {
 constexpr unsigned kLastSlot = kSidSampleBufferLength - 1;
 }  // namespace
 
-bool SidStep(SidState& sid, const SidTables& tables, AudioOutput& out) {
-    // Without sound or without pacing the whole chip stands still: envelopes,
-    // oscillators and the OSC3/ENV3 read-back freeze until both are on again.
-    if (*out.soundOn == 0 || *out.vsyncOn == 0) return true;
-    const int16_t sample = SidClock(sid, tables);
-
-    // One sample kept in every cyclesPerSample clocks. The machine always
-    // uses 43; a loaded state with a period below 1 gets 43 too.
-    const unsigned period = sid.cyclesPerSample > 0 ? static_cast<unsigned>(sid.cyclesPerSample)
-                                                    : unsigned{kSidCyclesPerSample};
-    unsigned counter = static_cast<unsigned>(out.decimationCounter) + 1u;
-    if (counter >= period) counter %= period;  // also pulls a stale counter back into range
-    out.decimationCounter = static_cast<int>(counter);
-    if (counter != 0) return true;
-
+// Every cyclesPerSample-th clock: the sample goes to the next slot of the
+// buffer, and a full buffer to the device.
+bool KeepSample(SidState& sid, AudioOutput& out, int16_t sample) {
     unsigned index = static_cast<unsigned>(out.sampleIndex);
     if (index > kLastSlot) index = kLastSlot;
     sid.sampleBuffer[index] = sample;

@@ -23,8 +23,30 @@ struct AudioOutput {
 
 constexpr int64_t kAudioQueueThresholdBytes = 4096;
 
+// A kept sample into the buffer, and the full buffer to the device
+// (audio_output.cpp). False when queueing failed.
+bool KeepSample(SidState& sid, AudioOutput& out, int16_t sample);
+
 // One cycle. False when queueing failed: ErrorText() of the device says why.
-bool SidStep(SidState& sid, const SidTables& tables, AudioOutput& out);
+// Inline, as it runs once per processor cycle.
+[[gnu::always_inline]] inline bool SidStep(SidState& sid, const SidTables& tables, AudioOutput& out) {
+    // Without sound or without pacing the whole chip stands still: envelopes,
+    // oscillators and the OSC3/ENV3 read-back freeze until both are on again.
+    if (*out.soundOn == 0 || *out.vsyncOn == 0) return true;
+    const int16_t sample = SidClock(sid, tables);
+
+    // One sample kept in every cyclesPerSample clocks. The machine always
+    // uses 43; a loaded state with a period below 1 gets 43 too.
+    const unsigned period = sid.cyclesPerSample > 0 ? static_cast<unsigned>(sid.cyclesPerSample)
+                                                    : unsigned{kSidCyclesPerSample};
+    unsigned counter = static_cast<unsigned>(out.decimationCounter) + 1u;
+    if (counter >= period) [[unlikely]]
+        counter %= period;  // also pulls a stale counter back into range
+    out.decimationCounter = static_cast<int>(counter);
+    if (counter != 0) [[likely]]
+        return true;
+    return KeepSample(sid, out, sample);
+}
 AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out);
 void CloseAudio(AudioOutput& out);
 std::string AudioErrorText(AudioOutput& out);

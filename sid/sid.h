@@ -13,7 +13,8 @@
 //
 //   sid_tables.cpp     BuildCombinedTable, BuildSidTables
 //   sid_registers.cpp  SidReset, SidWriteRegister, SidReadRegister
-//   sid.cpp            SidClock: envelopes, oscillators, waveforms, mixer, filter
+//   sid_clock.h        SidClock: envelopes, oscillators, waveforms, mixer, filter
+//   sid.cpp            SidClock's rare work: envelope steps, coefficient updates
 //   audio_output.cpp   SidStep and the audio device
 #pragma once
 
@@ -47,5 +48,7 @@ void BuildSidTables(SidTables& tables);
 void SidReset(SidState& sid);  // the audio close/open around it is the driver's
 void SidWriteRegister(SidState& sid, unsigned reg, uint8_t value);
 uint8_t SidReadRegister(const SidState& sid, unsigned reg);
-// One SID cycle; returns the output sample, -32767 to 32767.
-int16_t SidClock(SidState& sid, const SidTables& tables);
+
+// SidClock(sid, tables) -> int16_t: one SID cycle; returns the output sample,
+// -32767 to 32767. Inline, as it runs once per processor cycle.
+#include "sid/sid_clock.h"
