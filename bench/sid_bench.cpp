@@ -1,5 +1,9 @@
 // SID speed: SidClock alone, and SidStep with the decimation and a silent
 // device, with all three voices sounding and one routed through the filter.
+// Each iteration is one PAL frame of cycles, begun with the writes a music
+// routine makes once a frame: notes change every few frames with the gate
+// released a frame before, so the envelopes keep moving through attack,
+// decay, sustain and release; the pulse width and the cutoff sweep.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +14,7 @@
 
 namespace {
 
-constexpr int kCyclesPerFrame = 20280;
+constexpr int kCyclesPerFrame = 312 * 63;
 
 struct BusySid {
     std::unique_ptr<SidTables> tables = std::make_unique<SidTables>();
@@ -31,11 +35,35 @@ struct BusySid {
         SidWriteRegister(sid, 23, 0x71);  // voice 1 filtered, some resonance
         SidWriteRegister(sid, 24, 0x3F);  // low- and band-pass, volume 15
     }
+
+    void PlayFrame() {
+        static constexpr uint16_t kNotes[8] = {0x1167, 0x1389, 0x15ED, 0x1751, 0x1A13, 0x1D45, 0x20DA, 0x22CE};
+        static constexpr uint8_t kControl[3] = {0x21, 0x41, 0x17};
+        for (int v = 0; v < 3; ++v) {
+            const unsigned base = static_cast<unsigned>(v * 7);
+            const int step = frame + v * 2;
+            if (step % 6 == 5) {
+                SidWriteRegister(sid, base + 4, kControl[v] & 0xFE);  // release
+            } else if (step % 6 == 0) {
+                const uint16_t note = static_cast<uint16_t>(kNotes[(step / 6 + v * 3) & 7] >> v);
+                SidWriteRegister(sid, base + 0, static_cast<uint8_t>(note));
+                SidWriteRegister(sid, base + 1, static_cast<uint8_t>(note >> 8));
+                SidWriteRegister(sid, base + 4, kControl[v]);  // attack
+            }
+        }
+        SidWriteRegister(sid, 9, static_cast<uint8_t>(frame * 0x20));  // pulse width
+        SidWriteRegister(sid, 10, static_cast<uint8_t>(4 + ((frame >> 3) & 7)));
+        SidWriteRegister(sid, 22, static_cast<uint8_t>(0x20 + ((frame * 3) & 0x7F)));  // cutoff
+        ++frame;
+    }
+
+    int frame = 0;
 };
 
 void BM_SidClock(benchmark::State& state) {
     BusySid s;
     for (auto _ : state) {
+        s.PlayFrame();
         int32_t sum = 0;
         for (int i = 0; i < kCyclesPerFrame; ++i) sum += SidClock(s.sid, *s.tables);
         benchmark::DoNotOptimize(sum);
@@ -66,6 +94,7 @@ void BM_SidStep(benchmark::State& state) {
     out.soundOn = &on;
     out.vsyncOn = &on;
     for (auto _ : state) {
+        s.PlayFrame();
         bool ok = true;
         for (int i = 0; i < kCyclesPerFrame; ++i) ok &= SidStep(s.sid, *s.tables, out);
         benchmark::DoNotOptimize(ok);

@@ -139,6 +139,25 @@ TEST_F(SidDifferential, HostileStartingRecords) {
     }
 }
 
+// The coefficients come from tables in the fast SidClock: every cutoff
+// register value and every resonance must give what the formulas give.
+TEST_F(SidDifferential, EveryCutoffAndResonanceUpdate) {
+    const SidTables& tables = SharedSidTables();
+    StartFromReset();
+    for (unsigned value = 0; value < 2048 + 16; ++value) {
+        const uint8_t cutoffHigh = static_cast<uint8_t>(value >> 3), cutoffLow = static_cast<uint8_t>(value & 7);
+        const uint8_t routing = static_cast<uint8_t>((value & 15) << 4 | 1);
+        for (SidState* sid : {&fast, &reference}) {
+            SidWriteRegister(*sid, 21, cutoffLow);
+            SidWriteRegister(*sid, 22, cutoffHigh);
+            SidWriteRegister(*sid, 23, routing);
+            sid->filterCountdown = 1;  // the update comes in this cycle
+        }
+        ASSERT_EQ(SidClock(fast, tables), ReferenceSidClock(reference, tables)) << value;
+        ASSERT_EQ(FirstDifference(fast, reference), -1) << value;
+    }
+}
+
 // SidStep too: the decimation, the buffer, the device queue and the audio
 // counters, with counters out of range, odd periods and a device that backs
 // up or fails now and then.
