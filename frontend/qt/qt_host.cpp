@@ -16,13 +16,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <bit>
-#include <cstring>
 #include <iterator>
-
-// The frame buffer's pixels are bytes R, G, B, 0 in memory only on a
-// little-endian host, which is what QImage::Format_RGBX8888 reads.
-static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -285,8 +279,15 @@ bool QtHost::PresentScreen(const uint32_t* firstPixel, int strideInPixels) {
     uchar* target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
     for (int y = 0; y < kScreenHeight; ++y) {
-        std::memcpy(target + y * targetStride, firstPixel + static_cast<std::ptrdiff_t>(y) * strideInPixels,
-                    kScreenWidth * sizeof(uint32_t));
+        const uint32_t* from = firstPixel + static_cast<std::ptrdiff_t>(y) * strideInPixels;
+        auto* to = reinterpret_cast<uint32_t*>(target + y * targetStride);
+        // The palette packs red low and blue high; Qt's RGB32 is 0xFFRRGGBB.
+        // Converting here keeps the stretched drawing on Qt's fastest path
+        // (about a quarter of the time a byte-order format takes).
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t colour = from[x];
+            to[x] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+        }
     }
     // Painted at the next event poll, which follows within the frame end.
     screen_->update();

@@ -53,7 +53,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 ScreenWidget::ScreenWidget(WindowSink& sink, QWidget* parent)
-    : QWidget(parent), image(kScreenWidth, kScreenHeight, QImage::Format_RGBX8888), sink_(sink) {
+    : QWidget(parent), image(kScreenWidth, kScreenHeight, QImage::Format_RGB32), sink_(sink) {
     image.fill(Qt::black);
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted each time: Qt need not clear the background.

@@ -48,7 +48,7 @@ private:
 class ScreenWidget : public QWidget {
 public:
     ScreenWidget(WindowSink& sink, QWidget* parent);
-    // Bytes R, G, B, X in memory: the palette's packing on a little-endian host.
+    // 0xFFRRGGBB per pixel.
     QImage image;
 
 protected:

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -10,20 +11,30 @@
 
 namespace {
 
-// Answers the first modal dialog that appears with `answer`. Any further
-// one (an overwrite question, say) is a failure and is closed, and so is the
-// first dialog after it, so that a fault can't hang the test.
+// Answers the first modal dialog that appears with `answer`, again on every
+// tick while that dialog stays open (a file dialog may still be loading its
+// folder the first time) for two seconds at most. Any other dialog (an overwrite question, say) is a
+// failure, and from then on every dialog is closed, so that a fault can't
+// hang the test.
 class DialogAnswer {
 public:
     explicit DialogAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* dialog = QApplication::activeModalWidget();
             if (!dialog) return;
-            if (dialogs_++ == 0) {
-                answer_(dialog);
-            } else {
+            if (!first_) first_ = dialog;
+            if (dialog != first_ && !failed_) {
                 ADD_FAILURE() << "unexpected dialog " << dialog->metaObject()->className();
+                failed_ = true;
+            }
+            if (++ticks_ > 200 && !failed_) {
+                ADD_FAILURE() << "the dialog did not take the answer";
+                failed_ = true;
+            }
+            if (failed_) {
                 dialog->close();
+            } else {
+                answer_(dialog);
             }
         });
         timer_.start(10);
@@ -32,8 +43,21 @@ public:
 private:
     std::function<void(QWidget*)> answer_;
     QTimer timer_;
-    int dialogs_ = 0;
+    QWidget* first_ = nullptr;
+    int ticks_ = 0;
+    bool failed_ = false;
 };
+
+// Types a path into a file dialog's name field and accepts it, as a user
+// would. (selectFile leaves the field alone while it has the focus.)
+void ChooseFile(QWidget* dialog, const std::string& path) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept
+}
 
 }  // namespace
 
@@ -69,23 +93,15 @@ TEST_F(QtHostTest, FileDialogsUseTheFilterOverwriteSilentlyAndKeepTheCurrentFold
     QStringList filters;
     {
         DialogAnswer open([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            filters = files->nameFilters();
-            files->selectFile(QString::fromStdString(existing));
-            static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) filters = files->nameFilters();
+            ChooseFile(dialog, existing);
         });
         EXPECT_EQ(host.OpenFileDialog("", folder.Folder(), "*.prg|*.prg"), existing);
         EXPECT_EQ(filters, QStringList{"*.prg (*.prg)"});
     }
     {
         // Choosing an existing file asks nothing more.
-        DialogAnswer save([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(existing));
-            static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept
-        });
+        DialogAnswer save([&](QWidget* dialog) { ChooseFile(dialog, existing); });
         EXPECT_EQ(host.SaveFileDialog("Save state", folder.Folder(), "*.bin|*.bin"), existing);
     }
     EXPECT_EQ(QDir::currentPath(), before);
