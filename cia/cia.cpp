@@ -77,29 +77,6 @@ uint8_t ReadCia1PortB(const CiaState& cia, const InputMatrix& input) {
     }
 }
 
-// One timer by n cycles; at most one underflow per call. True at an
-// underflow whose interrupt is enabled.
-bool AdvanceTimer(CiaTimer& t, int cycles) {
-    if (!t.started || t.countSource != 0) return false;  // other sources hold the timer
-    if (static_cast<int>(t.counter) > cycles) {
-        t.counter = static_cast<uint16_t>(t.counter - cycles);
-        return false;
-    }
-    // The count reaches or passes zero within these cycles. The source flag
-    // latches whether or not the interrupt is enabled, as on the chip, so a
-    // program with the interrupt masked can poll $0D for the underflow.
-    t.interruptFlag = 1;
-    if (t.oneShot) {
-        t.started = 0;
-        t.counter = static_cast<uint16_t>(t.counter - cycles);  // 0, or wrapped below zero
-    } else {
-        // The cycles past zero are dropped: the next underflow comes `latch`
-        // cycles later, rounded up to whole instructions.
-        t.counter = t.latch;
-    }
-    return t.interruptEnabled != 0;
-}
-
 // What a read of $0D returns, as on the chip: bit 0 timer A, bit 1 timer B
 // (every underflow since the last read, enabled or not), bit 7 when one of
 // the flagged sources is enabled, that is when the chip has pulled its
@@ -210,9 +187,24 @@ uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg) {
     }
 }
 
-bool CiaAdvanceTimers(CiaState& cia, CiaBus& bus, int cycles) {
-    const bool firedA = AdvanceTimer(cia.timerA, cycles);
-    const bool firedB = AdvanceTimer(cia.timerB, cycles);
-    if ((firedA || firedB) && bus.interruptLine) *bus.interruptLine |= bus.interruptBit;
-    return true;
+// The count reaches or passes zero within these cycles: at most one underflow
+// per call. True when its interrupt is enabled.
+bool CiaTimerUnderflow(CiaTimer& t, int cycles) {
+    // The source flag latches whether or not the interrupt is enabled, as on
+    // the chip, so a program with the interrupt masked can poll $0D for the
+    // underflow.
+    t.interruptFlag = 1;
+    if (t.oneShot) {
+        t.started = 0;
+        t.counter = static_cast<uint16_t>(t.counter - cycles);  // 0, or wrapped below zero
+    } else {
+        // The cycles past zero are dropped: the next underflow comes `latch`
+        // cycles later, rounded up to whole instructions.
+        t.counter = t.latch;
+    }
+    return t.interruptEnabled != 0;
+}
+
+void CiaRaiseInterrupt(CiaBus& bus) {
+    if (bus.interruptLine) *bus.interruptLine |= bus.interruptBit;
 }

@@ -39,4 +39,30 @@ struct CiaBus {
 void CiaReset(CiaState& cia);
 void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value);
 uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg);
-bool CiaAdvanceTimers(CiaState& cia, CiaBus& bus, int cycles);
+
+// Timer advance, twice per instruction: inline, with the underflow out of
+// line. Only a started timer counting processor cycles moves; any other
+// count source holds it.
+bool CiaTimerUnderflow(CiaTimer& t, int cycles);
+void CiaRaiseInterrupt(CiaBus& bus);
+
+inline bool CiaTimerCounts(const CiaTimer& t) { return (t.started != 0) & (t.countSource == 0); }
+
+// One counting timer by n cycles. True at an underflow whose interrupt is
+// enabled.
+inline bool CiaAdvanceTimer(CiaTimer& t, int cycles) {
+    if (static_cast<int>(t.counter) > cycles) {
+        t.counter = static_cast<uint16_t>(t.counter - cycles);
+        return false;
+    }
+    return CiaTimerUnderflow(t, cycles);
+}
+
+// Timer A, then timer B, by n cycles; always true.
+inline bool CiaAdvanceTimers(CiaState& cia, CiaBus& bus, int cycles) {
+    bool fired = false;
+    if (CiaTimerCounts(cia.timerA)) fired = CiaAdvanceTimer(cia.timerA, cycles);
+    if (CiaTimerCounts(cia.timerB)) fired |= CiaAdvanceTimer(cia.timerB, cycles);
+    if (fired) CiaRaiseInterrupt(bus);
+    return true;
+}

@@ -17,15 +17,32 @@ void RaiseError(Machine& m, const std::string& text) {
     m.runFlags |= kRunError;
 }
 
+namespace {
+
+// The SID's cycle step does nothing at all unless sound and pacing are both
+// on: while either is off the VIC-II can take the instruction's cycles in a
+// row. Only the frame end, inside a VIC-II step, can flip the switches.
+inline bool SidClocks(const AudioOutput& out) { return (*out.soundOn != 0) & (*out.vsyncOn != 0); }
+
+}  // namespace
+
 bool MachineStep(Machine& m) {
     const int cycles = CpuStep(m);
-    for (int i = 0; i < cycles; ++i) {
-        if (!SidStep(m.sid, m.sidTables, m.audioOutput)) {
-            // The remaining cycles are not stepped and the timers not advanced.
-            RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
-            return false;
+    int done = 0;
+    while (done < cycles) {
+        if (SidClocks(m.audioOutput)) {
+            if (!SidStep(m.sid, m.sidTables, m.audioOutput)) {
+                // The remaining cycles are not stepped and the timers not advanced.
+                RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
+                return false;
+            }
+            VicStep(m.vic, m.vicBus);
+            ++done;
+        } else {
+            // Stops early after a line start, whose frame end may have
+            // switched the sound on.
+            done += VicRun(m.vic, m.vicBus, cycles - done);
         }
-        VicStep(m.vic, m.vicBus);
     }
     CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles);
     CiaAdvanceTimers(m.cia2, m.cia2Bus, cycles);

@@ -7,6 +7,8 @@
 //       SidStep      (false on an audio failure: the step ends at once)
 //       VicStep      (at the start of line 0 it calls EndFrame, which presents,
 //                     paces and handles the host's events and menu commands)
+//     (while sound or pacing is off SidStep does nothing, and VicRun takes
+//      the cycles in a row, stopping after a line start)
 //   CiaAdvanceTimers(CIA1, n)
 //   CiaAdvanceTimers(CIA2, n)
 #pragma once

@@ -113,6 +113,63 @@ inline void HiresCell(VicState& vic, const VicBus& bus, uint32_t* linePixels, in
     PutClippedCell(vic, linePixels, x, pixels, foreground);
 }
 
+// Entry d: for each of a high-resolution cell's eight pixels, all ones where
+// its bit of d is set (bit 7 leftmost), as two lanes of four.
+struct alignas(16) HiresLanes {
+    uint32_t pixel[8];
+};
+constexpr std::array<HiresLanes, 256> MakeHiresLanes() {
+    std::array<HiresLanes, 256> table{};
+    for (int d = 0; d < 256; ++d) {
+        for (int i = 0; i < 8; ++i) table[d].pixel[i] = (d & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+    }
+    return table;
+}
+inline constexpr std::array<HiresLanes, 256> kHiresLanes = MakeHiresLanes();
+
+// Standard text cells k to end - 1, all lying wholly inside the line. Every
+// value the cells share is taken into a local first: the mask stores are
+// byte stores, which the compiler must assume change anything in memory.
+// Without kPixels only the masks are written (see HiddenUnderBorder).
+template <bool kPixels>
+inline void StandardTextCells(VicState& vic, const VicBus& bus, const CellLine& cells,
+                              uint32_t* linePixels, int k, int end) {
+    const MemoryImage& memory = *bus.memory;
+    const uint32_t* palette = bus.palette;
+    const unsigned bank = vic.bankBase;
+    const unsigned screen = static_cast<unsigned>(vic.screenBase + cells.textScreenOffset);
+    const unsigned glyphs = static_cast<unsigned>(vic.charBase + cells.textCharLine);
+    const int colourRow = cells.textColourRow;
+    const int left = cells.textLeft;
+    const PixelLanes base = PixelLanes{} + palette[vic.backgroundColour[0] & 15];
+    uint8_t* backgroundMask = vic.backgroundMask;
+    uint8_t* foregroundMask = vic.foregroundMask;
+    for (; k < end; ++k) {
+        const unsigned g = VicMemoryByte(memory, bank, screen + static_cast<unsigned>(k));
+        const unsigned d = VicMemoryByte(memory, bank, glyphs + 8 * g);
+        const int x = left + 8 * k;
+        if constexpr (kPixels) {
+            const unsigned c = CellColour(memory, colourRow, k);
+            PixelLanes first;
+            PixelLanes second;
+            std::memcpy(&first, kHiresLanes[d].pixel, sizeof first);
+            std::memcpy(&second, kHiresLanes[d].pixel + 4, sizeof second);
+            const PixelLanes diff = base ^ palette[c];
+            first = base ^ (diff & first);
+            second = base ^ (diff & second);
+            std::memcpy(linePixels + x, &first, sizeof first);
+            std::memcpy(linePixels + x + 4, &second, sizeof second);
+        }
+        const uint64_t foreground = kBitSpread[d];
+        const uint64_t background = foreground ^ kAllOnes;
+        uint64_t marked;
+        std::memcpy(&marked, foregroundMask + x, 8);
+        marked |= foreground;
+        std::memcpy(backgroundMask + x, &background, 8);
+        std::memcpy(foregroundMask + x, &marked, 8);
+    }
+}
+
 // Multicolour: four pixel pairs, bits 7-6 leftmost; pair values 0 and 1 are
 // background, 2 and 3 foreground.
 inline void MulticolourCell(VicState& vic, const VicBus& bus, uint32_t* linePixels, int x, unsigned d,
@@ -182,18 +239,50 @@ inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, 
     }
 }
 
-// Cell k (0-39) of `line`, which the caller has checked lies inside the
-// frame buffer. The mode is read per cell, so a change shows from the next
-// cell on.
-inline void DrawCellAt(VicState& vic, const VicBus& bus, const CellLine& cells, int line, int k) {
+// Lines 14-49 and 250-298 lie above and below the display window in both the
+// 25- and 24-row layouts, so the border, drawn over the whole of columns
+// 52-454 at cycle 63 of such a line (verticalWindow is 1 on every line of
+// 14-298, and only the line start changes it), covers whatever the cells put
+// there. Nothing reads the pixels before: the sprite pass draws over them
+// without looking, using the masks. Cells wholly inside those columns on
+// such a line need their masks (priority and collisions) but not their
+// pixels.
+inline bool HiddenUnderBorder(int line, int left, int right) {
+    const bool borderLine = static_cast<unsigned>(line - 14) < 36u || static_cast<unsigned>(line - 250) < 49u;
+    return borderLine && left >= 52 && right <= 455;
+}
+
+// Cells k to end - 1 (0-39) of `line`, which the caller has checked lies
+// inside the frame buffer, one per cycle. The mode is read per cell, so a
+// change shows from the next cell on; within one call nothing but the cells
+// themselves runs, so it is read once.
+inline void DrawCells(VicState& vic, const VicBus& bus, const CellLine& cells, int line, int k, int end) {
     uint32_t* linePixels = bus.frameBuffer + line * kFrameWidth;
     const unsigned mode = vic.displayMode & 7u;
-    if (mode <= 1 || mode == 4) {
-        TextCell(vic, bus, cells, linePixels, k, mode);
+    if (mode == 0) {
+        // Standard text, the common case, takes a straight run when all its
+        // cells fit (x grows with k, so the first and last tell).
+        const int first = cells.textLeft + 8 * k;
+        const int last = cells.textLeft + 8 * (end - 1);
+        if (HiddenUnderBorder(line, first, last + 8)) {
+            StandardTextCells<false>(vic, bus, cells, linePixels, k, end);
+        } else if (CellFits(first) && CellFits(last)) {
+            StandardTextCells<true>(vic, bus, cells, linePixels, k, end);
+        } else {
+            for (; k < end; ++k) TextCell(vic, bus, cells, linePixels, k, 0);
+        }
+    } else if (mode == 1 || mode == 4) {
+        for (; k < end; ++k) TextCell(vic, bus, cells, linePixels, k, mode);
     } else if (mode <= 3) {
-        BitmapCell(vic, bus, cells, linePixels, k, mode);
+        for (; k < end; ++k) BitmapCell(vic, bus, cells, linePixels, k, mode);
     }
     // Invalid modes 5-7 draw nothing: black, no mask.
+}
+
+// Cell k (0-39) of `line`, which the caller has checked lies inside the
+// frame buffer.
+inline void DrawCellAt(VicState& vic, const VicBus& bus, const CellLine& cells, int line, int k) {
+    DrawCells(vic, bus, cells, line, k, k + 1);
 }
 
 }  // namespace vic_cells

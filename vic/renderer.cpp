@@ -78,5 +78,9 @@ void FillPixels(VicBus& bus, int column, int64_t line, int count, int colour) {
     count = std::min(count, kFrameWidth - column);
     if (count <= 0) return;
     uint32_t* start = bus.frameBuffer + line * kFrameWidth + column;
-    std::fill(start, start + count, bus.palette[colour & 15]);
+    const uint32_t pixel = bus.palette[colour & 15];
+    const vic_cells::PixelLanes lanes = vic_cells::PixelLanes{} + pixel;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(start + i, &lanes, sizeof lanes);
+    for (; i < count; ++i) start[i] = pixel;
 }

@@ -2,6 +2,8 @@
 // 312 lines per frame (20,280 cycles).
 #include "vic/vic.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "vic/cells.h"
@@ -61,7 +63,50 @@ void StartLine(VicState& vic, VicBus& bus) {
     std::memset(vic.backgroundMask, 0, 3 * kLineMaskSize);
 }
 
+// For a cycle on which VicStep only counts (0, 3-13, 15, 56-62, 64): the next
+// cycle on which something may happen. Cells start at 16; 65 ends the line.
+constexpr std::array<uint8_t, 65> MakeNextWork() {
+    std::array<uint8_t, 65> next{};
+    for (unsigned c = 0; c < 65; ++c) {
+        unsigned e = c + 1;
+        while (e < 64 && e != 16 && ((kVicTimetableCycles >> e) & 1) == 0) ++e;
+        next[c] = static_cast<uint8_t>(e);
+    }
+    return next;
+}
+constexpr std::array<uint8_t, 65> kNextWork = MakeNextWork();
+
 }  // namespace
+
+int VicRun(VicState& vic, VicBus& bus, int cycles) {
+    unsigned cycle = vic.cycle;
+    int done = 0;
+    while (done < cycles) {
+        const int left = cycles - done;
+        int run;
+        if (cycle - 16u < 40u) {
+            // Cells 16-55: drawn on a drawn line, counted on any other.
+            run = std::min(left, static_cast<int>(56 - cycle));
+            const int64_t line = vic.rasterLine;
+            if (vic.verticalWindow == 1 && static_cast<uint64_t>(line) < kFrameHeight) {
+                const int k = static_cast<int>(cycle - 16);
+                vic_cells::DrawCells(vic, bus, bus.cellLine, static_cast<int>(line), k, k + run);
+            }
+        } else if (cycle < 64 ? ((kVicTimetableCycles >> cycle) & 1) == 0 : cycle == 64) {
+            run = std::min(left, static_cast<int>(kNextWork[cycle] - cycle));
+        } else {
+            VicCycleWork(vic, bus, cycle);
+            ++done;
+            if (cycle == 1) return done;
+            cycle = vic.cycle;
+            continue;
+        }
+        cycle += static_cast<unsigned>(run);
+        done += run;
+        vic.cycle = static_cast<uint8_t>(cycle);
+    }
+    return done;
+}
 
 // The timetable of a line. VicStep (vic.h) comes here only on the cycles that
 // do something; on every other cycle it just counts.
@@ -70,7 +115,8 @@ void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
     if (cycle - 16u < 40u) {
         // 16-55, while verticalWindow is 1: one graphics cell, column cycle - 16.
         if (static_cast<uint64_t>(line) < kFrameHeight) {
-            vic_cells::DrawCellAt(vic, bus, bus.cellLine, static_cast<int>(line), static_cast<int>(cycle - 16));
+            const int k = static_cast<int>(cycle - 16);
+            vic_cells::DrawCells(vic, bus, bus.cellLine, static_cast<int>(line), k, k + 1);
         }
         vic.cycle = static_cast<uint8_t>(cycle + 1);
         return;

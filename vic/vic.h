@@ -10,7 +10,8 @@
 // change nothing that is drawn; sprites take no cycles and are drawn a whole
 // line at a time; there is no light pen and no idle or open-border state.
 //
-// Calling order: VicReset at power-on; VicStep once per processor cycle;
+// Calling order: VicReset at power-on; VicStep once per processor cycle (or
+// VicRun for several);
 // VicReadRegister/VicWriteRegister from the memory map with the register
 // number already masked to 0-63.
 //
@@ -91,6 +92,15 @@ inline bool VicStep(VicState& vic, VicBus& bus) {
     }
     return true;
 }
+// Up to `cycles` cycle steps at once, exactly as that many VicStep calls
+// would make them, for a caller that has nothing to do between them (the
+// machine step while the SID stands still): quiet cycles are counted in one
+// go and the cells of a line are drawn in a row. Returns the number of steps
+// made: all of them, or fewer when a line has just started, since the frame
+// end at a line start may have changed anything (the record, the machine's
+// switches); the caller goes on from there.
+int VicRun(VicState& vic, VicBus& bus, int cycles);
+
 // The bad-line condition (a line in $30-$F7 whose low three bits equal
 // yScroll, with the display enabled during line $30). It can only change
 // when the line changes or $D011 is written, so it is worked out then rather

@@ -2,6 +2,7 @@
 // error dialog.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,39 @@ TEST(MachineStep, AnAudioFailureEndsTheStepBeforeTheVicAndTimers) {
     EXPECT_EQ(m.errorText, "SID: device gone");
     EXPECT_EQ(m.vic.cycle, vicBefore.cycle) << "the SID step comes first in each cycle";
     EXPECT_EQ(m.cia1.timerA.counter, timerBefore);
+}
+
+// With sound off the SID's step does nothing, and the VIC-II takes each
+// instruction's cycles in a row. The machine must come out exactly as when
+// the SID is clocked and every cycle is stepped one by one: the same records
+// after every instruction, the same memory and picture at every frame end.
+TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
+    TestMachine quiet;
+    TestMachine clocked;
+    quiet->front.settings.soundOn = 0;
+    clocked->front.settings.soundOn = 1;
+    quiet->front.settings.vsyncOn = clocked->front.settings.vsyncOn = 1;
+    ASSERT_TRUE(PowerOn(*quiet));
+    ASSERT_TRUE(PowerOn(*clocked));
+    Machine& a = *quiet;
+    Machine& b = *clocked;
+    // Far enough for the free ROMs to clear the screen and print READY.
+    while (a.front.framesEnded < 20) {
+        const uint64_t frames = a.front.framesEnded;
+        ASSERT_TRUE(MachineStep(a));
+        ASSERT_TRUE(MachineStep(b));
+        ASSERT_EQ(std::memcmp(&a.cpu, &b.cpu, sizeof a.cpu), 0) << "cycle " << a.cpu.cycleCounter;
+        ASSERT_EQ(std::memcmp(&a.vic, &b.vic, sizeof a.vic), 0) << "cycle " << a.cpu.cycleCounter;
+        ASSERT_EQ(std::memcmp(&a.cia1, &b.cia1, sizeof a.cia1), 0) << "cycle " << a.cpu.cycleCounter;
+        ASSERT_EQ(std::memcmp(&a.cia2, &b.cia2, sizeof a.cia2), 0) << "cycle " << a.cpu.cycleCounter;
+        if (a.front.framesEnded != frames) {
+            ASSERT_EQ(b.front.framesEnded, a.front.framesEnded);
+            ASSERT_EQ(std::memcmp(&a.memory, &b.memory, sizeof a.memory), 0) << "frame " << frames;
+            ASSERT_EQ(quiet.host.screen, clocked.host.screen) << "frame " << frames;
+        }
+    }
+    EXPECT_GT(clocked.audio.queueCalls, 0) << "the SID really ran on one side";
+    EXPECT_EQ(quiet.audio.queueCalls, 0);
 }
 
 TEST(PowerOn, StartsFromTheResetVectorWithTheReadyMessage) {

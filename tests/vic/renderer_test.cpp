@@ -1,5 +1,6 @@
 // The graphics renderer: palette, the VIC's memory view, text and bitmap
 // cells in every mode, scrolling, the border and register changes mid-line.
+#include <cstring>
 #include <vector>
 
 #include "tests/vic/vic_fixture.h"
@@ -127,6 +128,24 @@ TEST_F(Renderer, XScroll7MovesCellsRightAndLeavesAGap) {
     EXPECT_EQ(Span(50, 412, 418), Repeat(14, 7));  // last cell under the right border
     EXPECT_EQ(vic.foregroundMask[418], 1);         // ... but still drawn and marked
     EXPECT_EQ(vic.backgroundMask[92], 0);
+}
+
+// On a line below the window the border covers columns 52-454, so the cells
+// there are only marked; a cell that a loaded record's scroll value pushes
+// past column 454 must still show the part beyond it.
+TEST_F(Renderer, CellsOnBorderLinesAreMarkedAndShowOnlyPastTheBorder) {
+    Character(0, kSolid);
+    std::memset(m.memory.colourRam + 26 * 40, 1, 40);  // row 26 (line 260) in white
+    vic.xScroll = 200;  // only a loaded record holds this: cell k at column 292 + 8k
+    RunLine(260);
+    EXPECT_EQ(Span(260, 52, 454), Repeat(14, 403));
+    // Cell 20 straddles the border's edge (columns 452-459); cell 26 is cut at 503.
+    EXPECT_EQ(Span(260, 455, 503), Repeat(1, 49));
+    EXPECT_EQ(vic.foregroundMask[292], 1);
+    EXPECT_EQ(vic.foregroundMask[454], 1);
+    EXPECT_EQ(vic.foregroundMask[503], 1);
+    EXPECT_EQ(vic.backgroundMask[300], 0);
+    EXPECT_EQ(vic.foregroundMask[291], 0);
 }
 
 TEST_F(Renderer, YScroll7ShowsRowMinus1FromBelowTheScreen) {
