@@ -83,10 +83,10 @@ TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
         const uint64_t frames = a.front.framesEnded;
         ASSERT_TRUE(MachineStep(a));
         ASSERT_TRUE(MachineStep(b));
-        ASSERT_EQ(std::memcmp(&a.cpu, &b.cpu, sizeof a.cpu), 0) << "cycle " << a.cpu.cycleCounter;
-        ASSERT_EQ(std::memcmp(&a.vic, &b.vic, sizeof a.vic), 0) << "cycle " << a.cpu.cycleCounter;
-        ASSERT_EQ(std::memcmp(&a.cia1, &b.cia1, sizeof a.cia1), 0) << "cycle " << a.cpu.cycleCounter;
-        ASSERT_EQ(std::memcmp(&a.cia2, &b.cia2, sizeof a.cia2), 0) << "cycle " << a.cpu.cycleCounter;
+        ASSERT_EQ(std::memcmp(&a.cpu, &b.cpu, sizeof a.cpu), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
+        ASSERT_EQ(std::memcmp(&a.vic, &b.vic, sizeof a.vic), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
+        ASSERT_EQ(std::memcmp(&a.cia1, &b.cia1, sizeof a.cia1), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
+        ASSERT_EQ(std::memcmp(&a.cia2, &b.cia2, sizeof a.cia2), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
         if (a.front.framesEnded != frames) {
             ASSERT_EQ(b.front.framesEnded, a.front.framesEnded);
             ASSERT_EQ(std::memcmp(&a.memory, &b.memory, sizeof a.memory), 0) << "frame " << frames;
@@ -107,7 +107,7 @@ TEST(PowerOn, StartsFromTheResetVectorWithTheReadyMessage) {
     EXPECT_EQ(m.cpu.SP, 0);
     EXPECT_EQ(m.cpu.I, 0);
     EXPECT_EQ(m.cpu.B, 1);
-    EXPECT_EQ(m.cpu.cycleCounter, 6);
+    EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 6);
     EXPECT_EQ(m.memory.ram[1], 0x37);
     EXPECT_EQ(t.host.statusText[0], "*ready*");
     EXPECT_EQ(t.audio.opens, 1);
