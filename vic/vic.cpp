@@ -43,7 +43,7 @@ constexpr int64_t kLastDrawnLine = 298;
 // puts outside 0-310) ends the frame first; the frame end may reset the chip
 // or load a whole new record, and the line start then completes on whatever
 // record it left.
-void StartLine(VicState& vic, VicBus& bus) {
+[[gnu::noinline]] void StartLine(VicState& vic, VicBus& bus) {
     const int64_t line = vic.rasterLine;
     if (line >= kLastLine || line < 0) {
         if (bus.endFrame) bus.endFrame(bus.endFrameContext);
@@ -61,6 +61,53 @@ void StartLine(VicState& vic, VicBus& bus) {
     static_assert(offsetof(VicState, foregroundMask) + kLineMaskSize ==
                   3 * kLineMaskSize);
     std::memset(vic.backgroundMask, 0, 3 * kLineMaskSize);
+}
+
+// Cycle 14: the cells use the scroll values as they stand here for the
+// whole line, and what follows from them and the raster line.
+[[gnu::noinline]] void LatchScrolls(VicState& vic, VicBus& bus) {
+    const int64_t line = vic.rasterLine;
+    bus.xScrollLatch = vic.xScroll;
+    bus.yScrollLatch = vic.yScroll;
+    bus.cellLine = vic_cells::PrepareCellLine(static_cast<uint64_t>(line) < kFrameHeight ? static_cast<int>(line) : 0,
+                                              bus.xScrollLatch, bus.yScrollLatch);
+}
+
+// Cycle 63: sprites over the graphics, then the border over both.
+[[gnu::noinline]] void EndLine(VicState& vic, VicBus& bus) {
+    SpritePass(vic, bus, vic.rasterLine);
+    DrawBorder(vic, bus, vic.rasterLine);
+}
+
+// The timetable of a line, the cells apart. Small enough to sit inline in
+// VicRun; the heavier entries are calls.
+inline void Timetable(VicState& vic, VicBus& bus, unsigned cycle) {
+    switch (cycle) {
+    case 1:
+        StartLine(vic, bus);
+        break;
+    case 2:
+        // The compare happens once per line: a compare value written later in
+        // the line waits for the line to come round again; above 311 it never
+        // matches.
+        if (vic.rasterLine == vic.rasterCompare) RaiseVicInterrupt(vic, bus, kVicIrqRaster);
+        break;
+    case 14:
+        LatchScrolls(vic, bus);
+        break;
+    case 63:
+        EndLine(vic, bus);
+        break;
+    case 65:
+        vic.cycle = 0;
+        break;
+    default:
+        // Only a loaded record holds a cycle above 65: end the line there.
+        if (cycle > 65) vic.cycle = 0;
+        break;
+    }
+    // After the frame end this is the cycle of whatever record it left.
+    ++vic.cycle;
 }
 
 // For a cycle on which VicStep only counts (0, 3-13, 15, 56-62, 64): the next
@@ -95,7 +142,7 @@ int VicRun(VicState& vic, VicBus& bus, int cycles) {
         } else if (cycle < 64 ? ((kVicTimetableCycles >> cycle) & 1) == 0 : cycle == 64) {
             run = std::min(left, static_cast<int>(kNextWork[cycle] - cycle));
         } else {
-            VicCycleWork(vic, bus, cycle);
+            Timetable(vic, bus, cycle);
             ++done;
             if (cycle == 1) return done;
             cycle = vic.cycle;
@@ -108,12 +155,13 @@ int VicRun(VicState& vic, VicBus& bus, int cycles) {
     return done;
 }
 
-// The timetable of a line. VicStep (vic.h) comes here only on the cycles that
-// do something; on every other cycle it just counts.
+// Cells 16-55 (while verticalWindow is 1) and the timetable. VicStep (vic.h)
+// comes here only on the cycles that do something; on every other cycle it
+// just counts.
 void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
-    const int64_t line = vic.rasterLine;
     if (cycle - 16u < 40u) {
-        // 16-55, while verticalWindow is 1: one graphics cell, column cycle - 16.
+        // One graphics cell, column cycle - 16.
+        const int64_t line = vic.rasterLine;
         if (static_cast<uint64_t>(line) < kFrameHeight) {
             const int k = static_cast<int>(cycle - 16);
             vic_cells::DrawCells(vic, bus, bus.cellLine, static_cast<int>(line), k, k + 1);
@@ -121,37 +169,5 @@ void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
         vic.cycle = static_cast<uint8_t>(cycle + 1);
         return;
     }
-    switch (cycle) {
-    case 1:
-        StartLine(vic, bus);
-        break;
-    case 2:
-        // The compare happens once per line: a compare value written later in
-        // the line waits for the line to come round again; above 311 it never
-        // matches.
-        if (line == vic.rasterCompare) RaiseVicInterrupt(vic, bus, kVicIrqRaster);
-        break;
-    case 14:
-        // The cells use the scroll values as they stand here for the whole
-        // line, and what follows from them and the raster line.
-        bus.xScrollLatch = vic.xScroll;
-        bus.yScrollLatch = vic.yScroll;
-        bus.cellLine = vic_cells::PrepareCellLine(static_cast<uint64_t>(line) < kFrameHeight ? static_cast<int>(line) : 0,
-                                                  bus.xScrollLatch, bus.yScrollLatch);
-        break;
-    case 63:
-        // Sprites over the graphics, then the border over both.
-        SpritePass(vic, bus, line);
-        DrawBorder(vic, bus, line);
-        break;
-    case 65:
-        vic.cycle = 0;
-        break;
-    default:
-        // Only a loaded record holds a cycle above 65: end the line there.
-        if (cycle > 65) vic.cycle = 0;
-        break;
-    }
-    // After the frame end this is the cycle of whatever record it left.
-    ++vic.cycle;
+    Timetable(vic, bus, cycle);
 }
