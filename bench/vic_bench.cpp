@@ -1,7 +1,8 @@
 // VicStep alone over whole frames: 20,280 cycle steps per frame on a full
 // text screen (every cell a character with set pixels), with and without
-// eight sprites. The frame end is unbound, so this is VIC-II work only:
-// frames per host second.
+// eight sprites; and the same screen through VicRun in instruction-sized
+// chunks, as the machine step takes it while the SID stands still. The frame
+// end is unbound, so this is VIC-II work only: frames per host second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,6 +41,27 @@ void RunFrames(benchmark::State& state, Machine& m) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
+
+void BM_VicTextFrameRun(benchmark::State& state) {
+    ScriptedHost host;
+    ScriptedAudio audio;
+    auto m = CreateMachine(host, audio);
+    TextScreen(*m);
+    // Instruction lengths of a typical mix, 2 to 7 cycles (3.5 on average).
+    constexpr int kChunks[] = {2, 3, 4, 2, 6, 3, 5, 2, 4, 7, 3, 2};
+    for (auto _ : state) {
+        int done = 0;
+        for (int i = 0; done < kFrameCycles; i = (i + 1) % 12) {
+            const int chunk = kChunks[i];
+            for (int made = 0; made < chunk;) made += VicRun(m->vic, m->vicBus, chunk - made);
+            done += chunk;
+        }
+        benchmark::DoNotOptimize(m->video.frameBuffer[kFirstVisiblePixel]);
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_VicTextFrameRun)->Unit(benchmark::kMicrosecond);
 
 void BM_VicTextFrame(benchmark::State& state) {
     ScriptedHost host;
