@@ -19,36 +19,35 @@ void Program(Machine& m, std::initializer_list<uint8_t> code) {
     m.cpu.PC = 0xC000;
 }
 
-TEST(MachineStep, AnInstructionOfNCyclesStepsEveryChipNTimes) {
-    TestMachine t{""};
-    Machine& m = *t;
+// A powered-on machine whose CIA1 timer A runs from a large latch, so its
+// counter shows how far the timers were advanced.
+void PowerOnWithRunningTimer(Machine& m) {
     ASSERT_TRUE(PowerOn(m));
-    // CIA1 timer A running from a large latch, so its counter shows the advance.
     WriteMemory(m, 0xDC04, 0x00);
     WriteMemory(m, 0xDC05, 0x40);
     WriteMemory(m, 0xDC0E, 0x11);
+}
+
+TEST(MachineStep, AnInstructionOfNCyclesStepsEveryChipNTimes) {
+    TestMachine t{""};
+    Machine& m = *t;
+    PowerOnWithRunningTimer(m);
     Program(m, {0xEA, 0xAD, 0x00, 0xC0, 0xEA});  // NOP (2), LDA $C000 (4), NOP (2)
-    struct Step {
-        int cycles;
-    };
-    for (const Step step : {Step{2}, Step{4}, Step{2}}) {
+    for (const int cycles : {2, 4, 2}) {
         const int64_t cycleBefore = m.cpu.cycleCounter;
         const int vicBefore = m.vic.cycle;
         const int timerBefore = m.cia1.timerA.counter;
         ASSERT_TRUE(MachineStep(m));
-        EXPECT_EQ(m.cpu.cycleCounter - cycleBefore, step.cycles);
-        EXPECT_EQ((m.vic.cycle - vicBefore + 65) % 65, step.cycles) << "the VIC-II's cycle runs 1-65";
-        EXPECT_EQ(timerBefore - m.cia1.timerA.counter, step.cycles);
+        EXPECT_EQ(m.cpu.cycleCounter - cycleBefore, cycles);
+        EXPECT_EQ((m.vic.cycle - vicBefore + 65) % 65, cycles) << "the VIC-II's cycle runs 1-65";
+        EXPECT_EQ(timerBefore - m.cia1.timerA.counter, cycles);
     }
 }
 
 TEST(MachineStep, AnAudioFailureEndsTheStepBeforeTheVicAndTimers) {
     TestMachine t{""};
     Machine& m = *t;
-    ASSERT_TRUE(PowerOn(m));
-    WriteMemory(m, 0xDC04, 0x00);
-    WriteMemory(m, 0xDC05, 0x40);
-    WriteMemory(m, 0xDC0E, 0x11);
+    PowerOnWithRunningTimer(m);
     Program(m, {0xEA});
     // The next SID clock completes a buffer, and the device refuses it.
     m.audioOutput.sampleIndex = 511;
