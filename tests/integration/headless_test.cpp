@@ -271,6 +271,46 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
     EXPECT_GT(highest - lowest, 1000) << "the sawtooth should be audible";
 }
 
+// A note recorded with --wav: silence before the gate, the pitch the
+// frequency register gives (one kept sample per 43 SID cycles), silence after
+// the release.
+TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
+    const std::string scratch = ScratchFolder();
+    const HeadlessResult run =
+        RunHeadless("--roms " + SharedRoms() + " --load " + Quote(TestMachine::ProgramPath("sid_note")) +
+                        " --load-delay 0 --exit-on-debug-port --frames 400 --wav " + Quote(scratch + "note.wav"),
+                    scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<uint8_t> wav = ReadBinaryFile(scratch + "note.wav");
+    ASSERT_GT(wav.size(), 44u);
+    std::vector<int> samples((wav.size() - 44) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(wav[44 + 2 * i] | wav[45 + 2 * i] << 8);
+    }
+    const auto first = std::find_if(samples.begin(), samples.end(), [](int v) { return v != 0; });
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int v) { return v != 0; });
+    ASSERT_NE(first, samples.end()) << "the note never sounded";
+    const std::size_t start = static_cast<std::size_t>(first - samples.begin());
+    const std::size_t end = samples.size() - static_cast<std::size_t>(last - samples.rbegin());
+    const double samplesPerFrame = 20280.0 / 43.0;
+    EXPECT_GT(start, static_cast<std::size_t>(15 * samplesPerFrame)) << "sound before the gate rose";
+    EXPECT_GT(samples.size() - end, static_cast<std::size_t>(15 * samplesPerFrame))
+        << "sound after the release";
+    const double gated = static_cast<double>(end - start) / samplesPerFrame;
+    EXPECT_GT(gated, 99.0);
+    EXPECT_LT(gated, 102.0);
+
+    // Rising zero crossings of the sawtooth, away from the attack and release.
+    const std::size_t from = start + 2000, to = end - 2000;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+    }
+    const double measured = crossings * 22500.0 / static_cast<double>(to - from);
+    const double expected = 0x1000 * 43.0 * 22500.0 / 16777216.0;
+    EXPECT_NEAR(measured, expected, expected * 0.01);
+}
+
 TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
     const std::string scratch = ScratchFolder();
     std::filesystem::create_directories(scratch + "empty");
