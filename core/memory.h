@@ -37,7 +37,11 @@ inline constexpr uint8_t kRegionOfPage[16] = {
 // ReadMemory and WriteMemory run several times per instruction, so their RAM
 // path is inline here; everything else goes out of line.
 inline uint8_t ReadMemory(Machine& m, uint16_t address) {
-    if (m.memory.bankConfig[kRegionOfPage[address >> 12]] == kRegionRam) return m.memory.ram[address];
+    const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
+    if (code == kRegionRam) return m.memory.ram[address];
+    // A waiting program spends its time in the KERNAL, so that path stays
+    // inline too.
+    if (code == kRegionKernal && address >= 0xE000) return m.memory.kernalRom[address & 0x1FFF];
     return ReadMemoryBanked(m, address);
 }
 
