@@ -167,17 +167,18 @@ inline int16_t ScaleOutput(int64_t numerator) {
     constexpr int64_t kLimit = 74 * 32767;  // gives exactly 32767
     if (static_cast<uint64_t>(numerator + kLimit) > static_cast<uint64_t>(2 * kLimit)) [[unlikely]]
         numerator = numerator > 0 ? kLimit : -kLimit;
-    // Made positive by an even multiple of 74, then q = floor((n + 37) / 74)
-    // by a multiplication with 2^64 / 74 rounded up: the high half is the
-    // quotient, and the low half is below the multiplier exactly when the
-    // division has no remainder, which is an exact half. A half goes to the
-    // even neighbour.
-    constexpr uint64_t kOffset = 74u * 32768u;
-    constexpr uint64_t kReciprocal = UINT64_MAX / 74 + 1;
-    const uint64_t biased = static_cast<uint64_t>(numerator + 37 + static_cast<int64_t>(kOffset));
-    const unsigned __int128 product = static_cast<unsigned __int128>(biased) * kReciprocal;
-    uint32_t quotient = static_cast<uint32_t>(product >> 64);
-    quotient -= (static_cast<uint64_t>(product) < kReciprocal) & quotient;
+    // Made positive by an even multiple of 74 (below 2^23 now), then
+    // q = floor((n + 37) / 74) by a multiplication with 2^32 / 74 rounded up
+    // (74 times it is 2^32 + 30): the high half is the quotient, and the low
+    // half, 30q + remainder * multiplier, is below the multiplier exactly
+    // when the division has no remainder, which is an exact half. A half
+    // goes to the even neighbour.
+    constexpr uint32_t kOffset = 74u * 32768u;
+    constexpr uint32_t kReciprocal = UINT32_MAX / 74 + 1;
+    const uint32_t biased = static_cast<uint32_t>(numerator) + 37u + kOffset;
+    const uint64_t product = uint64_t{biased} * kReciprocal;
+    uint32_t quotient = static_cast<uint32_t>(product >> 32);
+    quotient -= (static_cast<uint32_t>(product) < kReciprocal) & quotient;
     return static_cast<int16_t>(static_cast<int32_t>(quotient) - 32768);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "tests/sid/sid_fixture.h"
@@ -122,5 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{74 * 32767, 32767}, ScaleCase{74 * 32767 + 100, 32767},
                       ScaleCase{int64_t{INT32_MAX}, 32767}, ScaleCase{-74 * 32767, -32767},
                       ScaleCase{-74 * 32768, -32767}, ScaleCase{int64_t{INT32_MIN}, -32767}));
+
+// The scaling works by a reciprocal multiply: every numerator the mixer can
+// give at any volume, and a margin beyond the clamp, against the
+// floating-point division and round-to-nearest-even it replaces.
+TEST(OutputScalingByReciprocal, MatchesTheRoundedDivisionEverywhere) {
+    constexpr int64_t kLimit = 74 * 32767;
+    for (int64_t n = -kLimit - 5000; n <= kLimit + 5000; ++n) {
+        const double q = std::nearbyint(static_cast<double>(n) / 74.0);
+        const auto want = static_cast<int16_t>(std::clamp(q, -32767.0, 32767.0));
+        const int16_t got = sid_clock::ScaleOutput(n);
+        if (got != want) FAIL() << n << ": " << got << ", want " << want;
+    }
+    EXPECT_EQ(sid_clock::ScaleOutput(int64_t{INT32_MAX} * 15), 32767);
+    EXPECT_EQ(sid_clock::ScaleOutput(int64_t{INT32_MIN} * 15), -32767);
+}
 
 }  // namespace
