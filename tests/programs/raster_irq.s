@@ -37,14 +37,7 @@ main:   init_machine
         sta $d019
         lda #1
         sta $d01a
-        cli
-        jsr wait_frame
-        lda #0
-        sta count
-        jsr wait_frame
-        jsr wait_frame
-        jsr wait_frame
-        sei
+        jsr count_three_frames
         lda bad
         beq :+
         verdict 2
@@ -63,14 +56,7 @@ main:   init_machine
         sta $d011
         lda #$ff
         sta $d019
-        cli
-        jsr wait_frame
-        lda #0
-        sta count
-        jsr wait_frame
-        jsr wait_frame
-        jsr wait_frame
-        sei
+        jsr count_three_frames
         lda bad
         beq :+
         verdict 4
@@ -140,3 +126,15 @@ handler:
         sta $d019
         pla
         rti
+
+; Interrupts on for three whole frames, counted from the start of a frame.
+count_three_frames:
+        cli
+        jsr wait_frame
+        lda #0
+        sta count
+        jsr wait_frame
+        jsr wait_frame
+        jsr wait_frame
+        sei
+        rts
