@@ -260,8 +260,7 @@ TEST(Autostart, TypedRunStartsTheBasicProgram) {
     TempFolder folder;
     TestMachine t;
     Machine& m = *t;
-    ASSERT_TRUE(PowerOn(m));
-    m.front.settings.vsyncOn = 0;
+    ASSERT_TRUE(PowerOnUnpaced(m));
     RunFrames(m, 150);  // through the start-up to READY
 
     // 10 POKE 49152,42

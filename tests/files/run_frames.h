@@ -15,3 +15,11 @@ inline void RunFrames(Machine& m, int frames) {
         if (m.runFlags & kRunError) return;
     }
 }
+
+// A cold start with pacing off, so the test's frames run as fast as the host
+// allows.
+inline bool PowerOnUnpaced(Machine& m) {
+    if (!PowerOn(m)) return false;
+    m.front.settings.vsyncOn = 0;
+    return true;
+}

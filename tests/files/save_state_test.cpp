@@ -135,8 +135,7 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
     TempFolder folder;
     TestMachine original;
     Machine& a = *original;
-    ASSERT_TRUE(PowerOn(a));
-    a.front.settings.vsyncOn = 0;
+    ASSERT_TRUE(PowerOnUnpaced(a));
     RunFrames(a, 60);
     for (int i = 0; i < 1000; ++i) MachineStep(a);  // somewhere inside a frame
     const std::string path = folder.File("run.bin");
@@ -144,8 +143,7 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
 
     TestMachine copy;
     Machine& b = *copy;
-    ASSERT_TRUE(PowerOn(b));
-    b.front.settings.vsyncOn = 0;
+    ASSERT_TRUE(PowerOnUnpaced(b));
     RunFrames(b, 3);  // a different place, overwritten by the load
     ASSERT_EQ(LoadState(b, path), kStateFileSize);
     EXPECT_EQ(Image(b), Image(a));
@@ -174,8 +172,7 @@ TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
     TempFolder folder;
     TestMachine t;
     Machine& m = *t;
-    ASSERT_TRUE(PowerOn(m));
-    m.front.settings.vsyncOn = 0;
+    ASSERT_TRUE(PowerOnUnpaced(m));
     uint32_t seed = 12345;
     for (int round = 0; round < 8; ++round) {
         std::vector<uint8_t> bytes(kStateFileSize);
