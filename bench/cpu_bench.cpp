@@ -9,10 +9,12 @@
 #include <iterator>
 #include <vector>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 

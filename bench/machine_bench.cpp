@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "core/driver.h"
 #include "core/machine.h"
-#include "tools/headless/headless_host.h"
+#include "headless/silent_host.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ constexpr double kPalFramesPerSecond = 50.125;
 constexpr int kStartupFrames = 150;
 
 struct ReadyMachine {
-    HeadlessHost host;
-    ScriptedAudio audio;
+    SilentHost host;
+    SilentAudio audio;
     std::unique_ptr<Machine> m;
 
     explicit ReadyMachine(bool soundAndPacing) {

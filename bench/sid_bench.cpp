@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 

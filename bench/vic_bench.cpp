@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "core/machine.h"
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
 

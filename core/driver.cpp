@@ -6,11 +6,12 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
-#include "frontend/frontend.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
+
+void SetStatusMessage(Machine& m, const std::string& text) { m.host.SetStatusText(0, text, false); }
 
 void RaiseError(Machine& m, const std::string& text) {
     m.errorText = text;
@@ -77,38 +78,4 @@ bool PowerOn(Machine& m) {
     m.runFlags = 0;
     SetStatusMessage(m, "*ready*");
     return true;
-}
-
-int RunLoop(Machine& m) {
-    int status = 0;
-    if (PowerOn(m)) {
-        do {
-            MachineStep(m);
-            if (m.runFlags & kRunError) {
-                const MessageResult answer = m.host.MessageBox(
-                    "Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
-                if (answer == MessageResult::Yes) {
-                    if (!PowerOn(m)) status = 1;
-                } else {
-                    m.runFlags |= kRunQuit;
-                }
-            }
-        } while (!(m.runFlags & kRunQuit));
-    } else {
-        status = 1;
-    }
-    CloseAudio(m.audioOutput);
-    m.host.Shutdown();
-    return status;
-}
-
-int StartUp(Machine& m) {
-    m.front.settings = HostSettings{};
-    m.front.programFolder = m.host.ProgramFolder();
-    m.front.settingsPath = m.front.programFolder + kSettingsFileName;
-    if (!OpenMainWindow(m)) {
-        m.host.Shutdown();
-        return 1;
-    }
-    return RunLoop(m);
 }

@@ -1,4 +1,5 @@
-// The emulation driver: power-on, the machine step and the run loop.
+// The emulation driver: power-on and the machine step. (The run loop with its
+// error dialog belongs to the application.)
 //
 // One machine step, drawn once:
 //
@@ -17,15 +18,13 @@
 
 struct Machine;
 
-// Start-up after the Machine exists: settings, program folder, main window,
-// then the run loop. Returns the process exit status.
-int StartUp(Machine& m);
-int RunLoop(Machine& m);
 bool MachineStep(Machine& m);
 // Cold start. False when the audio output could not be opened; the message box
 // has been shown and the quit bit set.
 bool PowerOn(Machine& m);
 // Input state, key maps, palette and frame buffer back to their start.
 void ResetInput(Machine& m);
+// Status bar field 0 (messages), left-aligned.
+void SetStatusMessage(Machine& m, const std::string& text);
 // Sets the error bit with a description.
 void RaiseError(Machine& m, const std::string& text);

@@ -1,10 +1,6 @@
 #include "core/machine.h"
 
-#include "frontend/frontend.h"
-
 namespace {
-
-void EndFrameHook(void* context) { EndFrame(*static_cast<Machine*>(context)); }
 
 // CIA2's port A bits 0-1 select the VIC-II's 16 KB bank, inverted.
 void SelectVicBank(void* context, uint8_t value) {
@@ -20,7 +16,9 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     vicBus.irqLine = &cpu.irqLines.irq;
     vicBus.frameBuffer = video.frameBuffer;
     vicBus.palette = video.palette;
-    vicBus.endFrame = EndFrameHook;
+    // The frame end belongs to the application, which hooks itself in here;
+    // a bare machine just goes on to the next frame.
+    vicBus.endFrame = nullptr;
     vicBus.endFrameContext = this;
 
     cia1Bus.interruptLine = &cpu.irqLines.irq;
@@ -36,8 +34,4 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     audioOutput.vsyncOn = &front.settings.vsyncOn;
 
     BuildSidTables(sidTables);
-}
-
-std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
-    return std::make_unique<Machine>(host, audio);
 }

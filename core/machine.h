@@ -9,13 +9,13 @@
 #include <string>
 
 #include "cia/cia.h"
-#include "cia/input.h"
 #include "core/audio_device.h"
 #include "core/host_services.h"
 #include "core/memory_state.h"
+#include "input/input.h"
 #include "cpu/cpu_state.h"
 #include "cpu/opcode_table.h"
-#include "frontend/host_settings.h"
+#include "core/host_settings.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
@@ -48,8 +48,11 @@ struct Machine {
     uint64_t runFlags = 0;
     std::string errorText;
     std::string romFolder = "rom/";  // ROM images are read from here at every power-on
-    // Last value a program wrote to $D7FF, the exit-code port test programs
-    // use to report their verdict to the headless runner; -1 until then.
+    // The exit-code port: while debugPortOn is set (the headless runner's
+    // --exit-on-debug-port), a write to $D7FF is kept here for test programs
+    // to report their verdict; -1 until then. While it is off, $D7FF is only
+    // the SID mirror it is on the real machine.
+    uint8_t debugPortOn = 0;
     int debugPortValue = -1;
 
     // Chip wiring, bound to this machine's own records by the constructor.
@@ -67,5 +70,4 @@ struct Machine {
     AudioDevice& audio;
 };
 
-// Machines are about 1.2 MB: build them on the heap.
-std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio);
+

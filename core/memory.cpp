@@ -51,7 +51,7 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         break;
     case 0x4: case 0x5: case 0x6: case 0x7:
         SidWriteRegister(m.sid, address & 0x1F, value);
-        if (address == 0xD7FF) m.debugPortValue = value;
+        if ((address == 0xD7FF) & (m.debugPortOn != 0)) m.debugPortValue = value;
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;

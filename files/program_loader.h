@@ -1,8 +1,6 @@
 // Program files: a 2-byte little-endian load address, then the bytes that
 // belong there. Loading with autostart starts BASIC programs by typing RUN
-// and machine code by jumping to the load address. Also the twenty-entry
-// recent list kept in the settings file (group "Quickload", keys "Recent0"
-// to "Recent19", the most recent first).
+// and machine code by jumping to the load address.
 //
 // Not emulated: no real KERNAL load, no secondary address, no device number.
 // RAM ends at $FFFF: bytes of a file that would lie beyond it are dropped, and
@@ -13,17 +11,7 @@
 
 struct Machine;
 
-constexpr int kRecentEntries = 20;
-
 // Nonzero when the file could be opened and was loaded.
 int LoadProgram(Machine& m, const std::string& path, bool autostart);
-// target relative to base's folder where the two share a folder, else target
-// unchanged; separator is the path separator of the result.
-std::string RelativePath(const std::string& base, const std::string& target, char separator);
 // The file part of a path: everything after its last '/' or '\'.
 std::string FileNamePart(const std::string& path);
-// "Recent" followed by the index in decimal.
-std::string RecentKey(int index);
-
-void LoadCommand(Machine& m);                 // menu "Load..."
-void RecentEntryCommand(Machine& m, int id);  // menu items 0-19

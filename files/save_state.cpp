@@ -6,7 +6,6 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
-#include "frontend/frontend.h"
 
 namespace {
 
@@ -65,14 +64,4 @@ std::size_t LoadState(Machine& m, const std::string& path) {
         offset += count;
     }
     return image->size();
-}
-
-void SaveStateCommand(Machine& m) {
-    const std::string path = m.host.SaveFileDialog("Save state", m.front.stateDialogPath, "*.bin|*.bin");
-    if (SaveState(m, path) != 0) SetStatusMessage(m, "State saved");
-}
-
-void LoadStateCommand(Machine& m) {
-    const std::string path = m.host.OpenFileDialog("Load state", m.front.stateDialogPath, "*.bin|*.bin");
-    if (LoadState(m, path) != 0) SetStatusMessage(m, "State loaded");
 }

@@ -13,5 +13,3 @@ constexpr std::size_t kStateFileSize = 111682;
 
 std::size_t SaveState(Machine& m, const std::string& path);
 std::size_t LoadState(Machine& m, const std::string& path);
-void SaveStateCommand(Machine& m);
-void LoadStateCommand(Machine& m);

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-#include "cia/input.h"
+#include "app/app.h"
+#include "app/recent_files.h"
+#include "input/input.h"
 #include "files/program_loader.h"
 #include "tests/files/run_frames.h"
-#include "tests/frontend/front_fixture.h"
+#include "tests/app/front_fixture.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "tests/files/run_frames.h"
-#include "tests/frontend/front_fixture.h"
+#include "tests/app/front_fixture.h"
 
 namespace {
 

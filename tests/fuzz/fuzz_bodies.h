@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
-#include "frontend/scripted_host.h"
-#include "frontend/settings_file.h"
+#include "tests/support/scripted_host.h"
+#include "app/settings_file.h"
 
 namespace fuzz {
 

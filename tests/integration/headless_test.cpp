@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/integration/headless_runner.h"
-#include "tools/headless/output_files.h"
+#include "headless/output_files.h"
 #include "vic/renderer.h"
 
 namespace {

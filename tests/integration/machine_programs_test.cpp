@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cia/input.h"
+#include "input/input.h"
 #include "tests/integration/program_runner.h"
 
 namespace {

@@ -13,7 +13,9 @@
 
 namespace integration {
 
+// The exit-code port is switched on: the programs report through $D7FF.
 inline void SilenceAndPowerOn(TestMachine& t) {
+    t->debugPortOn = 1;
     t->front.settings.soundOn = 0;
     t->front.settings.vsyncOn = 0;
     PowerOn(*t);

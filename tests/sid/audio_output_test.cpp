@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "tests/sid/sid_fixture.h"
 

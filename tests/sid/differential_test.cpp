@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 #include "tests/sid/reference_sid_clock.h"
 #include "tests/sid/sid_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "tests/sid/sid_fixture.h"
 

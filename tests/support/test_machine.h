@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/recent_files.h"
 #include "core/machine.h"
-#include "frontend/scripted_host.h"
+#include "tests/support/scripted_host.h"
 
 struct TestMachine {
     ScriptedHost host;

@@ -1,0 +1,51 @@
+// The front end's logic over HostServices: the main window with its menus
+// and status bar, the frame end with pacing, the event handling with every
+// menu command, and the joystick-key command.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/menu_ids.h"
+
+class AudioDevice;
+class HostServices;
+struct Machine;
+
+// A machine with the application's frame end hooked in. Machines are about
+// 1.2 MB: they live on the heap.
+std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio);
+
+// Start-up after the Machine exists: settings, program folder, main window,
+// then the run loop. Returns the process exit status.
+int StartUp(Machine& m);
+int RunLoop(Machine& m);
+
+// Main window, menus, status bar; reads the start-up settings. False (after
+// the failure's message box) when the window can't be set up.
+bool OpenMainWindow(Machine& m);
+void ReadStartupSettings(Machine& m);
+
+// Frame end, called by the VIC-II once per frame.
+void EndFrame(Machine& m);
+void PaceFrame(Machine& m);
+
+// Window events and menu commands, once per frame.
+void HandleEvents(Machine& m);
+void RunMenuCommand(Machine& m, int id);
+void SaveStateCommand(Machine& m);  // menu "Save state..."
+void LoadStateCommand(Machine& m);  // menu "Load state..."
+
+// Waits for a key (lowest scan code held) and makes it joystick key index
+// (0 up, 1 down, 2 left, 3 right, 4 fire); stores all five keys when the
+// settings file exists. Closing the window meanwhile quits and stores nothing.
+void SetJoystickKey(Machine& m, int index, const std::string& prompt);
+
+// The settings-file keys of the five joystick keys, in joystickKeys order.
+inline constexpr const char* kJoystickKeyNames[5] = {"JoystickUp", "JoystickDown", "JoystickLeft",
+                                                     "JoystickRight", "JoystickFire"};
+
+// Once per frame from the event handling: host keys into the keyboard matrix
+// and the joystick; and the clipboard's text into the paste queue.
+void PollKeyboard(Machine& m);
+void PasteClipboard(Machine& m);

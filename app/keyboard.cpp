@@ -1,0 +1,86 @@
+// The host keyboard polled once per frame: keys into the keyboard matrix or
+// the joystick, Escape as RUN/STOP that also cancels a paste, Tab as RESTORE.
+#include <string>
+
+#include "app/app.h"
+#include "core/driver.h"
+#include "core/machine.h"
+#include "cpu/cpu.h"
+#include "input/input.h"
+
+namespace {
+
+// Host scan codes with a meaning of their own.
+constexpr int kScanEscape = 1;        // RUN/STOP; also cancels a paste
+constexpr int kScanTab = 15;          // RESTORE: goes straight to the NMI
+constexpr int kScanLeftShift = 42;
+constexpr int kScanCursorUp = 200;    // the C64 has no up key: SHIFT + cursor down
+constexpr int kScanCursorLeft = 203;  // SHIFT + cursor right
+
+// The joystick bit a host key drives (up, down, left, right, fire), 0 if it
+// is none of the joystick keys. A key set to 0 never matches.
+uint8_t JoystickBitOfKey(const HostSettings& settings, int scanCode) {
+    for (int i = 0; i < 5; ++i) {
+        if (settings.joystickKeys[i] != 0 && settings.joystickKeys[i] == scanCode) {
+            return static_cast<uint8_t>(1u << i);
+        }
+    }
+    return 0;
+}
+
+bool AddsShift(int scanCode) { return scanCode == kScanCursorUp || scanCode == kScanCursorLeft; }
+
+// Escape and Tab keep their own meaning on release too, even when they are
+// also set as joystick keys: their press never reached the joystick, and a
+// release taken as a joystick key would leave RUN/STOP held in the matrix.
+bool IsSpecialKey(int scanCode) { return scanCode == kScanEscape || scanCode == kScanTab; }
+
+}  // namespace
+
+// Looks at every host key once per frame, in scan-code order. A joystick
+// key's change ends the poll: the keys after it are looked at next frame, so
+// one poll changes at most one joystick bit and the device CIA1 presents
+// follows the last change.
+void PollKeyboard(Machine& m) {
+    HostServices& host = m.host;
+    InputState& input = m.input;
+    HostSettings& settings = m.front.settings;
+    host.TakeKeyboardSnapshot();
+    for (int k = 1; k < 256; ++k) {
+        if (input.hostKeyState[k] == 0) {
+            if (!host.KeyDown(k)) continue;
+            SetStatusMessage(m, "key: " + std::to_string(k));
+            input.hostKeyState[k] = 1;
+            if (k == kScanEscape) {
+                input.pasteQueue.clear();
+                settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
+            } else if (k == kScanTab) {
+                EnterNmi(m);
+            } else {
+                const uint8_t bit = JoystickBitOfKey(settings, k);
+                if (bit != 0) {
+                    SetJoystickBit(input, settings.joystickPort, bit);
+                    return;
+                }
+                if (AddsShift(k)) HostKeyPressed(input, kScanLeftShift);
+            }
+            HostKeyPressed(input, k);  // Escape presses RUN/STOP; Tab is not mapped
+        } else if (host.KeyReleased(k) && !host.KeyDown(k)) {
+            // A release the host reports while the key is down again was
+            // followed by a new press within the same frame: the key stays
+            // held, and the stale release is used up here.
+            input.hostKeyState[k] = 0;
+            if (!IsSpecialKey(k)) {
+                const uint8_t bit = JoystickBitOfKey(settings, k);
+                if (bit != 0) {
+                    ClearJoystickBit(input, settings.joystickPort, bit);
+                    return;
+                }
+                if (AddsShift(k)) HostKeyReleased(input, kScanLeftShift);
+            }
+            HostKeyReleased(input, k);
+        }
+    }
+}
+
+void PasteClipboard(Machine& m) { QueueText(m.input, m.host.ClipboardText()); }

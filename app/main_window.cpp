@@ -1,0 +1,117 @@
+// The main window: the picture at twice its size, a two-field status bar
+// below it and the menu bar above it, then the start-up part of the settings
+// file (recent-entry texts and joystick keys).
+#include <cmath>
+#include <string>
+
+#include "core/machine.h"
+#include "files/program_loader.h"
+#include "app/app.h"
+#include "app/recent_files.h"
+#include "app/settings_file.h"
+
+namespace {
+
+// The window can't be set up: tell the user; the caller then shuts down.
+bool SetupFailed(Machine& m, const std::string& text) {
+    m.host.MessageBox("", text, true, MessageButtons::Ok);
+    return false;
+}
+
+void BuildMenus(HostServices& host) {
+    host.AddMenuTitle("File");
+    host.AddMenuItem(kMenuLoad, "Load...");
+    host.OpenSubMenu("Recent Files");
+    for (int id = kMenuRecentFirst; id <= kMenuRecentLast; ++id) host.AddMenuItem(id, "-");
+    host.CloseSubMenu();
+    host.AddMenuItem(kMenuAutostart, "Autostart");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuSaveState, "Save State");
+    host.AddMenuItem(kMenuLoadState, "Load State");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuPaste, "Paste Clipboard");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuQuit, "Quit");
+    host.AddMenuSeparator();
+
+    host.AddMenuTitle("Emulation");
+    host.AddMenuItem(kMenuJoystickPort1, "Joystickport: 1");
+    host.AddMenuItem(kMenuJoystickPort2, "Joystickport: 2");
+    host.OpenSubMenu("Settings");
+    host.AddMenuItem(kMenuEnabled, "Enabled");
+    host.OpenSubMenu("Set Keys");
+    host.AddMenuItem(kMenuKeyUp, "Up");
+    host.AddMenuItem(kMenuKeyDown, "Down");
+    host.AddMenuItem(kMenuKeyLeft, "Left");
+    host.AddMenuItem(kMenuKeyRight, "Right");
+    host.AddMenuItem(kMenuKeyFire, "Fire");
+    host.CloseSubMenu();
+    host.CloseSubMenu();
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuVsync, "Vsync");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuSound, "Sound");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuReset, "Reset");
+}
+
+}  // namespace
+
+bool OpenMainWindow(Machine& m) {
+    HostServices& host = m.host;
+    const HostSettings& settings = m.front.settings;
+
+    // Our hosts' menu bars take no rows from the inner area: the picture area
+    // is the inner size itself, 806 x 568 at the scale of 2.
+    const int width = static_cast<int>(std::lround(settings.windowScale * kScreenWidth));
+    const int height = static_cast<int>(std::lround(settings.windowScale * kScreenHeight));
+    if (!host.OpenWindow("Tovik", width, height, 0, 0)) return SetupFailed(m, "OpenWindow failed");
+
+    if (!host.CreateStatusBar()) return SetupFailed(m, "CreateStatusBar failed");
+    host.AddStatusField(host.InnerWidth() - 100);
+    host.AddStatusField(100);
+    // The status bar gets rows of its own instead of taking them from the picture.
+    host.SetInnerHeight(host.InnerHeight() + host.StatusBarHeight());
+
+    if (!host.OpenScreen(host.InnerWidth(), host.InnerHeight() - host.StatusBarHeight())) {
+        return SetupFailed(m, "OpenWindowedScreen failed");
+    }
+
+    if (!host.CreateMenu()) return SetupFailed(m, "CreateMenu failed");
+    BuildMenus(host);
+    host.SetMenuItemChecked(kMenuAutostart, true);
+    host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
+    host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
+    host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
+    host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
+    host.SetMenuItemChecked(kMenuEnabled, false);
+
+    ReadStartupSettings(m);
+    // Every key, Tab included, belongs to the emulated keyboard.
+    host.RemoveKeyboardShortcuts();
+    return true;
+}
+
+void ReadStartupSettings(Machine& m) {
+    // Without a settings file the recent entries keep "-" and the joystick
+    // has no keys: the cursor-key defaults below apply only to a file that
+    // lacks them.
+    SettingsFile file;
+    if (!file.Open(m.host, m.front.settingsPath)) return;
+
+    file.SelectGroup("Quickload");
+    for (int i = kMenuRecentFirst; i <= kMenuRecentLast; ++i) {
+        const std::string path = file.ReadString(RecentKey(i), "-");
+        m.host.SetMenuItemText(i, FileNamePart(path));
+    }
+
+    file.SelectGroup("JoystickKeys");
+    static const int kDefaults[5] = {200, 208, 203, 205, 57};
+    for (int i = 0; i < 5; ++i) {
+        // Kept in 8 bits: a stored 300 is key 44.
+        m.front.settings.joystickKeys[i] =
+            static_cast<uint8_t>(file.ReadInteger(kJoystickKeyNames[i], kDefaults[i]) & 0xFF);
+    }
+    file.Close(m.host);
+}
+

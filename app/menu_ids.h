@@ -1,0 +1,28 @@
+// Menu item ids, shared by the main window, the event handling and the
+// file commands; and the settings file's name.
+#pragma once
+
+// Menu item ids.
+enum MenuId : int {
+    kMenuRecentFirst = 0,
+    kMenuRecentLast = 19,
+    kMenuLoad = 20,
+    kMenuAutostart = 21,
+    kMenuSaveState = 22,
+    kMenuLoadState = 23,
+    kMenuPaste = 24,
+    kMenuQuit = 25,
+    kMenuJoystickPort1 = 26,
+    kMenuJoystickPort2 = 27,
+    kMenuEnabled = 28,
+    kMenuKeyUp = 29,
+    kMenuKeyDown = 30,
+    kMenuKeyLeft = 31,
+    kMenuKeyRight = 32,
+    kMenuKeyFire = 33,
+    kMenuVsync = 34,
+    kMenuSound = 35,
+    kMenuReset = 36,
+};
+
+constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -1,0 +1,112 @@
+// The twenty-entry recent list kept in the settings file (group "Quickload",
+// keys "Recent0" to "Recent19", the most recent first) and the "Load..."
+// command that fills it. Entries are stored relative to the program folder.
+#include "app/recent_files.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/settings_file.h"
+#include "core/machine.h"
+#include "files/program_loader.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Everything up to and including the last separator; "" when there is none.
+std::string FolderPart(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+char FoldCase(char c, bool ignoreCase) {
+    return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The settings file opened for the recent list; Load... creates it when
+// there is none yet.
+bool OpenSettings(Machine& m, SettingsFile& file, bool create) {
+    if (file.Open(m.host, m.front.settingsPath)) return true;
+    if (!create) return false;
+    SettingsFile empty;
+    empty.Create(m.front.settingsPath);
+    empty.Close(m.host);
+    return file.Open(m.host, m.front.settingsPath);
+}
+
+}  // namespace
+
+std::string RecentKey(int index) { return "Recent" + std::to_string(index); }
+
+std::string RelativePath(const std::string& base, const std::string& target, char separator) {
+    // Folder names are compared ignoring case on the backslash (Windows)
+    // convention and exactly on the slash one, where case tells folders apart.
+    const bool ignoreCase = separator == '\\';
+    std::string b = FolderPart(base);
+    if (b.empty() || b.back() != separator) b += separator;
+    std::string t = FolderPart(target);
+    // A bare file name has no folder to share: it is kept as it is (an empty
+    // folder made "/" would read as the root).
+    if (!t.empty() && t.back() != separator) t += separator;
+    const std::string file = FileNamePart(target);
+
+    // The longest run of whole folders the two share from the start.
+    std::size_t shared = 0;
+    const std::size_t limit = std::min(b.size(), t.size());
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (FoldCase(b[i], ignoreCase) != FoldCase(t[i], ignoreCase)) break;
+        if (IsSeparator(b[i])) shared = i + 1;
+    }
+    if (shared == 0) return target;  // another drive, or already relative
+
+    std::string result;
+    for (std::size_t i = shared; i < b.size(); ++i) {
+        if (b[i] == separator) {
+            result += "..";
+            result += separator;
+        }
+    }
+    return result + t.substr(shared) + file;
+}
+
+void LoadCommand(Machine& m) {
+    std::string path = m.host.OpenFileDialog("", "", "*.prg|*.prg");
+    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return;
+    path = RelativePath(m.front.programFolder, path, '/');
+
+    SettingsFile file;
+    if (!OpenSettings(m, file, true)) return;  // the program stays loaded
+    file.SelectGroup("Quickload");
+    bool present = false;
+    for (int i = 0; i < kRecentEntries && !present; ++i) present = file.ReadString(RecentKey(i), "") == path;
+    if (!present) {
+        // Shift down, dropping entry 19; an empty slot absorbs the shift.
+        for (int i = kRecentEntries - 1; i >= 1; --i) {
+            const std::string previous = file.ReadString(RecentKey(i - 1), "");
+            if (!previous.empty()) file.WriteString(RecentKey(i), previous);
+        }
+        file.WriteString(RecentKey(0), path);
+        for (int i = 0; i < kRecentEntries; ++i) {
+            m.host.SetMenuItemText(i, FileNamePart(file.ReadString(RecentKey(i), "-")));
+        }
+    }
+    file.Close(m.host);
+}
+
+void RecentEntryCommand(Machine& m, int id) {
+    if (id < 0 || id >= kRecentEntries) return;
+    SettingsFile file;
+    if (!OpenSettings(m, file, false)) return;
+    file.SelectGroup("Quickload");
+    const std::string stored = file.ReadString(RecentKey(id), "");
+    const std::string path = RelativePath(m.front.programFolder, stored, '/');
+    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+        // The chosen entry moves to the top; the ones above it move down one.
+        for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
+        file.WriteString(RecentKey(0), path);
+        // Until the next Load... or start-up the menu shows the stored paths whole.
+        for (int i = 0; i < kRecentEntries; ++i) m.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
+    }
+    file.Close(m.host);
+}

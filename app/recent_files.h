@@ -1,0 +1,17 @@
+// The recent list and the "Load..." command.
+#pragma once
+
+#include <string>
+
+struct Machine;
+
+constexpr int kRecentEntries = 20;
+
+// target relative to base's folder where the two share a folder, else target
+// unchanged; separator is the path separator of the result.
+std::string RelativePath(const std::string& base, const std::string& target, char separator);
+// "Recent" followed by the index in decimal.
+std::string RecentKey(int index);
+
+void LoadCommand(Machine& m);                 // menu "Load..."
+void RecentEntryCommand(Machine& m, int id);  // menu items 0-19

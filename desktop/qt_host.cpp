@@ -1,0 +1,371 @@
+#include "desktop/qt_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <iterator>
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Menu texts are shown as given: "&" is no mnemonic marker here (a recent
+// file may well be called "Rock&Roll.prg").
+QString MenuText(const std::string& text) {
+    QString escaped = FromUtf8(text);
+    escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return escaped;
+}
+
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Several patterns are separated by ';' in the bar form, by spaces in Qt's.
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << parts[i] + QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QLatin1String(";;"));
+}
+
+QtHost::QtHost() {
+    // X11 and Wayland report evdev key codes + 8 as native scan codes; other
+    // platforms (offscreen) are read by Qt key alone.
+    const QString platform = QGuiApplication::platformName();
+    evdevScanCodes_ = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+QtHost::~QtHost() = default;
+
+QAction* QtHost::MenuAction(int id) const {
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+// --- Window -----------------------------------------------------------------
+
+bool QtHost::OpenWindow(const std::string& title, int innerWidth, int innerHeight, int x, int y) {
+    if (window_ || innerWidth <= 0 || innerHeight <= 0) return false;
+    window_ = std::make_unique<MainWindow>(static_cast<WindowSink&>(*this));
+    window_->setWindowTitle(FromUtf8(title));
+    window_->move(x, y);  // the frame's top-left corner
+    ResizeWindow(QSize(innerWidth, innerHeight));
+    return true;
+}
+
+int QtHost::MenuBarHeight() const {
+    if (!window_ || !menuCreated_) return 0;
+    QMenuBar* bar = window_->menuBar();
+    const int height = bar->heightForWidth(window_->width());
+    return height > 0 ? height : bar->sizeHint().height();
+}
+
+int QtHost::InnerWidth() { return window_ ? window_->width() : 0; }
+
+// The inner area is the picture and the status bar; the menu bar sits above it.
+int QtHost::InnerHeight() { return window_ ? window_->height() - MenuBarHeight() : 0; }
+
+void QtHost::SetInnerHeight(int height) {
+    if (!window_) return;
+    QRect geometry = window_->geometry();
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // A maximised window becomes a normal one of the same width, where it was.
+        const QPoint corner = window_->frameGeometry().topLeft();
+        window_->showNormal();
+        window_->move(corner);
+    }
+    ResizeWindow(QSize(geometry.width(), (height > 1 ? height : 1) + MenuBarHeight()));
+}
+
+void QtHost::ResizeWindow(QSize size) {
+    if (window_->size() == size) return;
+    ownResize_ = size;
+    window_->resize(size);
+}
+
+void QtHost::WindowResized(QSize size) {
+    if (ownResize_ && *ownResize_ == size) {
+        ownResize_.reset();
+        return;
+    }
+    ownResize_.reset();
+    Queue({WindowEventKind::SizeChanged, 0});
+}
+
+void QtHost::WindowClosing() {
+    if (!shuttingDown_) Queue({WindowEventKind::CloseRequest, 0});
+}
+
+void QtHost::ShowWindow() {
+    if (!window_ || shown_ || shuttingDown_) return;
+    shown_ = true;
+    window_->show();
+    if (screen_) screen_->setFocus(Qt::OtherFocusReason);
+}
+
+void QtHost::Queue(WindowEvent event) {
+    events_.push_back(event);
+    if (waitLoop_) waitLoop_->quit();
+}
+
+WindowEvent QtHost::TakeEvent() {
+    if (events_.empty()) return {};
+    const WindowEvent event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
+WindowEvent QtHost::NextEvent() {
+    ShowWindow();
+    // Events already queued come first; Qt is asked again only when the
+    // queue runs dry, which also paints the frame just presented.
+    if (events_.empty()) QCoreApplication::processEvents();
+    return TakeEvent();
+}
+
+WindowEvent QtHost::WaitEvent(int milliseconds) {
+    ShowWindow();
+    if (events_.empty()) QCoreApplication::processEvents();
+    if (events_.empty() && milliseconds > 0) {
+        // Waits in Qt's loop until an event is queued, a key goes down or
+        // the time is up.
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        timeout.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(milliseconds);
+        waitLoop_ = &loop;
+        loop.exec();
+        waitLoop_ = nullptr;
+    }
+    return TakeEvent();
+}
+
+void QtHost::RemoveKeyboardShortcuts() {
+    shortcutsRemoved_ = true;
+    if (!window_) return;
+    for (QAction* action : window_->findChildren<QAction*>()) action->setShortcut(QKeySequence());
+}
+
+void QtHost::Shutdown() {
+    shuttingDown_ = true;
+    if (!window_) return;
+    window_->hide();
+    QCoreApplication::processEvents();
+}
+
+// --- Menu bar ---------------------------------------------------------------
+
+bool QtHost::CreateMenu() {
+    if (!window_) return false;
+    // The menu bar stays in the window (no global menu bar), so that the
+    // inner area below it is what the program asked for.
+    window_->menuBar()->setNativeMenuBar(false);
+    menuCreated_ = true;
+    return true;
+}
+
+void QtHost::AddMenuTitle(const std::string& text) {
+    if (!window_ || !menuCreated_) return;
+    // Adding the first title gives the menu bar its height: the window grows
+    // by it instead of the inner area shrinking.
+    const int inner = InnerHeight();
+    menuPath_.assign(1, window_->menuBar()->addMenu(MenuText(text)));
+    ResizeWindow(QSize(window_->width(), inner + MenuBarHeight()));
+}
+
+QMenu* QtHost::CurrentMenu() const { return menuPath_.empty() ? nullptr : menuPath_.back(); }
+
+void QtHost::OpenSubMenu(const std::string& text) {
+    if (QMenu* menu = CurrentMenu()) menuPath_.push_back(menu->addMenu(MenuText(text)));
+}
+
+void QtHost::CloseSubMenu() {
+    if (menuPath_.size() > 1) menuPath_.pop_back();
+}
+
+void QtHost::AddMenuItem(int id, const std::string& text) {
+    QMenu* menu = CurrentMenu();
+    if (!menu) return;
+    QAction* action = menu->addAction(MenuText(text));
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, action, [this, action, id]() {
+        // Qt flips a checkable item's mark by itself; the program flips the
+        // marks it wants flipped when it runs the command, so undo Qt's.
+        if (action->isCheckable()) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(!action->isChecked());
+        }
+        Queue({WindowEventKind::MenuItem, id});
+    });
+    actions_[id] = action;
+}
+
+void QtHost::AddMenuSeparator() {
+    if (QMenu* menu = CurrentMenu()) menu->addSeparator();
+}
+
+void QtHost::SetMenuItemText(int id, const std::string& text) {
+    if (QAction* action = MenuAction(id)) action->setText(MenuText(text));
+}
+
+void QtHost::SetMenuItemChecked(int id, bool checked) {
+    if (QAction* action = MenuAction(id)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+int QtHost::MenuItemChecked(int id) {
+    const QAction* action = MenuAction(id);
+    return action && action->isChecked() ? 1 : 0;
+}
+
+// --- Status bar and screen --------------------------------------------------
+
+bool QtHost::CreateStatusBar() {
+    if (!window_ || status_) return false;
+    // It takes its rows from the inner area until the program grows the window.
+    status_ = new StatusFields(window_->statusBar());
+    window_->statusBar()->addWidget(status_, 1);
+    return true;
+}
+
+void QtHost::AddStatusField(int width) {
+    if (status_) status_->AddField(width);
+}
+
+void QtHost::SetStatusText(int field, const std::string& text, bool centred) {
+    QLabel* label = status_ ? status_->Field(field) : nullptr;
+    if (!label) return;
+    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setText(FromUtf8(text));
+}
+
+int QtHost::StatusBarHeight() {
+    return window_ && status_ ? window_->statusBar()->sizeHint().height() : 0;
+}
+
+bool QtHost::OpenScreen(int, int) {
+    // The picture fills the central area, which Qt's layout keeps at the
+    // inner size less the status bar however the window is resized.
+    if (!window_ || screen_) return false;
+    screen_ = new ScreenWidget(*this, window_.get());
+    window_->setCentralWidget(screen_);
+    screen_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool QtHost::PresentScreen(const uint32_t* firstPixel, int strideInPixels) {
+    if (!screen_ || !firstPixel) return false;
+    QImage& image = screen_->image;
+    uchar* target = image.bits();
+    const qsizetype targetStride = image.bytesPerLine();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint32_t* from = firstPixel + static_cast<std::ptrdiff_t>(y) * strideInPixels;
+        auto* to = reinterpret_cast<uint32_t*>(target + y * targetStride);
+        // The palette packs red low and blue high; Qt's RGB32 is 0xFFRRGGBB.
+        // Converting here keeps the stretched drawing on Qt's fastest path
+        // (about a quarter of the time a byte-order format takes).
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t colour = from[x];
+            to[x] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+        }
+    }
+    // Painted at the next event poll, which follows within the frame end.
+    screen_->update();
+    return true;
+}
+
+// --- Keyboard ---------------------------------------------------------------
+
+void QtHost::KeyEvent(const QKeyEvent& event, bool down) {
+    const uint32_t native = event.nativeScanCode();
+    const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+    int code = DirectInputScanCode(event.key(), keypad, native, evdevScanCodes_);
+    // A key is released under the code it was pressed with, even if the
+    // layout or the modifiers changed what Qt calls it meanwhile.
+    if (native > 0 && native < std::size(pressedCodes_)) {
+        if (down) {
+            pressedCodes_[native] = code;
+        } else if (pressedCodes_[native] != 0) {
+            code = pressedCodes_[native];
+            pressedCodes_[native] = 0;
+        }
+    }
+    if (down) {
+        keyboard_.Press(code);
+        if (waitLoop_) waitLoop_->quit();  // a joystick key is being awaited
+    } else {
+        keyboard_.Release(code);
+    }
+}
+
+// --- Dialogs, clipboard, time, files ----------------------------------------
+
+std::string QtHost::OpenFileDialog(const std::string& title, const std::string& defaultPath,
+                                   const std::string& filter) {
+    ShowWindow();
+    const QString path = QFileDialog::getOpenFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
+                                                      QtFileFilter(filter));
+    return path.toStdString();
+}
+
+std::string QtHost::SaveFileDialog(const std::string& title, const std::string& defaultPath,
+                                   const std::string& filter) {
+    ShowWindow();
+    // An existing file is overwritten without asking.
+    const QString path =
+        QFileDialog::getSaveFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
+                                     QtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    return path.toStdString();
+}
+
+MessageResult QtHost::MessageBox(const std::string& title, const std::string& text, bool errorIcon,
+                                 MessageButtons buttons) {
+    ShowWindow();
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    QMessageBox box(errorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, FromUtf8(title),
+                    FromUtf8(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    window_.get());
+    box.setTextFormat(Qt::PlainText);
+    const int answer = box.exec();
+    if (!yesNo) return MessageResult::Ok;
+    return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+std::u16string QtHost::ClipboardText() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text().toStdU16String() : std::u16string();
+}
+
+int64_t QtHost::Milliseconds() {
+    // The monotonic clock's own count (since boot), so it is well past 0 from
+    // the first frame on.
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+void QtHost::Sleep(int milliseconds) {
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+std::string QtHost::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }

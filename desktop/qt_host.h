@@ -1,0 +1,135 @@
+// HostServices on Qt 6 Widgets: the real program's window, menus, status
+// bar, picture, keyboard, dialogs, clipboard and clock.
+//
+// Qt's event loop never runs on its own: the emulation owns the thread, and
+// Qt's events are dispatched only inside NextEvent and WaitEvent (and inside
+// modal dialogs). The window's widgets queue what happened (close request,
+// resize, menu item) and the program takes the queue once per frame.
+//
+// Not emulated: the Windows key is not disabled while the window has focus
+// (Qt has no portable way to do that).
+//
+// A QApplication must exist before a QtHost is made and outlive it.
+#pragma once
+
+#include <QSize>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/host_services.h"
+#include "desktop/qt_keyboard.h"
+#include "desktop/qt_window.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+
+// "description|pattern|description|pattern..." as Qt's
+// "description (pattern);;description (pattern)".
+QString QtFileFilter(const std::string& filter);
+
+class QtHost : public HostServices, private WindowSink {
+public:
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The window and its parts, for tests; null until opened.
+    MainWindow* Window() const { return window_.get(); }
+    ScreenWidget* Screen() const { return screen_; }
+    StatusFields* Status() const { return status_; }
+    QAction* MenuAction(int id) const;
+
+    // HostServices.
+    bool OpenWindow(const std::string& title, int innerWidth, int innerHeight, int x,
+                    int y) override;
+    int InnerWidth() override;
+    int InnerHeight() override;
+    void SetInnerHeight(int height) override;
+    WindowEvent NextEvent() override;
+    WindowEvent WaitEvent(int milliseconds) override;
+    void RemoveKeyboardShortcuts() override;
+
+    bool CreateMenu() override;
+    void AddMenuTitle(const std::string& text) override;
+    void OpenSubMenu(const std::string& text) override;
+    void CloseSubMenu() override;
+    void AddMenuItem(int id, const std::string& text) override;
+    void AddMenuSeparator() override;
+    void SetMenuItemText(int id, const std::string& text) override;
+    void SetMenuItemChecked(int id, bool checked) override;
+    int MenuItemChecked(int id) override;
+
+    bool CreateStatusBar() override;
+    void AddStatusField(int width) override;
+    void SetStatusText(int field, const std::string& text, bool centred) override;
+    int StatusBarHeight() override;
+
+    bool OpenScreen(int stretchedWidth, int stretchedHeight) override;
+    bool PresentScreen(const uint32_t* firstPixel, int strideInPixels) override;
+
+    void TakeKeyboardSnapshot() override { keyboard_.TakeSnapshot(); }
+    bool KeyDown(int scanCode) override { return keyboard_.Down(scanCode); }
+    bool KeyReleased(int scanCode) override { return keyboard_.Released(scanCode); }
+
+    std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
+                               const std::string& filter) override;
+    std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
+                               const std::string& filter) override;
+    MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
+                             MessageButtons buttons) override;
+
+    std::u16string ClipboardText() override;
+    int64_t Milliseconds() override;
+    void Sleep(int milliseconds) override;
+
+    std::string ProgramFolder() override;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
+                                                 std::size_t maxBytes) override {
+        return ReadFileFromDisk(path, maxBytes);
+    }
+    bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+        return WriteFileToDisk(path, data, size);
+    }
+    void Shutdown() override;
+
+private:
+    // WindowSink.
+    void WindowClosing() override;
+    void WindowResized(QSize size) override;
+    void KeyEvent(const QKeyEvent& event, bool down) override;
+    void KeyboardLost() override { keyboard_.ReleaseAll(); }
+    bool ShortcutsRemoved() const override { return shortcutsRemoved_; }
+
+    void Queue(WindowEvent event);
+    WindowEvent TakeEvent();
+    // The window appears at the first event poll or dialog, with its
+    // geometry complete.
+    void ShowWindow();
+    // Resizes the window to a new outer size; the resize event it causes is
+    // ours and not reported as the user's.
+    void ResizeWindow(QSize size);
+    int MenuBarHeight() const;
+    QMenu* CurrentMenu() const;
+
+    std::unique_ptr<MainWindow> window_;
+    ScreenWidget* screen_ = nullptr;     // owned by the window
+    StatusFields* status_ = nullptr;     // owned by the window
+    bool menuCreated_ = false;
+    std::vector<QMenu*> menuPath_;       // the open title and its open submenus
+    std::map<int, QAction*> actions_;    // menu items by id
+    std::deque<WindowEvent> events_;
+    std::optional<QSize> ownResize_;     // the size our last resize asked for
+    QEventLoop* waitLoop_ = nullptr;     // set while WaitEvent waits
+    bool shown_ = false;
+    bool shortcutsRemoved_ = false;
+    bool shuttingDown_ = false;
+    bool evdevScanCodes_ = false;
+    KeyboardState keyboard_;
+    int pressedCodes_[512] = {};         // scan code each held native key pressed
+};

@@ -1,0 +1,112 @@
+#include "desktop/qt_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "core/host_services.h"
+
+bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (!sink.ShortcutsRemoved()) return false;
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Held keys repeat on the host, not on the emulated keyboard:
+            // the KERNAL does its own repeat.
+            if (!key->isAutoRepeat()) sink.KeyEvent(*key, event->type() == QEvent::KeyPress);
+            event->accept();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+MainWindow::MainWindow(WindowSink& sink) : sink_(sink) {}
+
+bool MainWindow::event(QEvent* event) {
+    if (RouteKeyEvent(sink_, event)) return true;
+    return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program decides: it quits at its next look at the run flags, or,
+    // while a joystick key is awaited, right away.
+    sink_.WindowClosing();
+    event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    sink_.WindowResized(event->size());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) sink_.KeyboardLost();
+    QMainWindow::changeEvent(event);
+}
+
+ScreenWidget::ScreenWidget(WindowSink& sink, QWidget* parent)
+    : QWidget(parent), image(kScreenWidth, kScreenHeight, QImage::Format_RGB32), sink_(sink) {
+    image.fill(Qt::black);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every pixel is painted each time: Qt need not clear the background.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+bool ScreenWidget::event(QEvent* event) {
+    if (RouteKeyEvent(sink_, event)) return true;
+    return QWidget::event(event);
+}
+
+void ScreenWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), image);
+}
+
+void ScreenWidget::focusOutEvent(QFocusEvent* event) {
+    // Releases go to whatever has the keyboard now (a menu, a dialog).
+    sink_.KeyboardLost();
+    QWidget::focusOutEvent(event);
+}
+
+StatusFields::StatusFields(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void StatusFields::AddField(int width) {
+    auto* field = new QLabel(this);
+    field->setTextFormat(Qt::PlainText);
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setContentsMargins(2, 0, 2, 0);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field->setGeometry(totalWidth_, 0, width < 0 ? 0 : width, FieldHeight());
+    field->show();
+    totalWidth_ += width < 0 ? 0 : width;
+    fields_.push_back(field);
+    updateGeometry();
+}
+
+QLabel* StatusFields::Field(int index) const {
+    if (index < 0 || index >= FieldCount()) return nullptr;
+    return fields_[static_cast<std::size_t>(index)];
+}
+
+int StatusFields::FieldHeight() const { return fontMetrics().height() + 6; }
+
+QSize StatusFields::sizeHint() const { return {totalWidth_, FieldHeight()}; }
+
+QSize StatusFields::minimumSizeHint() const { return {0, FieldHeight()}; }
+
+void StatusFields::resizeEvent(QResizeEvent* event) {
+    for (QLabel* field : fields_) field->resize(field->width(), event->size().height());
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,59 @@
+#include "desktop/sdl_audio.h"
+
+#include <SDL2/SDL.h>
+
+SdlAudio::~SdlAudio() { Close(); }
+
+AudioOpenResult SdlAudio::Open() {
+    Close();
+    if (SDL_Init(SDL_INIT_AUDIO) < 0) return AudioOpenResult::InitFailed;
+    initialised_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kAudioFrequency;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 1;
+    wanted.samples = kAudioDeviceBufferSamples;
+    wanted.callback = nullptr;  // queued mode: the emulation pushes the samples
+    wanted.userdata = nullptr;
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        // Keep SDL's message for ErrorText: quitting the subsystem leaves it.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
+        return AudioOpenResult::OpenFailed;
+    }
+    // Playback starts whatever the sound switch says; with sound off nothing
+    // is queued and the device plays silence.
+    SDL_PauseAudioDevice(device_, 0);
+    return AudioOpenResult::Ok;
+}
+
+void SdlAudio::Close() {
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, 1);
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (initialised_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
+    }
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+int64_t SdlAudio::QueuedBytes() { return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0; }
+
+int SdlAudio::Queue(const int16_t* samples, int count) {
+    if (count < 0) return -1;
+    // Without an open device SDL refuses the id and says why.
+    return SDL_QueueAudio(device_, samples, static_cast<uint32_t>(count) * sizeof(int16_t));
+}
+
+std::string SdlAudio::ErrorText() {
+    const char* text = SDL_GetError();
+    return text != nullptr ? std::string(text) : std::string();
+}

@@ -1,0 +1,248 @@
+// tovik-headless: the emulated machine without window or sound, for tests,
+// fixtures and benchmarks. It runs the same machine as the desktop program
+// on a silent host and reports through files and its exit status; see
+// kUsageText in options.cpp for the command line.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/driver.h"
+#include "core/machine.h"
+#include "core/memory.h"
+#include "files/program_loader.h"
+#include "files/save_state.h"
+#include "app/app.h"
+#include "headless/silent_host.h"
+#include "headless/options.h"
+#include "headless/output_files.h"
+
+namespace {
+
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitEmulationError = 1,
+    kExitUsage = 2,
+    kExitFile = 3,
+    kExitNoVerdict = 4,
+};
+
+// The clipboard holds UTF-16; the command line gives UTF-8.
+std::u16string Utf8ToUtf16(const std::string& text) {
+    std::u16string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            result += u'\uFFFD';  // a stray byte
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (code > 0xFFFF) {
+            code -= 0x10000;
+            result += static_cast<char16_t>(0xD800 + (code >> 10));
+            result += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            result += static_cast<char16_t>(code);
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return result;
+}
+
+std::string WithTrailingSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// False when the folder can't be read; warns about each missing ROM image,
+// which the machine runs on without, as the desktop program does.
+bool CheckRomFolder(HostServices& host, const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "tovik-headless: can't read the ROM folder \"%s\"\n", folder.c_str());
+        return false;
+    }
+    for (const char* name : {kBasicRomFile, kKernalRomFile, kCharacterRomFile}) {
+        if (!host.ReadFile(folder + name, 1)) {
+            std::fprintf(stderr, "tovik-headless: warning: ROM image %s%s not found; it stays zero\n",
+                         folder.c_str(), name);
+        }
+    }
+    return true;
+}
+
+bool FileReadable(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+class Runner {
+public:
+    Runner(const RunOptions& options, Machine& m, SilentHost& host)
+        : options_(options), m_(m), host_(host) {}
+
+    // Steps the machine until `frames` frame ends have happened since it was
+    // created, or the run has to stop. False when it has to stop.
+    bool RunUntilFrame(int64_t frames) {
+        const uint64_t target = frames < 0 ? 0 : static_cast<uint64_t>(frames);
+        while (m_.front.framesEnded < target) {
+            MachineStep(m_);
+            if (m_.runFlags & (kRunError | kRunQuit)) return false;
+            if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
+        }
+        return true;
+    }
+
+    // Runs to the frame limit, loading and typing on the way.
+    int Run() {
+        bool loadPending = !options_.programPath.empty();
+        bool typePending = options_.typeGiven;
+        // The picture is copied only for the last frame, unless the debug
+        // port may end the run at any frame.
+        host_.keepPicture = !options_.screenshotPath.empty() && options_.exitOnDebugPort;
+        bool running = true;
+        while (running && (loadPending || typePending)) {
+            int64_t next = options_.frames;
+            if (loadPending) next = std::min(next, options_.loadFrame);
+            if (typePending) next = std::min(next, options_.typeFrame);
+            if (next >= options_.frames) break;
+            running = RunUntilFrame(next);
+            if (!running) break;
+            // A program loaded at the same frame as text is typed comes first,
+            // so that the text follows its autostart's RUN.
+            if (loadPending && options_.loadFrame <= next) {
+                loadPending = false;
+                if (!LoadProgram(m_, options_.programPath, options_.autostart)) {
+                    std::fprintf(stderr, "tovik-headless: can't load \"%s\"\n", options_.programPath.c_str());
+                    return kExitFile;
+                }
+            }
+            if (typePending && options_.typeFrame <= next) {
+                typePending = false;
+                host_.clipboard = Utf8ToUtf16(options_.typeText);
+                PasteClipboard(m_);
+            }
+        }
+        if (running && (loadPending || typePending)) {
+            std::fprintf(stderr, "tovik-headless: warning: the run ended before the %s was due\n",
+                         loadPending ? "program load" : "typing");
+        }
+        if (running && !options_.screenshotPath.empty()) {
+            running = RunUntilFrame(options_.frames - 1);
+            host_.keepPicture = true;
+        }
+        if (running) RunUntilFrame(options_.frames);
+        return Finish();
+    }
+
+private:
+    int Finish() {
+        int status = kExitOk;
+        if (m_.runFlags & kRunError) {
+            std::fprintf(stderr, "tovik-headless: emulation error after %llu frames: %s\n",
+                         static_cast<unsigned long long>(m_.front.framesEnded), m_.errorText.c_str());
+            status = kExitEmulationError;
+        } else if (options_.exitOnDebugPort) {
+            if (m_.debugPortValue >= 0) {
+                status = m_.debugPortValue;
+            } else {
+                std::fprintf(stderr, "tovik-headless: no write to $D7FF within %lld frames\n",
+                             static_cast<long long>(options_.frames));
+                status = kExitNoVerdict;
+            }
+        }
+        // The output files are written whatever ended the run: they are what
+        // one looks at when it went wrong.
+        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath) != kStateFileSize) {
+            std::fprintf(stderr, "tovik-headless: can't write the state file \"%s\"\n",
+                         options_.saveStatePath.c_str());
+            status = status == kExitOk ? kExitFile : status;
+        }
+        if (!options_.screenshotPath.empty()) {
+            if (host_.screen.empty()) {
+                std::fprintf(stderr, "tovik-headless: no frame was presented; no screenshot written\n");
+                status = status == kExitOk ? kExitFile : status;
+            } else if (!WritePng(options_.screenshotPath, host_.screen, kScreenWidth, kScreenHeight)) {
+                std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options_.screenshotPath.c_str());
+                status = status == kExitOk ? kExitFile : status;
+            }
+        }
+        return status;
+    }
+
+    const RunOptions& options_;
+    Machine& m_;
+    SilentHost& host_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "tovik-headless: %s\n(tovik-headless --help lists the options)\n", error.c_str());
+        return kExitUsage;
+    }
+    const RunOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(kUsageText, stdout);
+        return kExitOk;
+    }
+
+    SilentHost host;
+    SilentAudio audio;
+    const std::string romFolder = WithTrailingSlash(options.romFolder);
+    if (!CheckRomFolder(host, romFolder)) return kExitFile;
+    for (const std::string* path : {&options.programPath, &options.loadStatePath}) {
+        if (!path->empty() && !FileReadable(*path)) {
+            std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path->c_str());
+            return kExitFile;
+        }
+    }
+
+    auto machine = CreateMachine(host, audio);
+    Machine& m = *machine;
+    m.romFolder = romFolder;
+    m.debugPortOn = options.exitOnDebugPort ? 1 : 0;
+    // No settings file is read: the runner's joystick keys and recent list
+    // stay empty whatever lies beside it.
+    host.programFolder = "/nonexistent/";
+    m.front.programFolder = host.programFolder;
+    m.front.settingsPath = host.programFolder + kSettingsFileName;
+    // Pacing and sound are off unless the sound is wanted; the clock is
+    // manual, so pacing never waits. The menu's check marks follow, since
+    // the paste queue restores vsyncOn from the "Vsync" item.
+    const bool sound = !options.wavPath.empty();
+    m.front.settings.soundOn = sound ? 1 : 0;
+    m.front.settings.vsyncOn = sound ? 1 : 0;
+    audio.keepSamples = sound;
+    if (!OpenMainWindow(m)) {
+        std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
+        return kExitEmulationError;
+    }
+    if (!PowerOn(m)) {
+        std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
+        return kExitEmulationError;
+    }
+    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath) == 0) {
+        std::fprintf(stderr, "tovik-headless: can't load the state \"%s\"\n", options.loadStatePath.c_str());
+        return kExitFile;
+    }
+
+    Runner runner(options, m, host);
+    int status = runner.Run();
+
+    if (sound && !WriteWav(options.wavPath, audio.samples, kAudioFrequency)) {
+        std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
+        if (status == kExitOk) status = kExitFile;
+    }
+    CloseAudio(m.audioOutput);
+    return status;
+}

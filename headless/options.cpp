@@ -1,0 +1,120 @@
+#include "headless/options.h"
+
+#include <charconv>
+#include <string_view>
+
+const char* const kUsageText =
+    "Usage: tovik-headless [options]\n"
+    "Runs the emulated machine without window or sound.\n"
+    "\n"
+    "  --roms DIR             folder with basic.901226-01.bin, kernal.901227-03.bin\n"
+    "                         and characters.901225-01.bin (default: rom)\n"
+    "  --frames N             stop after N frames (default: 250)\n"
+    "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
+    "  --load FILE.prg        load a program once the machine has started up\n"
+    "  --no-autostart         load it without starting it\n"
+    "  --load-delay FRAMES    frames before loading (default: 150)\n"
+    "  --type TEXT            type TEXT as if pasted; \\n types RETURN\n"
+    "  --type-delay FRAMES    frames before typing (default: 150, or the load's\n"
+    "                         frame when --load is given)\n"
+    "  --load-state FILE      load a saved state before the first frame\n"
+    "  --save-state FILE      save the state at the end of the run\n"
+    "  --exit-on-debug-port   end when a program writes to $D7FF; the value\n"
+    "                         written is the exit status\n"
+    "  --wav FILE.wav         switch sound and pacing on (without waiting) and\n"
+    "                         write the sound as 22,500 Hz mono 16-bit PCM\n"
+    "  --help                 show this text\n"
+    "\n"
+    "Exit status: 0 at the frame limit; the debug port's value with\n"
+    "--exit-on-debug-port; 1 for an emulation error; 2 for a bad command line;\n"
+    "3 for a file that can't be read or written; 4 when --exit-on-debug-port\n"
+    "saw no write within the frame limit.\n";
+
+namespace {
+
+bool ParseCount(std::string_view text, int64_t& value) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+}  // namespace
+
+std::string UnescapeTypedText(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            result += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        // Options that take a value.
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto count = [&](int64_t& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseCount(text, out)) {
+                error = std::string(name) + ": not a whole number of frames: \"" + text + "\"";
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (name == "--roms") {
+            ok = value(options.romFolder);
+        } else if (name == "--frames") {
+            ok = count(options.frames);
+        } else if (name == "--screenshot") {
+            ok = value(options.screenshotPath);
+        } else if (name == "--load") {
+            ok = value(options.programPath);
+        } else if (name == "--no-autostart") {
+            options.autostart = false;
+        } else if (name == "--load-delay") {
+            ok = count(options.loadFrame);
+        } else if (name == "--type") {
+            std::string text;
+            ok = value(text);
+            options.typeText = UnescapeTypedText(text);
+            options.typeGiven = true;
+        } else if (name == "--type-delay") {
+            ok = count(options.typeFrame);
+        } else if (name == "--save-state") {
+            ok = value(options.saveStatePath);
+        } else if (name == "--load-state") {
+            ok = value(options.loadStatePath);
+        } else if (name == "--exit-on-debug-port") {
+            options.exitOnDebugPort = true;
+        } else if (name == "--wav") {
+            ok = value(options.wavPath);
+        } else if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option \"" + std::string(name) + "\"";
+            ok = false;
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (options.frames < 0) options.frames = kDefaultFrames;
+    if (options.loadFrame < 0) options.loadFrame = kDefaultStartupFrames;
+    if (options.typeFrame < 0) {
+        options.typeFrame = options.programPath.empty() ? kDefaultStartupFrames : options.loadFrame;
+    }
+    return options;
+}

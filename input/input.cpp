@@ -1,0 +1,101 @@
+// The host keyboard as the C64's keyboard matrix and the keyboard joystick.
+#include "input/input.h"
+
+
+namespace {
+
+struct ScanCodeEntry {
+    uint8_t scanCode;
+    uint8_t matrixCode;
+};
+
+// Every one of the 64 C64 keys is reachable from the host keyboard (two
+// host cursor keys share each of the C64's two cursor keys). RESTORE is not
+// in the matrix: it is wired to the NMI and handled by the poll.
+constexpr ScanCodeEntry kScanCodeMap[] = {
+    {1, 119},   // Escape: RUN/STOP
+    {2, 112},   {3, 115},  {4, 16},   {5, 19},  {6, 32},   {7, 35},  {8, 48},  // 1-7
+    {9, 51},    {10, 64},  {11, 67},                                           // 8 9 0
+    {12, 103},  // minus: /
+    {13, 101},  // equals: =
+    {14, 0},    // Backspace: INST/DEL
+    {16, 118},  {17, 17},  {18, 22},  {19, 33}, {20, 38},  {21, 49}, {22, 54},  // Q W E R T Y U
+    {23, 65},   {24, 70},  {25, 81},                                           // I O P
+    {26, 96},   // left bracket: pound
+    {28, 1},    // Return
+    {30, 18},   {31, 21},  {32, 34},  {33, 37}, {34, 50},  {35, 53}, {36, 66},  // A S D F G H J
+    {37, 69},   {38, 82},                                                      // K L
+    {39, 98},   // semicolon: ;
+    {40, 86},   // apostrophe: @
+    {41, 113},  // grave accent: left arrow
+    {42, 23},   // left Shift
+    {44, 20},   {45, 39},  {46, 36},  {47, 55}, {48, 52},  {49, 71}, {50, 68},  // Z X C V B N M
+    {51, 87},   // comma
+    {52, 84},   // period
+    {53, 85},   // slash: colon
+    {54, 100},  // right Shift
+    {55, 97},   // keypad *
+    {57, 116},  // Space
+    {59, 4},    {61, 5},   {63, 6},   {65, 3},  // F1 F3 F5 F7
+    {74, 83},   // keypad minus
+    {78, 80},   // keypad plus
+    {128, 117},  // Commodore key
+    {199, 99},  // Home: CLR/HOME
+    {200, 7},   // cursor up: cursor down, with SHIFT added by the poll
+    {201, 102},  // Page Up: up arrow
+    {203, 2},   // cursor left: cursor right, with SHIFT added by the poll
+    {205, 2},   // cursor right
+    {207, 114},  // End: CTRL
+    {208, 7},   // cursor down
+};
+static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 66);
+
+}  // namespace
+
+void ResetInputState(InputState& input) {
+    input.matrix = InputMatrix{};
+    for (uint8_t& column : input.matrix.keyColumns) column = 0xFF;
+    for (uint8_t& state : input.hostKeyState) state = 0;
+    input.pasteQueue.clear();
+    input.pasteDeadline = 0;
+    BuildCharToKey(input);
+    for (int16_t& code : input.scanCodeMap) code = -1;
+    for (const ScanCodeEntry& entry : kScanCodeMap) input.scanCodeMap[entry.scanCode] = entry.matrixCode;
+    input.matrix.joystickBits[0] = 0;
+    input.matrix.joystickBits[1] = 0;
+    input.matrix.activeDevice = kInputJoystickPort1;
+}
+
+// Codes come from our own tables; the masks keep any value in the matrix.
+void PressMatrixKey(InputState& input, int code) {
+    input.matrix.activeDevice = kInputKeyboard;
+    input.matrix.keyColumns[(code >> 4) & 7] &= static_cast<uint8_t>(~(1u << (code & 7)));
+}
+
+void ReleaseMatrixKey(InputState& input, int code) {
+    input.matrix.activeDevice = kInputKeyboard;
+    input.matrix.keyColumns[(code >> 4) & 7] |= static_cast<uint8_t>(1u << (code & 7));
+}
+
+void HostKeyPressed(InputState& input, int scanCode) {
+    const int code = input.scanCodeMap[scanCode & 255];
+    if (code >= 0) PressMatrixKey(input, code);
+}
+
+void HostKeyReleased(InputState& input, int scanCode) {
+    const int code = input.scanCodeMap[scanCode & 255];
+    if (code >= 0) ReleaseMatrixKey(input, code);
+}
+
+// The port comes from the settings; anything but 0 or 1 is folded onto them.
+void SetJoystickBit(InputState& input, int port, uint8_t bit) {
+    port &= 1;
+    input.matrix.activeDevice = static_cast<uint8_t>(port);
+    input.matrix.joystickBits[port] |= bit;
+}
+
+void ClearJoystickBit(InputState& input, int port, uint8_t bit) {
+    port &= 1;
+    input.matrix.activeDevice = static_cast<uint8_t>(port);
+    input.matrix.joystickBits[port] &= static_cast<uint8_t>(~bit);
+}

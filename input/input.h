@@ -1,0 +1,42 @@
+// The host keyboard as the C64's keyboard matrix and joysticks, and typing
+// text through the same matrix (clipboard paste, autostart's RUN).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "cia/cia_state.h"
+
+struct PasteEvent {
+    int32_t action;  // 1 press, 0 release
+    int32_t code;    // matrix code
+};
+
+// The input record that ResetInput returns to its start state.
+struct InputState {
+    InputMatrix matrix{};
+    uint8_t hostKeyState[256]{};  // 1 while a host key is seen down
+    int16_t scanCodeMap[256]{};   // host scan code -> matrix code, -1 for none
+    int32_t charToKey[256]{};     // character -> key value (+$1700 with SHIFT), -1 for none
+    std::deque<PasteEvent> pasteQueue;
+    int64_t pasteDeadline = 0;
+};
+
+constexpr uint16_t kShiftedKey = 0x1700;  // left SHIFT's matrix code in the high byte
+constexpr int kMatrixLeftShift = 23;
+
+// Matrix and maps (the keyboard part of ResetInput).
+void ResetInputState(InputState& input);
+void BuildCharToKey(InputState& input);  // part of ResetInputState
+void PressMatrixKey(InputState& input, int code);
+void ReleaseMatrixKey(InputState& input, int code);
+void HostKeyPressed(InputState& input, int scanCode);
+void HostKeyReleased(InputState& input, int scanCode);
+void SetJoystickBit(InputState& input, int port, uint8_t bit);
+void ClearJoystickBit(InputState& input, int port, uint8_t bit);
+
+// Paste queue.
+void QueueKey(InputState& input, uint16_t keyValue);
+void PasteStep(InputState& input, int64_t cycleCounter);
+void QueueText(InputState& input, const std::u16string& text);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/app/front_fixture.h"
+
+using FrameEnd = FrontEndTest;
+
+TEST_F(FrameEnd, FirstFrameShowsRateAtOnceThenOncePerSecond) {
+    OpenWindow();
+    m.front.settings.vsyncOn = 0;
+    t.host.clockMs = 5000;
+    EndFrame(m);
+    EXPECT_EQ(t.host.statusText[1], "fps: 1");
+    EXPECT_TRUE(t.host.statusCentred[1]);
+
+    // Nothing new until the clock passes the next update a second later.
+    for (int i = 0; i < 49; ++i) {
+        t.host.clockMs += 20;
+        EndFrame(m);
+    }
+    EXPECT_EQ(t.host.statusText[1], "fps: 1");  // clock at 5980
+    t.host.clockMs += 21;                       // 6001 > 6000
+    EndFrame(m);
+    EXPECT_EQ(t.host.statusText[1], "fps: 50");
+    EXPECT_EQ(m.front.frameCount, 0);
+    EXPECT_EQ(m.front.nextFpsUpdate, 7001);
+    EXPECT_EQ(m.front.framesEnded, 51u);
+}
+
+TEST_F(FrameEnd, PresentsTheVisibleWindowAndClearsTheBuffer) {
+    OpenWindow();
+    m.front.settings.vsyncOn = 0;
+    for (int i = 0; i < kFrameBufferPixels; ++i) m.video.frameBuffer[i] = static_cast<uint32_t>(i + 1);
+    EndFrame(m);
+    ASSERT_EQ(t.host.presentCount, 1);
+    ASSERT_EQ(t.host.screen.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+    // Screen (0, 0) is line 14, column 52; (402, 283) is line 297, column 454.
+    EXPECT_EQ(t.host.screen.front(), static_cast<uint32_t>(14 * 504 + 52 + 1));
+    EXPECT_EQ(t.host.screen.back(), static_cast<uint32_t>(297 * 504 + 454 + 1));
+    EXPECT_EQ(t.host.screen[kScreenWidth], static_cast<uint32_t>(15 * 504 + 52 + 1));
+    EXPECT_TRUE(std::all_of(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer),
+                            [](uint32_t p) { return p == 0; }));
+
+    // A host that can't draw skips the picture, but the buffer is still cleared.
+    t.host.failPresent = true;
+    std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 7u);
+    EndFrame(m);
+    EXPECT_EQ(t.host.presentCount, 1);
+    EXPECT_TRUE(std::all_of(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer),
+                            [](uint32_t p) { return p == 0; }));
+}
+
+TEST_F(FrameEnd, PacesToTwentyMillisecondsWithoutCatchingUp) {
+    const struct {
+        int64_t workMs;
+        std::vector<int> sleeps;
+    } cases[] = {
+        {0, {20}}, {5, {15}}, {18, {2}}, {19, {}}, {25, {}},
+    };
+    for (const auto& c : cases) {
+        TestMachine machine;
+        Machine& mm = *machine;
+        machine.host.clockMs = 1000;
+        mm.front.lastFrameTime = 1000;
+        machine.host.clockMs += c.workMs;
+        EndFrame(mm);
+        EXPECT_EQ(machine.host.sleeps, c.sleeps) << c.workMs;
+        EXPECT_EQ(mm.front.lastFrameTime, machine.host.clockMs) << "taken after the sleep";
+    }
+}
+
+TEST_F(FrameEnd, NoPacingWhenVsyncIsOff) {
+    m.front.settings.vsyncOn = 0;
+    EndFrame(m);
+    PaceFrame(m);
+    EXPECT_TRUE(t.host.sleeps.empty());
+}

@@ -1,0 +1,108 @@
+// File dialogs and message boxes, answered by a timer the way a user would.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+#include "tests/desktop/qt_fixture.h"
+
+namespace {
+
+// Answers the first modal dialog that appears with `answer`, again on every
+// tick while that dialog stays open (a file dialog may still be loading its
+// folder the first time) for two seconds at most. Any other dialog (an overwrite question, say) is a
+// failure, and from then on every dialog is closed, so that a fault can't
+// hang the test.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            if (!first_) first_ = dialog;
+            if (dialog != first_ && !failed_) {
+                ADD_FAILURE() << "unexpected dialog " << dialog->metaObject()->className();
+                failed_ = true;
+            }
+            if (++ticks_ > 200 && !failed_) {
+                ADD_FAILURE() << "the dialog did not take the answer";
+                failed_ = true;
+            }
+            if (failed_) {
+                dialog->close();
+            } else {
+                answer_(dialog);
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer timer_;
+    QWidget* first_ = nullptr;
+    int ticks_ = 0;
+    bool failed_ = false;
+};
+
+// Types a path into a file dialog's name field and accepts it, as a user
+// would. (selectFile leaves the field alone while it has the focus.)
+void ChooseFile(QWidget* dialog, const std::string& path) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept
+}
+
+}  // namespace
+
+TEST_F(QtHostTest, MessageBoxShowsTitleTextErrorIconAndReturnsTheButton) {
+    Open();
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    DialogAnswer answer([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(host.MessageBox("Error", "CPU: Jam occured.\nRestart?", true, MessageButtons::YesNo),
+              MessageResult::Yes);
+    EXPECT_EQ(title.toStdString(), "Error");
+    EXPECT_EQ(text.toStdString(), "CPU: Jam occured.\nRestart?");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtFileFilter, BarFiltersBecomeQtFilters) {
+    EXPECT_EQ(QtFileFilter("*.prg|*.prg").toStdString(), "*.prg (*.prg)");
+    EXPECT_EQ(QtFileFilter("Programs|*.prg;*.p00|All|*").toStdString(), "Programs (*.prg *.p00);;All (*)");
+}
+
+TEST_F(QtHostTest, FileDialogsUseTheFilterOverwriteSilentlyAndKeepTheCurrentFolder) {
+    Open();
+    const std::string existing = folder.WriteText("game.prg", "x");
+    const QString before = QDir::currentPath();
+
+    QStringList filters;
+    {
+        DialogAnswer open([&](QWidget* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) filters = files->nameFilters();
+            ChooseFile(dialog, existing);
+        });
+        EXPECT_EQ(host.OpenFileDialog("", folder.Folder(), "*.prg|*.prg"), existing);
+        EXPECT_EQ(filters, QStringList{"*.prg (*.prg)"});
+    }
+    {
+        // Choosing an existing file asks nothing more.
+        DialogAnswer save([&](QWidget* dialog) { ChooseFile(dialog, existing); });
+        EXPECT_EQ(host.SaveFileDialog("Save state", folder.Folder(), "*.bin|*.bin"), existing);
+    }
+    EXPECT_EQ(QDir::currentPath(), before);
+}

@@ -1,0 +1,74 @@
+// The SDL2 audio device end to end on SDL's dummy driver: opening, queueing
+// whole buffers, pausing, closing and reopening, and SidStep feeding it.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "desktop/sdl_audio.h"
+#include "sid/audio_output.h"
+#include "tests/sid/sid_fixture.h"
+
+namespace {
+
+struct SdlAudioTest : SidFixture {
+    SdlAudio device;
+    void SetUp() override {
+        SidFixture::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(device.Open(), AudioOpenResult::Ok) << device.ErrorText();
+    }
+};
+
+TEST_F(SdlAudioTest, QueuesWholeBuffersAndHoldsThemWhilePaused) {
+    device.SetPaused(true);
+    const std::vector<int16_t> buffer(512, 1000);
+    ASSERT_EQ(device.Queue(buffer.data(), 512), 0) << device.ErrorText();
+    EXPECT_EQ(device.QueuedBytes(), 1024);
+    ASSERT_EQ(device.Queue(buffer.data(), 512), 0);
+    EXPECT_EQ(device.QueuedBytes(), 2048);
+
+    // Playing again, the device drains the queue on its own.
+    device.SetPaused(false);
+    for (int wait = 0; wait < 500 && device.QueuedBytes() > 0; ++wait) SDL_Delay(10);
+    EXPECT_EQ(device.QueuedBytes(), 0);
+}
+
+TEST_F(SdlAudioTest, ReopeningStartsWithAnEmptyQueueAndClosedDeviceRefuses) {
+    device.SetPaused(true);
+    const std::vector<int16_t> buffer(512, -1000);
+    ASSERT_EQ(device.Queue(buffer.data(), 512), 0);
+    device.Close();
+    EXPECT_EQ(device.QueuedBytes(), 0);
+    EXPECT_LT(device.Queue(buffer.data(), 512), 0);
+    EXPECT_FALSE(device.ErrorText().empty());
+    device.Close();  // harmless twice
+
+    ASSERT_EQ(device.Open(), AudioOpenResult::Ok) << device.ErrorText();
+    EXPECT_EQ(device.QueuedBytes(), 0);
+    device.SetPaused(true);
+    ASSERT_EQ(device.Queue(buffer.data(), 512), 0);
+    EXPECT_EQ(device.QueuedBytes(), 1024);
+}
+
+TEST_F(SdlAudioTest, SidStepFeedsTheDeviceUpToTheThreshold) {
+    uint8_t on = 1;
+    AudioOutput out;
+    out.device = &device;
+    out.soundOn = &on;
+    out.vsyncOn = &on;
+    Sustain(0, 15, 0x20);
+    Write(1, 0x20);
+    Write(24, 0x0F);
+    device.SetPaused(true);  // nothing drains: the queue shows exactly what was offered
+    for (int i = 0; i < 3 * 512 * 43; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+    EXPECT_EQ(device.QueuedBytes(), 3 * 1024);
+    // The fourth buffer still goes (3072 < 4096), then the device is backed up.
+    for (int i = 0; i < 3 * 512 * 43; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+    EXPECT_EQ(device.QueuedBytes(), 4096);
+    EXPECT_EQ(out.sampleIndex, 511);
+}
+
+}  // namespace

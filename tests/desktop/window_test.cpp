@@ -1,0 +1,211 @@
+// The main window on Qt: geometry, menu tree, status bar, picture colours,
+// window events and a short run of the machine through the frame end.
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/recent_files.h"
+#include "core/driver.h"
+#include "tests/desktop/qt_fixture.h"
+#include "vic/renderer.h"
+
+namespace {
+
+// The menu tree as lines: "Title:", "  20 Load...", "  ---", with " [x]" for
+// a check mark; two spaces of indent per level.
+void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string>& lines) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    for (QAction* action : actions) {
+        const std::string text = action->text().replace(QLatin1String("&&"), QLatin1String("&")).toStdString();
+        if (action->isSeparator()) {
+            lines.push_back(indent + "---");
+        } else if (QMenu* menu = action->menu()) {
+            lines.push_back(indent + text + ":");
+            DumpMenu(menu->actions(), depth + 1, lines);
+        } else {
+            lines.push_back(indent + std::to_string(action->data().toInt()) + " " + text +
+                            (action->isChecked() ? " [x]" : ""));
+        }
+    }
+}
+
+std::vector<std::string> ExpectedMenu() {
+    std::vector<std::string> lines = {"File:", "  20 Load...", "  Recent Files:"};
+    for (int id = 0; id < 20; ++id) lines.push_back("    " + std::to_string(id) + " -");
+    for (const char* line : {"  21 Autostart [x]", "  ---", "  22 Save State", "  23 Load State",
+                             "  ---", "  24 Paste Clipboard", "  ---", "  25 Quit", "  ---",
+                             "Emulation:", "  26 Joystickport: 1", "  27 Joystickport: 2 [x]",
+                             "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
+                             "      30 Down", "      31 Left", "      32 Right", "      33 Fire",
+                             "  ---", "  34 Vsync [x]", "  ---", "  35 Sound [x]", "  ---",
+                             "  36 Reset"}) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(QtHostTest, WindowOpensWithPictureAreaStatusBarBelowAndMenuBarAbove) {
+    Open();
+    EXPECT_EQ(Window().windowTitle().toStdString(), "Tovik");
+    EXPECT_EQ(Window().frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(Window().isVisible());
+
+    // Two window pixels per emulated pixel, the status bar on rows of its own.
+    EXPECT_EQ(host.Screen()->size(), QSize(806, 568));
+    EXPECT_EQ(host.InnerWidth(), 806);
+    EXPECT_EQ(host.InnerHeight(), 568 + host.StatusBarHeight());
+    EXPECT_GT(host.StatusBarHeight(), 0);
+    EXPECT_LE(Window().menuBar()->geometry().bottom(), host.Screen()->geometry().top());
+    EXPECT_GE(Window().statusBar()->geometry().top(), host.Screen()->geometry().bottom());
+
+    EXPECT_EQ(Field(0).width(), 706);
+    EXPECT_EQ(Field(1).width(), 100);
+    EXPECT_EQ(Field(1).x(), 706);
+
+    // Opening and showing the window is no size change of the user's.
+    EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
+}
+
+TEST_F(QtHostTest, MenuTreeHasTheProgramsTitlesItemsIdsAndCheckMarks) {
+    Open();
+    std::vector<std::string> lines;
+    DumpMenu(Window().menuBar()->actions(), 0, lines);
+    EXPECT_EQ(lines, ExpectedMenu());
+    // Nothing but the emulated keyboard takes keys.
+    for (QAction* action : Window().findChildren<QAction*>()) EXPECT_TRUE(action->shortcut().isEmpty());
+}
+
+TEST_F(QtHostTest, RecentEntryTextIsShownAsWrittenAmpersandIncluded) {
+    folder.WriteText(kSettingsFileName, kBomLine + "[Quickload]\r\nRecent0 = games/Rock&Roll.prg\r\n");
+    Open();
+    // "&&" is how Qt shows a literal "&"; a single one would underline the R.
+    EXPECT_EQ(host.MenuAction(0)->text().toStdString(), "Rock&&Roll.prg");
+}
+
+TEST_F(QtHostTest, StatusFieldsShowMessagesLeftAndFrameRateCentred) {
+    Open();
+    ASSERT_TRUE(PowerOn(m));
+    EXPECT_EQ(Field(0).text().toStdString(), "*ready*");
+    EXPECT_TRUE(Field(0).alignment() & Qt::AlignLeft);
+
+    m.front.settings.vsyncOn = 0;
+    EndFrame(m);
+    EXPECT_EQ(Field(1).text().toStdString(), "fps: 1");
+    EXPECT_TRUE(Field(1).alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(QtHostTest, PresentedFrameShowsPaletteColoursStretchedTwice) {
+    Open();
+    uint32_t palette[16];
+    BuildPalette(palette);
+    std::vector<uint32_t> frame(kFrameBufferPixels, palette[0]);
+    auto pixel = [&](int x, int y) -> uint32_t& {
+        return frame[static_cast<std::size_t>(kFirstVisiblePixel + y * kFrameWidth + x)];
+    };
+    pixel(0, 0) = palette[2];      // red
+    pixel(1, 0) = palette[5];      // green
+    pixel(402, 283) = palette[6];  // blue
+    frame[kFirstVisiblePixel - 1] = palette[1];  // left of the visible window: not shown
+
+    ASSERT_TRUE(host.PresentScreen(frame.data() + kFirstVisiblePixel, kFrameWidth));
+    const QImage shot = host.Screen()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(806, 568));
+    auto colour = [&](int x, int y) { return shot.pixelColor(x, y).rgb(); };
+    EXPECT_EQ(colour(0, 0), qRgb(171, 49, 38));
+    EXPECT_EQ(colour(1, 1), qRgb(171, 49, 38));
+    EXPECT_EQ(colour(2, 0), qRgb(85, 206, 88));
+    EXPECT_EQ(colour(4, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(colour(804, 566), qRgb(29, 14, 151));
+    EXPECT_EQ(colour(805, 567), qRgb(29, 14, 151));
+    EXPECT_EQ(colour(803, 567), qRgb(0, 0, 0));
+}
+
+TEST_F(QtHostTest, MenuChoiceIsQueuedAndCheckMarksAreTheProgramsToFlip) {
+    Open();
+    host.MenuAction(kMenuVsync)->trigger();
+    const WindowEvent event = host.NextEvent();
+    EXPECT_EQ(event.kind, WindowEventKind::MenuItem);
+    EXPECT_EQ(event.menuId, kMenuVsync);
+    // Qt's own toggle is undone: the mark changes only when the command runs.
+    EXPECT_EQ(host.MenuItemChecked(kMenuVsync), 1);
+
+    host.MenuAction(kMenuVsync)->trigger();
+    host.MenuAction(kMenuJoystickPort1)->trigger();
+    HandleEvents(m);
+    EXPECT_EQ(host.MenuItemChecked(kMenuVsync), 0);
+    EXPECT_EQ(m.front.settings.vsyncOn, 0);
+    EXPECT_EQ(host.MenuItemChecked(kMenuJoystickPort1), 1);
+    EXPECT_EQ(host.MenuItemChecked(kMenuJoystickPort2), 0);
+    EXPECT_EQ(m.front.settings.joystickPort, 0);
+}
+
+TEST_F(QtHostTest, ClosingTheWindowOnlyAsksTheProgram) {
+    Open();
+    EXPECT_FALSE(Window().close());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(host.NextEvent().kind, WindowEventKind::CloseRequest);
+    EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
+
+    Window().close();
+    HandleEvents(m);
+    EXPECT_TRUE(m.runFlags & kRunQuit);
+}
+
+TEST_F(QtHostTest, ResizedWindowTakesTheHeightRuleOnce) {
+    struct Case {
+        int width, height, expected;
+    };
+    Open();
+    const int menuBar = Window().height() - host.InnerHeight();
+    for (const Case c : {Case{1000, 500, 705}, Case{500, 800, 564}, Case{500, 500, 352}}) {
+        Window().resize(c.width, c.height + menuBar);
+        QApplication::processEvents();
+        HandleEvents(m);
+        EXPECT_EQ(host.InnerWidth(), c.width);
+        EXPECT_EQ(host.InnerHeight(), c.expected) << c.width << " x " << c.height;
+        // The rule's own resize is not reported back as the user's.
+        EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
+    }
+}
+
+TEST_F(QtHostTest, MaximisedWindowBecomesNormalWithTheRulesHeight) {
+    Open();
+    Window().showMaximized();
+    QApplication::processEvents();
+    const int maximisedWidth = host.InnerWidth();
+    const int maximisedHeight = host.InnerHeight();
+    if (maximisedWidth == 806 && maximisedHeight == 568 + host.StatusBarHeight()) {
+        GTEST_SKIP() << "this platform does not maximise";
+    }
+    HandleEvents(m);
+    EXPECT_FALSE(Window().isMaximized());
+    EXPECT_EQ(host.InnerWidth(), maximisedWidth);
+    const int side = maximisedWidth > maximisedHeight ? maximisedWidth : maximisedHeight;
+    EXPECT_EQ(host.InnerHeight(), static_cast<int>(std::lround(0.7047146401985112 * side)));
+}
+
+TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
+    Open();
+    ASSERT_TRUE(PowerOn(m));
+    m.front.settings.vsyncOn = 0;
+    const uint64_t target = m.front.framesEnded + 300;
+    for (int64_t steps = 0; m.front.framesEnded < target && steps < 301 * 20280; ++steps) {
+        MachineStep(m);
+    }
+    EXPECT_EQ(m.front.framesEnded, target);
+    EXPECT_EQ(m.runFlags, 0u);
+    EXPECT_EQ(Field(1).text().left(5).toStdString(), "fps: ");
+
+    // The last frame is on the screen: the border in the corners.
+    const QImage shot = host.Screen()->grab().toImage();
+    const uint32_t border = m.video.palette[m.vic.borderColour & 15];
+    const QRgb expected = qRgb(border & 0xFF, (border >> 8) & 0xFF, (border >> 16) & 0xFF);
+    EXPECT_EQ(shot.pixelColor(0, 0).rgb(), expected);
+    EXPECT_EQ(shot.pixelColor(805, 567).rgb(), expected);
+}

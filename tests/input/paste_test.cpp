@@ -1,0 +1,108 @@
+// Typing the clipboard: character translation, the queued events and their
+// pace of one per frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/app.h"
+#include "app/recent_files.h"
+#include "input/input.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+constexpr int64_t kFrame = 20280;
+
+struct PasteFixture : ::testing::Test {
+    TestMachine t{""};
+    Machine& m = *t;
+
+    void SetUp() override { ResetInputState(m.input); }
+    std::vector<std::pair<int, int>> Queue() const {
+        std::vector<std::pair<int, int>> events;
+        for (const PasteEvent& e : m.input.pasteQueue) events.emplace_back(e.action, e.code);
+        return events;
+    }
+    bool Held(int code) const {
+        return (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
+    }
+};
+
+using Events = std::vector<std::pair<int, int>>;
+
+struct PasteCase {
+    const char* name;
+    std::u16string text;
+    Events events;
+};
+
+class Translation : public PasteFixture, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(Translation, QueuesTheKeysOfEachCharacter) {
+    t.host.clipboard = GetParam().text;
+    PasteClipboard(m);
+    EXPECT_EQ(Queue(), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Translation,
+    ::testing::Values(
+        PasteCase{"LowerCase", u"a", {{1, 18}, {0, 18}}},
+        PasteCase{"UpperCase", u"A", {{1, 18}, {0, 18}}},
+        PasteCase{"ShiftedCharacter", u"#", {{1, 23}, {1, 16}, {0, 16}, {0, 23}}},
+        PasteCase{"LineBreakIsOneReturn", u"\r\n", {{1, 1}, {0, 1}}},
+        PasteCase{"Question", u"?", {{1, 23}, {1, 103}, {0, 103}, {0, 23}}},
+        PasteCase{"DoubleQuote", u"\"", {{1, 23}, {1, 115}, {0, 115}, {0, 23}}},
+        PasteCase{"Pound", u"\u00A3", {{1, 96}, {0, 96}}},
+        PasteCase{"UnderscoreIsLeftArrow", u"_", {{1, 113}, {0, 113}}},
+        PasteCase{"LowByteOfWideCharacter", u"\u0141", {{1, 18}, {0, 18}}},
+        PasteCase{"BraceTypesNothing", u"{", {}},
+        PasteCase{"AccentedLettersTypeNothing", u"\u00E9\u00E4\u00FF", {}},
+        PasteCase{"SurrogatePairTypesNothing", u"\U0001F600", {}},
+        PasteCase{"Empty", u"", {}},
+        PasteCase{"Mixed", u"1{ b", {{1, 112}, {0, 112}, {1, 116}, {0, 116}, {1, 52}, {0, 52}}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The characters the keys print, each typed by its own key: every printable
+// ASCII character either has a key or is one of those the keyboard lacks.
+TEST_F(PasteFixture, PrintableAsciiWithoutAKeyIsExactlyTheKnownSet) {
+    std::vector<char> missing;
+    for (char c = 32; c < 127; ++c) {
+        if (m.input.charToKey[c >= 'a' && c <= 'z' ? c - 32 : c] < 0) missing.push_back(c);
+    }
+    EXPECT_EQ(std::string(missing.begin(), missing.end()), "\\^`{|}~");
+}
+
+TEST_F(PasteFixture, OneEventPerFrameAndNoneWithinAThousandCycles) {
+    t.host.clipboard = u"#";
+    PasteClipboard(m);
+    int64_t now = 6;  // just after power-on: the deadline 0 has passed
+    PasteStep(m.input, now);
+    EXPECT_TRUE(Held(23));
+    EXPECT_FALSE(Held(16));
+    PasteStep(m.input, now + 1000);
+    EXPECT_FALSE(Held(16)) << "not before the deadline";
+    now += 1000 + kFrame;
+    PasteStep(m.input, now);
+    EXPECT_TRUE(Held(16));
+    now += kFrame;
+    PasteStep(m.input, now);
+    EXPECT_FALSE(Held(16));
+    EXPECT_TRUE(Held(23));
+    now += kFrame;
+    PasteStep(m.input, now);
+    EXPECT_FALSE(Held(23));
+    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+    EXPECT_EQ(m.input.pasteDeadline, now + 1000);
+}
+
+TEST_F(PasteFixture, ASecondPasteAppendsAndAutostartQueuesRun) {
+    t.host.clipboard = u"a";
+    PasteClipboard(m);
+    for (uint16_t key : {33, 54, 71, 1}) QueueKey(m.input, key);
+    EXPECT_EQ(Queue(), (Events{{1, 18}, {0, 18}, {1, 33}, {0, 33}, {1, 54}, {0, 54}, {1, 71},
+                               {0, 71}, {1, 1}, {0, 1}}));
+}
+
+}  // namespace
