@@ -1,6 +1,6 @@
 // The host's audio output as the SID sees it: one playback stream of signed
 // 16-bit mono samples at 22,500 Hz, 512-sample device buffers, fed by
-// queueing (no callback). The SDL implementation lives in frontend/sdl; tests
+// queueing (no callback). The SDL implementation lives in desktop/; tests
 // and the headless runner use their own.
 #pragma once
 

@@ -3,7 +3,7 @@
 # current emulator. Look at the new pictures before committing them: the
 # tests compare against them pixel for pixel.
 #
-# Usage: tools/headless/regenerate_golden.sh [BUILD_DIR]   (default: build)
+# Usage: tools/regenerate_golden.sh [BUILD_DIR]   (default: build)
 set -eu
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=${1:-"$source_dir/build"}

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "core/memory_state.h"
+#include "vic/border.h"
 #include "vic/renderer.h"
 #include "vic/vic_memory.h"
 
@@ -239,17 +240,14 @@ inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, 
     }
 }
 
-// Lines 14-49 and 250-298 lie above and below the display window in both the
-// 25- and 24-row layouts, so the border, drawn over the whole of columns
-// 52-454 at cycle 63 of such a line (verticalWindow is 1 on every line of
-// 14-298, and only the line start changes it), covers whatever the cells put
-// there. Nothing reads the pixels before: the sprite pass draws over them
-// without looking, using the masks. Cells wholly inside those columns on
-// such a line need their masks (priority and collisions) but not their
-// pixels.
+// On a border-only line (border.h) the border drawn at cycle 63 covers the
+// whole of columns 52-454 (verticalWindow is 1 on every drawn line, and only
+// the line start changes it), so it covers whatever the cells put there.
+// Nothing reads those pixels before: the sprite pass draws over them without
+// looking, using the masks. Cells wholly inside those columns on such a line
+// need their masks (priority and collisions) but not their pixels.
 inline bool HiddenUnderBorder(int line, int left, int right) {
-    const bool borderLine = static_cast<unsigned>(line - 14) < 36u || static_cast<unsigned>(line - 250) < 49u;
-    return borderLine && left >= 52 && right <= 455;
+    return IsBorderOnlyLine(line) && left >= kBorderLeft && right <= kBorderRight;
 }
 
 // Cells k to end - 1 (0-39) of `line`, which the caller has checked lies

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/memory_state.h"
+#include "vic/border.h"
 #include "vic/cells.h"
 #include "vic/vic_memory.h"
 
@@ -53,13 +54,13 @@ void DrawCell(VicState& vic, VicBus& bus, int cycle, int64_t rasterLine, int ver
 }
 
 void DrawBorder(VicState& vic, VicBus& bus, int64_t rasterLine) {
-    if (vic.verticalWindow != 1 || rasterLine < 14 || rasterLine > 298) return;
+    if (vic.verticalWindow != 1 || rasterLine < kFirstDrawnLine || rasterLine > kLastDrawnLine) return;
     const int colour = vic.borderColour;
     const bool rows25 = vic.rowSelect != 0;
-    const int64_t top = rows25 ? 50 : 54;
-    const int64_t bottom = rows25 ? 249 : 245;
+    const int64_t top = rows25 ? kWindowTop25 : kWindowTop24;
+    const int64_t bottom = rows25 ? kWindowBottom25 : kWindowBottom24;
     if (rasterLine < top || rasterLine > bottom) {
-        FillPixels(bus, 52, rasterLine, 403, colour);
+        FillPixels(bus, kBorderLeft, rasterLine, kBorderPixels, colour);
     } else if (vic.columnSelect != 0) {
         FillPixels(bus, 52, rasterLine, 40, colour);
         FillPixels(bus, 412, rasterLine, 43, colour);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "vic/border.h"
 #include "vic/cells.h"
 #include "vic/renderer.h"
 
@@ -36,8 +37,6 @@ void UpdateBadLine(VicState& vic) {
 namespace {
 
 constexpr int64_t kLastLine = 311;
-constexpr int64_t kFirstDrawnLine = 14;
-constexpr int64_t kLastDrawnLine = 298;
 
 // Cycle 1: the raster counter moves on. Line 311 (or any line a loaded record
 // puts outside 0-310) ends the frame first; the frame end may reset the chip
@@ -79,44 +78,42 @@ constexpr int64_t kLastDrawnLine = 298;
     DrawBorder(vic, bus, vic.rasterLine);
 }
 
-// The timetable of a line, the cells apart. Small enough to sit inline in
+// The timetable's entries, the cells apart. Small enough to sit inline in
 // VicRun; the heavier entries are calls.
 inline void Timetable(VicState& vic, VicBus& bus, unsigned cycle) {
-    switch (cycle) {
-    case 1:
+    switch (kVicTimetable.event[cycle]) {
+    case kVicLineStart:
         StartLine(vic, bus);
         break;
-    case 2:
+    case kVicRasterCompare:
         // The compare happens once per line: a compare value written later in
         // the line waits for the line to come round again; above 311 it never
         // matches.
         if (vic.rasterLine == vic.rasterCompare) RaiseVicInterrupt(vic, bus, kVicIrqRaster);
         break;
-    case 14:
+    case kVicScrollLatch:
         LatchScrolls(vic, bus);
         break;
-    case 63:
+    case kVicSpritesAndBorder:
         EndLine(vic, bus);
         break;
-    case 65:
+    case kVicLineEnd:
         vic.cycle = 0;
         break;
     default:
-        // Only a loaded record holds a cycle above 65: end the line there.
-        if (cycle > 65) vic.cycle = 0;
         break;
     }
     // After the frame end this is the cycle of whatever record it left.
     ++vic.cycle;
 }
 
-// For a cycle on which VicStep only counts (0, 3-13, 15, 56-62, 64): the next
-// cycle on which something may happen. Cells start at 16; 65 ends the line.
+// For a quiet cycle of the timetable: the next cycle on which something may
+// happen (a cell counts, drawn or not).
 constexpr std::array<uint8_t, 65> MakeNextWork() {
     std::array<uint8_t, 65> next{};
     for (unsigned c = 0; c < 65; ++c) {
         unsigned e = c + 1;
-        while (e < 64 && e != 16 && ((kVicTimetableCycles >> e) & 1) == 0) ++e;
+        while (kVicTimetable.event[e] == kVicQuiet) ++e;
         next[c] = static_cast<uint8_t>(e);
     }
     return next;
@@ -131,20 +128,21 @@ int VicRun(VicState& vic, VicBus& bus, int cycles) {
     while (done < cycles) {
         const int left = cycles - done;
         int run;
-        if (cycle - 16u < 40u) {
+        const unsigned event = kVicTimetable.event[cycle];
+        if (event == kVicCell) {
             // Cells 16-55: drawn on a drawn line, counted on any other.
-            run = std::min(left, static_cast<int>(56 - cycle));
+            run = std::min(left, static_cast<int>(kLastCellCycle + 1 - cycle));
             const int64_t line = vic.rasterLine;
             if (vic.verticalWindow == 1 && static_cast<uint64_t>(line) < kFrameHeight) {
-                const int k = static_cast<int>(cycle - 16);
+                const int k = static_cast<int>(cycle - kFirstCellCycle);
                 vic_cells::DrawCells(vic, bus, bus.cellLine, static_cast<int>(line), k, k + run);
             }
-        } else if (cycle < 64 ? ((kVicTimetableCycles >> cycle) & 1) == 0 : cycle == 64) {
+        } else if (event == kVicQuiet) {
             run = std::min(left, static_cast<int>(kNextWork[cycle] - cycle));
         } else {
             Timetable(vic, bus, cycle);
             ++done;
-            if (cycle == 1) return done;
+            if (event == kVicLineStart) return done;
             cycle = vic.cycle;
             continue;
         }
@@ -159,11 +157,11 @@ int VicRun(VicState& vic, VicBus& bus, int cycles) {
 // comes here only on the cycles that do something; on every other cycle it
 // just counts.
 void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
-    if (cycle - 16u < 40u) {
-        // One graphics cell, column cycle - 16.
+    if (kVicTimetable.event[cycle] == kVicCell) {
+        // One graphics cell.
         const int64_t line = vic.rasterLine;
         if (static_cast<uint64_t>(line) < kFrameHeight) {
-            const int k = static_cast<int>(cycle - 16);
+            const int k = static_cast<int>(cycle - kFirstCellCycle);
             vic_cells::DrawCells(vic, bus, bus.cellLine, static_cast<int>(line), k, k + 1);
         }
         vic.cycle = static_cast<uint8_t>(cycle + 1);

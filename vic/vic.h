@@ -65,26 +65,61 @@ struct VicBus {
     void* endFrameContext = nullptr;
 };
 
+// The timetable of a raster line: what the chip does on which cycle. This
+// switch is the only place that says so; the cycle step, the batched run and
+// its skipping of quiet cycles all read it through kVicTimetable.
+enum VicEvent : uint8_t {
+    kVicQuiet,             // the cycle only counts
+    kVicLineStart,         // the raster counter moves on (and line 311 ends the frame)
+    kVicRasterCompare,     // the raster interrupt's compare
+    kVicScrollLatch,       // the scroll values are taken for the rest of the line
+    kVicCell,              // one 8-pixel graphics cell, on a drawn line
+    kVicSpritesAndBorder,  // the line's sprites, then the border over everything
+    kVicLineEnd,           // the next step is cycle 1 of the next line
+};
+
+// Cell k (0-39) of a line is drawn on cycle kFirstCellCycle + k.
+inline constexpr unsigned kFirstCellCycle = 16;
+inline constexpr unsigned kLastCellCycle = 55;
+
+constexpr VicEvent VicEventAt(unsigned cycle) {
+    switch (cycle) {
+    case 1: return kVicLineStart;
+    case 2: return kVicRasterCompare;
+    case 14: return kVicScrollLatch;
+    case 63: return kVicSpritesAndBorder;
+    case 65: return kVicLineEnd;
+    default:
+        if (cycle >= kFirstCellCycle && cycle <= kLastCellCycle) return kVicCell;
+        // Only a loaded record holds a cycle above 65: the line ends there.
+        return cycle > 65 ? kVicLineEnd : kVicQuiet;
+    }
+}
+
+// VicEventAt for every value the record's cycle byte can hold.
+struct VicTimetable {
+    uint8_t event[256];
+};
+constexpr VicTimetable MakeVicTimetable() {
+    VicTimetable table{};
+    for (unsigned cycle = 0; cycle < 256; ++cycle) table.event[cycle] = VicEventAt(cycle);
+    return table;
+}
+inline constexpr VicTimetable kVicTimetable = MakeVicTimetable();
+
 // vic.cpp: power-on contents and the cycle step.
 void VicReset(VicState& vic);
-// The work of a cycle step on which something happens: a graphics cell on
-// cycles 16-55 of a drawn line, or the timetable of cycles 1, 2, 14, 63, 65.
-// Advances the cycle itself.
+// The work of a cycle step on which something happens: a graphics cell of a
+// drawn line or a timetable entry. Advances the cycle itself.
 void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle);
-
-// The cycles of a line, below 64, on which the timetable acts; 65 (and any
-// cycle above it, which only a loaded record can hold) ends the line.
-constexpr uint64_t kVicTimetableCycles =
-    (uint64_t{1} << 1) | (uint64_t{1} << 2) | (uint64_t{1} << 14) | (uint64_t{1} << 63);
 
 // One cycle step; always returns true (the machine step continues). Inline,
 // since it runs for every processor cycle: a cycle on which nothing happens
 // (no timetable entry, no cell on an undrawn line) only counts.
 inline bool VicStep(VicState& vic, VicBus& bus) {
     const unsigned cycle = vic.cycle;
-    const bool quiet = (cycle - 16u < 40u)
-                           ? vic.verticalWindow != 1
-                           : (cycle < 64 ? ((kVicTimetableCycles >> cycle) & 1) == 0 : cycle == 64);
+    const unsigned event = kVicTimetable.event[cycle];
+    const bool quiet = event == kVicQuiet || (event == kVicCell && vic.verticalWindow != 1);
     if (quiet) {
         vic.cycle = static_cast<uint8_t>(cycle + 1);
     } else {

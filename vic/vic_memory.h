@@ -15,8 +15,3 @@ inline uint8_t VicMemoryByte(const MemoryImage& memory, unsigned bankBase, unsig
     const unsigned a = (bankBase + (address & 0x3FFF)) & 0xFFFF;
     return ((a & 0x7000) == 0x1000) ? memory.characterRom[a & 0x0FFF] : memory.ram[a];
 }
-
-// Colour RAM value of a character cell, read directly (not through the bank).
-inline uint8_t VicColourRam(const MemoryImage& memory, int row, int column) {
-    return memory.colourRam[(((row & 255) * 40) + (column & 255)) & 0x0FFF] & 0x0F;
-}

@@ -110,7 +110,7 @@ TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
 
     // The whole picture against the reference. If a deliberate change moves
     // it, look at the new picture and regenerate the reference with
-    // tools/headless/regenerate_golden.sh.
+    // tools/regenerate_golden.sh.
     Picture golden;
     ASSERT_TRUE(ReadPng(kGoldenStartScreen, golden.pixels, golden.width, golden.height)) << kGoldenStartScreen;
     ASSERT_EQ(golden.pixels.size(), picture.pixels.size());

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Fails when an #include breaks the layers of the source tree.
+
+The layers run one way:
+
+    desktop/  headless/        the two programs (only desktop/ sees Qt and SDL)
+         \\      /
+           app/                menus, events, frame end, settings, over HostServices
+            |
+          files/               program and state file formats
+            |
+          core/                the Machine, the memory map, the driver
+         /  |  \\
+    cpu/ vic/ sid/ cia/ <- input/   chips (and the input matrix feeding CIA1)
+
+A chip may include its own folder and core/'s records (the Machine, the memory
+map's access functions, the host interfaces); core/ wires the chips but never
+reaches up into files/, app/ or a host. tests/ and bench/ may include anything.
+
+Usage: check_layers.py SOURCE_DIR [PROGRAM_THAT_MUST_NOT_LINK_QT...]
+"""
+import os
+import re
+import subprocess
+import sys
+
+CHIPS = {"cpu", "vic", "sid", "cia"}
+ALLOWED = {
+    "cpu": {"cpu", "core"},
+    "vic": {"vic", "core"},
+    "sid": {"sid", "core"},
+    "cia": {"cia", "core"},
+    "input": {"input", "cia"},
+    "core": {"core", "input"} | CHIPS,
+    "files": {"files", "core", "input"} | CHIPS,
+    "app": {"app", "files", "core", "input"} | CHIPS,
+    "desktop": {"desktop", "app", "files", "core", "input"} | CHIPS,
+    "headless": {"headless", "app", "files", "core", "input"} | CHIPS,
+}
+HOST_LIBRARIES = re.compile(r'#\s*include\s*<(Q[A-Za-z]*|SDL2?/|SDL[._])')
+PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/')
+
+
+def check_sources(root):
+    problems = []
+    for folder, allowed in ALLOWED.items():
+        top = os.path.join(root, folder)
+        for directory, _, names in os.walk(top):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, root)
+                with open(path, encoding="utf-8") as source:
+                    for number, line in enumerate(source, 1):
+                        match = PROJECT_INCLUDE.match(line.strip())
+                        if match and match.group(1) not in allowed:
+                            problems.append(f"{relative}:{number}: {folder}/ may not include {match.group(1)}/")
+                        if folder != "desktop" and HOST_LIBRARIES.match(line.strip()):
+                            problems.append(f"{relative}:{number}: only desktop/ includes Qt or SDL")
+    return problems
+
+
+def check_programs(programs):
+    problems = []
+    for program in programs:
+        linked = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+        if "libQt" in linked:
+            problems.append(f"{program} links Qt")
+    return problems
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    problems = check_sources(sys.argv[1]) + check_programs(sys.argv[2:])
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
