@@ -114,6 +114,18 @@ TEST_F(MemoryFixture, ChipsAreMirroredOverTheirRanges) {
     EXPECT_EQ(m.cia1.registers[0xE], 0x00);
 }
 
+// The exit-code port is the runner's switch: a program that happens to write
+// $D7FF on a normal run only writes the SID register it mirrors.
+TEST_F(MemoryFixture, ExitCodePortListensOnlyWhenSwitchedOn) {
+    WriteMemory(m, 0xD7FF, 0x03);
+    EXPECT_EQ(m.debugPortValue, -1);
+    EXPECT_EQ(m.sid.registers[0x1F], 0x03);
+    m.debugPortOn = 1;
+    WriteMemory(m, 0xD7FF, 0x04);
+    EXPECT_EQ(m.debugPortValue, 4);
+    EXPECT_EQ(m.sid.registers[0x1F], 0x04);
+}
+
 TEST_F(MemoryFixture, ColourRamKeepsAllEightBitsAndExpansionAreaIsEmpty) {
     WriteMemory(m, 0xD800, 0xF5);
     EXPECT_EQ(ReadMemory(m, 0xD800), 0xF5);
