@@ -50,6 +50,14 @@ inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
     return address;
 }
 
+// The pointer of (zp,X) and (zp),Y. Zero-page addressing never leaves page
+// zero: a pointer at $FF takes its high byte from $0000.
+inline uint16_t ReadZeroPageWord(Machine& m, uint8_t pointer) {
+    const uint8_t low = ReadMemory(m, pointer);
+    const uint8_t high = ReadMemory(m, static_cast<uint8_t>(pointer + 1));
+    return static_cast<uint16_t>(low | high << 8);
+}
+
 template <uint8_t kMode, uint8_t kPageCrossing>
 inline uint16_t FetchOperand(Machine& m) {
     CpuState& c = m.cpu;
@@ -66,18 +74,20 @@ inline uint16_t FetchOperand(Machine& m) {
     } else if constexpr (kMode == kAbsoluteY) {
         return Indexed<kPageCrossing>(m, FetchWord(m), c.Y);
     } else if constexpr (kMode == kIndirect) {
-        // JMP ($10FF) takes its high byte from $1100.
-        return ReadWord(m, FetchWord(m));
+        // The chip increments only the pointer's low byte: JMP ($10FF) takes
+        // its high byte from $1000, not $1100.
+        const uint16_t pointer = FetchWord(m);
+        const uint8_t low = ReadMemory(m, pointer);
+        const uint8_t high = ReadMemory(m, static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
+        return static_cast<uint16_t>(low | high << 8);
     } else if constexpr (kMode == kRelative) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
         return static_cast<uint16_t>(c.PC + offset);
     } else if constexpr (kMode == kIndexedIndirect) {
-        // The pointer address wraps in page zero, but a pointer at $FF takes
-        // its high byte from $0100.
-        return ReadWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+        return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
     } else {
         static_assert(kMode == kIndirectIndexed);
-        const uint16_t base = ReadWord(m, FetchByte(m));
+        const uint16_t base = ReadZeroPageWord(m, FetchByte(m));
         return Indexed<kPageCrossing>(m, base, c.Y);
     }
 }

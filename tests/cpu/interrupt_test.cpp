@@ -187,8 +187,8 @@ TEST_F(CpuTest, PageCrossingDummyReadReachesTheChips) {
         {"LDA abs,X", {0xBD, 0xFF, 0xDC}, 5, true},
         {"LDA (zp),Y", {0xB1, 0x80}, 6, true},
         {"LAX abs,Y", {0xBF, 0xFF, 0xDC}, 5, true},
-        {"STA abs,X (no page-crossing flag)", {0x9D, 0xFF, 0xDC}, 4, false},
-        {"NOP abs,X (no page-crossing flag)", {0x1C, 0xFF, 0xDC}, 4, false},
+        {"STA abs,X (index cycle always spent, no dummy read)", {0x9D, 0xFF, 0xDC}, 5, false},
+        {"NOP abs,X reads like a load", {0x1C, 0xFF, 0xDC}, 5, true},
         {"NOP abs reads nothing", {0x0C, 0x0D, 0xDC}, 4, false},
     };
     for (const DummyReadCase& c : cases) {
