@@ -51,10 +51,12 @@ inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
 }
 
 // The pointer of (zp,X) and (zp),Y. Zero-page addressing never leaves page
-// zero: a pointer at $FF takes its high byte from $0000.
-inline uint16_t ReadZeroPageWord(Machine& m, uint8_t pointer) {
-    const uint8_t low = ReadMemory(m, pointer);
-    const uint8_t high = ReadMemory(m, static_cast<uint8_t>(pointer + 1));
+// zero: a pointer at $FF takes its high byte from $0000. Page zero is RAM in
+// every banking (the processor port's two bytes included) and holds no chip
+// register, so the pointer is read from RAM directly.
+inline uint16_t ReadZeroPageWord(const Machine& m, uint8_t pointer) {
+    const uint8_t low = m.memory.ram[pointer];
+    const uint8_t high = m.memory.ram[static_cast<uint8_t>(pointer + 1)];
     return static_cast<uint16_t>(low | high << 8);
 }
 
