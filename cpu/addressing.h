@@ -32,6 +32,9 @@ constexpr uint8_t AddressModeOf(uint8_t mode) {
 }
 
 constexpr bool IsValueMode(uint8_t mode) { return mode >= kZeroPageValue; }
+constexpr bool IsZeroPageValueMode(uint8_t mode) {
+    return mode == kZeroPageValue || mode == kZeroPageXValue || mode == kZeroPageYValue;
+}
 
 // base + index. With the page-crossing flag, an index that carries out of
 // the low byte costs a cycle and a read of the not-yet-corrected address in
@@ -105,6 +108,10 @@ template <void (*Operation)(Machine&, uint16_t), uint8_t kMode, uint8_t kPageCro
 void ExecuteWithOperand(Machine& m) {
     static_assert(kMode != kImplied && kMode <= kIndirectIndexedValue);
     uint16_t operand = FetchOperand<AddressModeOf(kMode), kPageCrossing>(m);
-    if constexpr (IsValueMode(kMode)) operand = ReadMemory(m, operand);
+    if constexpr (IsZeroPageValueMode(kMode)) {
+        operand = m.memory.ram[operand & 0xFF];  // page zero is RAM in every banking
+    } else if constexpr (IsValueMode(kMode)) {
+        operand = ReadMemory(m, operand);
+    }
     Operation(m, operand);
 }
