@@ -66,6 +66,17 @@ uint8_t ReadCia1PortA(const InputMatrix& input) {
                : 0xFF;
 }
 
+// CIA2's port A as the serial bus drives bits 6 and 7. The machine's outputs
+// on bits 4 (CLOCK OUT) and 5 (DATA OUT) reach the bus through inverting
+// open-collector drivers: a 1 pulls the line low. Inputs bits 6 (CLOCK IN)
+// and 7 (DATA IN) read the lines themselves. With no device attached nothing
+// else pulls them, so each reads 1 unless the machine itself holds it.
+uint8_t ReadSerialPortA(const CiaState& cia) {
+    const uint8_t clockIn = (cia.portA & 0x10) ? 0x00 : 0x40;
+    const uint8_t dataIn = (cia.portA & 0x20) ? 0x00 : 0x80;
+    return static_cast<uint8_t>((cia.portA & 0x3F) | clockIn | dataIn);
+}
+
 uint8_t ReadCia1PortB(const CiaState& cia, const InputMatrix& input) {
     switch (input.activeDevice) {
     case kInputKeyboard:
@@ -158,7 +169,8 @@ uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg) {
     reg &= 0x0F;
     switch (reg) {
     case kPortA:
-        return bus.input ? ReadCia1PortA(*bus.input) : cia.portA;
+        if (bus.input) return ReadCia1PortA(*bus.input);
+        return bus.serialBus ? ReadSerialPortA(cia) : cia.portA;
     case kPortB:
         return bus.input ? ReadCia1PortB(cia, *bus.input) : cia.portB;
     case kDdrA:

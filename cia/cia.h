@@ -5,7 +5,9 @@
 // counting processor cycles, their interrupts, the ports as the keyboard and
 // joysticks and the VIC-II bank use them. Not emulated: the time-of-day clock,
 // the serial register, FLAG, counting CNT pulses or timer A underflows, and
-// the data direction registers' effect on the ports.
+// the data direction registers' effect on the ports. CIA2's port A sees a
+// serial bus with no device on it: only the machine's own outputs can pull
+// its lines low, so the KERNAL finds no drive and answers DEVICE NOT PRESENT.
 //
 // The timers advance once per instruction by its whole cycle count, after the
 // instruction: an instruction that reads a counter sees the value from before
@@ -34,6 +36,9 @@ struct CiaBus {
     // CIA2 only: called with the value written to port A (the VIC-II bank).
     void (*portAWritten)(void* context, uint8_t value) = nullptr;
     void* portAContext = nullptr;
+    // CIA2 only: port A bits 6 and 7 read the serial bus's CLOCK and DATA
+    // lines (1 while nothing pulls them low) instead of the port register.
+    uint8_t serialBus = 0;
 };
 
 void CiaReset(CiaState& cia);

@@ -28,6 +28,7 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     cia2Bus.interruptBit = kNmiCia2;
     cia2Bus.portAWritten = SelectVicBank;
     cia2Bus.portAContext = this;
+    cia2Bus.serialBus = 1;
 
     audioOutput.device = &audio;
     audioOutput.soundOn = &front.settings.soundOn;

@@ -112,8 +112,19 @@ void SetProcessorPort(MemoryImage& memory, uint8_t value) {
     memory.lastPortValue = value;
 }
 
+// RAM chips come up holding a pattern rather than zeros: runs of 64 bytes of
+// $00 and 64 bytes of $FF, starting with $00 at $0000 (a byte is $FF exactly
+// when bit 6 of its address is set). Tape loaders check that pages such as
+// $F379-$F478 under the KERNAL are not all one value, taking a constant page
+// for the sign of a freezer cartridge.
+uint8_t PowerOnRamByte(uint16_t address) { return (address & 0x40) ? 0xFF : 0x00; }
+
 void PowerOnMemory(Machine& m) {
+    // Colour RAM, the ROM fields and the reserved bytes start at zero.
     std::memset(&m.memory, 0, sizeof m.memory);
+    for (unsigned address = 0; address < sizeof m.memory.ram; ++address) {
+        m.memory.ram[address] = PowerOnRamByte(static_cast<uint16_t>(address));
+    }
     m.memory.lastPortValue = 0xFF;  // so that the next port write always decodes
     LoadRom(m, kBasicRomFile, m.memory.basicRom, kBasicRomSize);
     LoadRom(m, kCharacterRomFile, m.memory.characterRom, kCharacterRomSize);

@@ -20,6 +20,7 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
 void WriteIo(Machine& m, uint16_t address, uint8_t value);
 void SetProcessorPort(MemoryImage& memory, uint8_t value);
 void PowerOnMemory(Machine& m);
+uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 void PokeRam(Machine& m, uint16_t address, uint8_t value);
 void PokeRamWord(Machine& m, uint16_t address, uint16_t value);
 

@@ -32,6 +32,9 @@ constexpr uint8_t AddressModeOf(uint8_t mode) {
 }
 
 constexpr bool IsValueMode(uint8_t mode) { return mode >= kZeroPageValue; }
+constexpr bool IsZeroPageValueMode(uint8_t mode) {
+    return mode == kZeroPageValue || mode == kZeroPageXValue || mode == kZeroPageYValue;
+}
 
 // base + index. With the page-crossing flag, an index that carries out of
 // the low byte costs a cycle and a read of the not-yet-corrected address in
@@ -50,6 +53,16 @@ inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
     return address;
 }
 
+// The pointer of (zp,X) and (zp),Y. Zero-page addressing never leaves page
+// zero: a pointer at $FF takes its high byte from $0000. Page zero is RAM in
+// every banking (the processor port's two bytes included) and holds no chip
+// register, so the pointer is read from RAM directly.
+inline uint16_t ReadZeroPageWord(const Machine& m, uint8_t pointer) {
+    const uint8_t low = m.memory.ram[pointer];
+    const uint8_t high = m.memory.ram[static_cast<uint8_t>(pointer + 1)];
+    return static_cast<uint16_t>(low | high << 8);
+}
+
 template <uint8_t kMode, uint8_t kPageCrossing>
 inline uint16_t FetchOperand(Machine& m) {
     CpuState& c = m.cpu;
@@ -66,18 +79,20 @@ inline uint16_t FetchOperand(Machine& m) {
     } else if constexpr (kMode == kAbsoluteY) {
         return Indexed<kPageCrossing>(m, FetchWord(m), c.Y);
     } else if constexpr (kMode == kIndirect) {
-        // JMP ($10FF) takes its high byte from $1100.
-        return ReadWord(m, FetchWord(m));
+        // The chip increments only the pointer's low byte: JMP ($10FF) takes
+        // its high byte from $1000, not $1100.
+        const uint16_t pointer = FetchWord(m);
+        const uint8_t low = ReadMemory(m, pointer);
+        const uint8_t high = ReadMemory(m, static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
+        return static_cast<uint16_t>(low | high << 8);
     } else if constexpr (kMode == kRelative) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
         return static_cast<uint16_t>(c.PC + offset);
     } else if constexpr (kMode == kIndexedIndirect) {
-        // The pointer address wraps in page zero, but a pointer at $FF takes
-        // its high byte from $0100.
-        return ReadWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+        return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
     } else {
         static_assert(kMode == kIndirectIndexed);
-        const uint16_t base = ReadWord(m, FetchByte(m));
+        const uint16_t base = ReadZeroPageWord(m, FetchByte(m));
         return Indexed<kPageCrossing>(m, base, c.Y);
     }
 }
@@ -93,6 +108,10 @@ template <void (*Operation)(Machine&, uint16_t), uint8_t kMode, uint8_t kPageCro
 void ExecuteWithOperand(Machine& m) {
     static_assert(kMode != kImplied && kMode <= kIndirectIndexedValue);
     uint16_t operand = FetchOperand<AddressModeOf(kMode), kPageCrossing>(m);
-    if constexpr (IsValueMode(kMode)) operand = ReadMemory(m, operand);
+    if constexpr (IsZeroPageValueMode(kMode)) {
+        operand = m.memory.ram[operand & 0xFF];  // page zero is RAM in every banking
+    } else if constexpr (IsValueMode(kMode)) {
+        operand = ReadMemory(m, operand);
+    }
     Operation(m, operand);
 }

@@ -3,7 +3,9 @@
 // One CpuStep executes exactly one instruction, preceded when due by one
 // interrupt entry, and returns the cycles that took; the driver then steps
 // the other chips. Every memory access, dummy reads included, goes through
-// ReadMemory/WriteMemory so that chip registers see it.
+// ReadMemory/WriteMemory so that chip registers see it; only the operands of
+// the zero-page loads and the pointers of (zp,X) and (zp),Y are read straight
+// from page zero, which is RAM in every banking and holds no chip register.
 //
 // Emulated: all 256 opcodes with their base cycles, page-crossing and branch
 // cycles and the page-crossing dummy read; decimal mode; IRQ (level) and NMI

@@ -40,10 +40,13 @@ void SetOpcodeEntry(OpcodeTable& table, uint8_t opcode, const char* mnemonic, Ex
     entry.execute = operation;
 }
 
-// Some cells differ from a plain reading of the data sheets and are kept on
-// purpose: $1A and $44 are 4-cycle NOPs, JMP ($6C) is 3 cycles without the
-// in-page pointer wrap, and the read-modify-write instructions with indexed
-// addressing never take the page-crossing read.
+// The cycle counts are the 6510's. Loads with indexed addressing take one
+// more cycle only when the index carries into the next page (the "+" flag);
+// stores and read-modify-write instructions always spend that cycle, so it is
+// part of their base count (STA abs,X 5, STA (zp),Y 6, ASL abs,X 7) and they
+// make no page-crossing read. The undocumented NOPs with absolute,X
+// addressing read like loads and take the page-crossing cycle too; every
+// one-byte NOP takes 2 cycles and every zero-page NOP 3.
 void BuildOpcodeTable(Machine& m) {
     using namespace op;
     m.cpu = CpuState{};
@@ -74,9 +77,9 @@ void BuildOpcodeTable(Machine& m) {
     Set<Slo, kZeroPageX>(t, 0x17, "SLO", 6);
     Set<Clc>(t, 0x18, "CLC", 2);
     Set<Ora, kAbsoluteYValue, kPageCross>(t, 0x19, "ORA", 4);
-    Set<Nop>(t, 0x1A, "NOP", 4);
+    Set<Nop>(t, 0x1A, "NOP", 2);
     Set<Slo, kAbsoluteY>(t, 0x1B, "SLO", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0x1C, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0x1C, "NOP", 4);
     Set<Ora, kAbsoluteXValue, kPageCross>(t, 0x1D, "ORA", 4);
     Set<Asl, kAbsoluteX>(t, 0x1E, "ASL", 7);
     Set<Slo, kAbsoluteX>(t, 0x1F, "SLO", 7);
@@ -108,7 +111,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<And, kAbsoluteYValue, kPageCross>(t, 0x39, "AND", 4);
     Set<Nop>(t, 0x3A, "NOP", 2);
     Set<Rla, kAbsoluteY>(t, 0x3B, "RLA", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0x3C, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0x3C, "NOP", 4);
     Set<And, kAbsoluteXValue, kPageCross>(t, 0x3D, "AND", 4);
     Set<Rol, kAbsoluteX>(t, 0x3E, "ROL", 7);
     Set<Rla, kAbsoluteX>(t, 0x3F, "RLA", 7);
@@ -116,7 +119,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Eor, kIndexedIndirectValue>(t, 0x41, "EOR", 6);
     Set<Kil>(t, 0x42, "KIL", 1);
     Set<Sre, kIndexedIndirect>(t, 0x43, "SRE", 8);
-    Set<NopOperand, kZeroPage>(t, 0x44, "NOP", 4);
+    Set<NopOperand, kZeroPage>(t, 0x44, "NOP", 3);
     Set<Eor, kZeroPageValue>(t, 0x45, "EOR", 3);
     Set<Lsr, kZeroPage>(t, 0x46, "LSR", 5);
     Set<Sre, kZeroPage>(t, 0x47, "SRE", 5);
@@ -140,7 +143,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Eor, kAbsoluteYValue, kPageCross>(t, 0x59, "EOR", 4);
     Set<Nop>(t, 0x5A, "NOP", 2);
     Set<Sre, kAbsoluteY>(t, 0x5B, "SRE", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0x5C, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0x5C, "NOP", 4);
     Set<Eor, kAbsoluteXValue, kPageCross>(t, 0x5D, "EOR", 4);
     Set<Lsr, kAbsoluteX>(t, 0x5E, "LSR", 7);
     Set<Sre, kAbsoluteX>(t, 0x5F, "SRE", 7);
@@ -156,7 +159,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Adc, kImmediate>(t, 0x69, "ADC", 2);
     Set<RorA>(t, 0x6A, "ROR", 2);
     Set<Arr, kImmediate>(t, 0x6B, "ARR", 2);
-    Set<Jmp, kIndirect>(t, 0x6C, "JMP", 3);
+    Set<Jmp, kIndirect>(t, 0x6C, "JMP", 5);
     Set<Adc, kAbsoluteValue>(t, 0x6D, "ADC", 4);
     Set<Ror, kAbsolute>(t, 0x6E, "ROR", 6);
     Set<Rra, kAbsolute>(t, 0x6F, "RRA", 6);
@@ -172,7 +175,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Adc, kAbsoluteYValue, kPageCross>(t, 0x79, "ADC", 4);
     Set<Nop>(t, 0x7A, "NOP", 2);
     Set<Rra, kAbsoluteY>(t, 0x7B, "RRA", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0x7C, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0x7C, "NOP", 4);
     Set<Adc, kAbsoluteXValue, kPageCross>(t, 0x7D, "ADC", 4);
     Set<Ror, kAbsoluteX>(t, 0x7E, "ROR", 7);
     Set<Rra, kAbsoluteX>(t, 0x7F, "RRA", 7);
@@ -193,7 +196,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Stx, kAbsolute>(t, 0x8E, "STX", 4);
     Set<Sax, kAbsolute>(t, 0x8F, "SAX", 4);
     Set<Branch<&CpuState::C, 0>, kRelative>(t, 0x90, "BCC", 2);
-    Set<Sta, kIndirectIndexed>(t, 0x91, "STA", 5);
+    Set<Sta, kIndirectIndexed>(t, 0x91, "STA", 6);
     Set<Kil>(t, 0x92, "KIL", 1);
     Set<Axa, kIndirectIndexed>(t, 0x93, "AXA", 6);
     Set<Sty, kZeroPageX>(t, 0x94, "STY", 4);
@@ -201,11 +204,11 @@ void BuildOpcodeTable(Machine& m) {
     Set<Stx, kZeroPageY>(t, 0x96, "STX", 4);
     Set<Sax, kZeroPageY>(t, 0x97, "SAX", 4);
     Set<Tya>(t, 0x98, "TYA", 2);
-    Set<Sta, kAbsoluteY>(t, 0x99, "STA", 4);
+    Set<Sta, kAbsoluteY>(t, 0x99, "STA", 5);
     Set<Txs>(t, 0x9A, "TXS", 2);
     Set<Tas, kAbsoluteY>(t, 0x9B, "TAS", 5);
     Set<Shy, kAbsoluteX>(t, 0x9C, "SHY", 5);
-    Set<Sta, kAbsoluteX>(t, 0x9D, "STA", 4);
+    Set<Sta, kAbsoluteX>(t, 0x9D, "STA", 5);
     Set<Shx, kAbsoluteY>(t, 0x9E, "SHX", 5);
     Set<Axa, kAbsoluteY>(t, 0x9F, "AXA", 5);
     Set<Ldy, kImmediate>(t, 0xA0, "LDY", 2);
@@ -227,7 +230,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Branch<&CpuState::C, 1>, kRelative>(t, 0xB0, "BCS", 2);
     Set<Lda, kIndirectIndexedValue, kPageCross>(t, 0xB1, "LDA", 5);
     Set<Kil>(t, 0xB2, "KIL", 1);
-    Set<Lax, kIndirectIndexed>(t, 0xB3, "LAX", 5);
+    Set<Lax, kIndirectIndexed, kPageCross>(t, 0xB3, "LAX", 5);
     Set<Ldy, kZeroPageXValue>(t, 0xB4, "LDY", 4);
     Set<Lda, kZeroPageXValue>(t, 0xB5, "LDA", 4);
     Set<Ldx, kZeroPageYValue>(t, 0xB6, "LDX", 4);
@@ -271,7 +274,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Cmp, kAbsoluteYValue, kPageCross>(t, 0xD9, "CMP", 4);
     Set<Nop>(t, 0xDA, "NOP", 2);
     Set<Dcp, kAbsoluteY>(t, 0xDB, "DCP", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0xDC, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0xDC, "NOP", 4);
     Set<Cmp, kAbsoluteXValue, kPageCross>(t, 0xDD, "CMP", 4);
     Set<Dec, kAbsoluteX>(t, 0xDE, "DEC", 7);
     Set<Dcp, kAbsoluteX>(t, 0xDF, "DCP", 7);
@@ -303,7 +306,7 @@ void BuildOpcodeTable(Machine& m) {
     Set<Sbc, kAbsoluteYValue, kPageCross>(t, 0xF9, "SBC", 4);
     Set<Nop>(t, 0xFA, "NOP", 2);
     Set<Isc, kAbsoluteY>(t, 0xFB, "ISC", 7);
-    Set<NopOperand, kAbsoluteX>(t, 0xFC, "NOP", 4);
+    Set<NopOperand, kAbsoluteX, kPageCross>(t, 0xFC, "NOP", 4);
     Set<Sbc, kAbsoluteXValue, kPageCross>(t, 0xFD, "SBC", 4);
     Set<Inc, kAbsoluteX>(t, 0xFE, "INC", 7);
     Set<Isc, kAbsoluteX>(t, 0xFF, "ISC", 7);

@@ -48,6 +48,9 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart) {
         "state/" + (dot == std::string::npos ? name : name.substr(0, dot)) + ".bin";
 
     if (autostart) {
+        // The KERNAL's LOAD leaves its end pointer $AE/$AF on the address
+        // after the last byte; programs and BASIC listings read it.
+        PokeRamWord(m, 0x00AE, static_cast<uint16_t>(end));
         if (load == kBasicStart) {
             // BASIC text: set its start and the ends of variables and arrays as
             // LOAD would, then type RUN and RETURN over the next frames.

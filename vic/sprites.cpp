@@ -10,8 +10,9 @@
 // hidden by a higher-numbered one in front.
 //
 // Collisions count every non-transparent pixel whether it was drawn or not
-// (hidden, in the border), up to column 511, the width of the masks; pixels
-// of multicolour value 1 never collide.
+// (hidden, in the border), up to column 511, the width of the masks. Every
+// multicolour value but %00 is a pixel and collides, %01 (shared colour 0)
+// included.
 #include "vic/renderer.h"
 
 #include "core/memory_state.h"
@@ -19,7 +20,9 @@
 
 namespace {
 
-constexpr int kSpriteColumnOffset = 69;  // sprite X 0 lies at column 69
+// Sprite X 24 is the first pixel of the 40-column display window (column
+// 92), as on the chip: X 0 lies at column 68.
+constexpr int kSpriteColumnOffset = 68;
 constexpr int kMaskColumns = kLineMaskSize;
 
 inline void CollidePixel(VicState& vic, int sprite, int column) {
@@ -84,8 +87,6 @@ void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int
             if (value == 0) continue;
             const int column = byteColumn + pairWidth * j;
             PutSpritePixel(vic, linePixels, column, pairWidth, colours[value], behind);
-            // Value 1 (shared colour 0) is shown but never collides.
-            if (value == 1) continue;
             for (int i = 0; i < pairWidth; ++i) CollidePixel(vic, n, column + i);
         }
     }

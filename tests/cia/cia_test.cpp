@@ -33,7 +33,9 @@ TEST_F(CiaFixture, ResetLeavesPortsHighAndEverythingElseZero) {
     m.cia2.registers[0xE] = 0x55;
     m.cia2.timerA.counter = 0x1234;
     CiaReset(m.cia2);
-    EXPECT_EQ(Read(0xDD00), 0xFF);
+    // Port A's outputs are all 1: the machine itself holds the serial bus's
+    // CLOCK and DATA lines low, so bits 6 and 7 read 0.
+    EXPECT_EQ(Read(0xDD00), 0x3F);
     EXPECT_EQ(Read(0xDD01), 0xFF);
     for (uint16_t r : {0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xE, 0xF}) {
         EXPECT_EQ(Read(static_cast<uint16_t>(0xDD00 + r)), 0) << "register " << r;
@@ -222,7 +224,7 @@ TEST_P(VicBank, Cia2PortASelectsTheInvertedBank) {
     m.vic.bankBase = 0x1111;
     Write(0xDD00, GetParam().value);
     EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
-    EXPECT_EQ(Read(0xDD00), GetParam().value);
+    EXPECT_EQ(Read(0xDD00) & 0x3F, GetParam().value & 0x3F);
     m.vic.bankBase = 0x1111;
     Write(0xDC00, GetParam().value);
     EXPECT_EQ(m.vic.bankBase, 0x1111) << "CIA1's port A selects no bank";
@@ -277,5 +279,38 @@ TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
     }
     EXPECT_EQ(ReadMemory(m, 0x02), 10);
 }
+
+}  // namespace
+
+namespace {
+
+// CIA2's port A bits 6 and 7 read the serial bus's CLOCK and DATA lines. No
+// device is attached, so a line is low only while the machine's own output
+// (bit 4 CLOCK OUT, bit 5 DATA OUT, through inverting drivers) pulls it: the
+// KERNAL, finding DATA released after ATN, reports DEVICE NOT PRESENT at
+// once instead of waiting for ever.
+struct SerialCase {
+    uint8_t written;
+    uint8_t read;
+};
+
+class SerialBus : public CiaFixture, public ::testing::WithParamInterface<SerialCase> {};
+
+TEST_P(SerialBus, InputsReadTheLinesOnlyTheMachinePulls) {
+    Write(0xDD00, GetParam().written);
+    EXPECT_EQ(Read(0xDD00), GetParam().read);
+    EXPECT_EQ(Read(0xDD10), GetParam().read) << "mirror";
+    EXPECT_EQ(Read(0xDC00) & 0xC0, 0xC0) << "CIA1's port A has no serial bus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SerialBus,
+    ::testing::Values(SerialCase{0x07, 0xC7},   // the KERNAL's idle value: both lines released
+                      SerialCase{0x0F, 0xCF},   // ATN out alone pulls neither line
+                      SerialCase{0x17, 0x97},   // CLOCK OUT held: CLOCK IN low
+                      SerialCase{0x27, 0x67},   // DATA OUT held: DATA IN low
+                      SerialCase{0x37, 0x37},   // both held
+                      SerialCase{0xC7, 0xC7},   // bits 6-7 written as 1 read the lines
+                      SerialCase{0x00, 0xC0}));
 
 }  // namespace

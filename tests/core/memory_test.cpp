@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -146,6 +148,44 @@ TEST_F(MemoryFixture, NonsenseRegionCodesFromAStateFileReadZero) {
     EXPECT_EQ(ReadMemory(m, 0xE010), 0);
     EXPECT_EQ(ReadMemory(m, 0xA010), 0);
     EXPECT_EQ(ReadMemory(m, 0x1010), 0);
+}
+
+// RAM comes up in runs of 64 bytes of $00 and 64 of $FF, starting with $00
+// at $0000; everything else in the record comes up zero.
+TEST(PowerOnPattern, RamHoldsRunsOfZerosAndOnesTheRestOfTheRecordIsZero) {
+    TestMachine t{""};
+    Machine& m = *t;
+    std::memset(&m.memory, 0x5A, sizeof m.memory);  // what a previous run left
+    PowerOnMemory(m);
+    struct Sample {
+        uint16_t address;
+        uint8_t value;
+    };
+    const Sample samples[] = {{0x0000, 0x00}, {0x0002, 0x00}, {0x003F, 0x00}, {0x0040, 0xFF}, {0x007F, 0xFF},
+                              {0x0080, 0x00}, {0x0400, 0x00}, {0x0440, 0xFF}, {0x1000, 0x00}, {0x10C0, 0xFF},
+                              {0xF379, 0xFF}, {0xF380, 0x00}, {0xFFC0, 0xFF}, {0xFFFF, 0xFF}};
+    for (const Sample& s : samples) EXPECT_EQ(m.memory.ram[s.address], s.value) << std::hex << s.address;
+    EXPECT_EQ(m.memory.ram[0x0001], 0x37) << "the port write of the power-on";
+    for (unsigned a = 0; a < 0x10000; ++a) {
+        if (a == 1) continue;
+        ASSERT_EQ(m.memory.ram[a], PowerOnRamByte(static_cast<uint16_t>(a))) << std::hex << a;
+    }
+    for (uint8_t b : m.memory.colourRam) ASSERT_EQ(b, 0);
+    for (uint8_t b : m.memory.reserved16000) ASSERT_EQ(b, 0);
+    EXPECT_EQ(m.memory.reserved1A000, 0);
+    EXPECT_EQ(m.memory.reserved1A008, 0);
+}
+
+// The pages tape loaders check to tell a real machine from a freezer
+// cartridge's constant RAM: $F379-$F478 under the KERNAL and $1000-$10FF.
+TEST(PowerOnPattern, LoaderCheckedPagesAreNotConstant) {
+    TestMachine t{""};
+    PowerOnMemory(*t);
+    for (const auto& [from, to] : {std::pair{0xF379, 0xF478}, std::pair{0x1000, 0x10FF}}) {
+        bool varies = false;
+        for (int a = from; a <= to; ++a) varies |= t->memory.ram[a] != t->memory.ram[from];
+        EXPECT_TRUE(varies) << std::hex << from;
+    }
 }
 
 TEST(PokeRam, BypassesBankingAndIo) {

@@ -187,8 +187,8 @@ TEST_F(CpuTest, PageCrossingDummyReadReachesTheChips) {
         {"LDA abs,X", {0xBD, 0xFF, 0xDC}, 5, true},
         {"LDA (zp),Y", {0xB1, 0x80}, 6, true},
         {"LAX abs,Y", {0xBF, 0xFF, 0xDC}, 5, true},
-        {"STA abs,X (no page-crossing flag)", {0x9D, 0xFF, 0xDC}, 4, false},
-        {"NOP abs,X (no page-crossing flag)", {0x1C, 0xFF, 0xDC}, 4, false},
+        {"STA abs,X (index cycle always spent, no dummy read)", {0x9D, 0xFF, 0xDC}, 5, false},
+        {"NOP abs,X reads like a load", {0x1C, 0xFF, 0xDC}, 5, true},
         {"NOP abs reads nothing", {0x0C, 0x0D, 0xDC}, 4, false},
     };
     for (const DummyReadCase& c : cases) {
@@ -215,25 +215,27 @@ TEST_F(CpuTest, ReadModifyWriteWritesTheOldByteFirst) {
     struct RmwCase {
         const char* name;
         uint8_t opcode;  // absolute mode
-        uint8_t result;  // from $41 with C clear
+        uint8_t result;  // from $C1 with C clear
     };
     const RmwCase cases[] = {
-        {"ASL", 0x0E, 0x82}, {"LSR", 0x4E, 0x20}, {"ROL", 0x2E, 0x82}, {"ROR", 0x6E, 0x20},
-        {"INC", 0xEE, 0x42}, {"DEC", 0xCE, 0x40}, {"SLO", 0x0F, 0x82}, {"RLA", 0x2F, 0x82},
-        {"SRE", 0x4F, 0x20}, {"RRA", 0x6F, 0x20}, {"DCP", 0xCF, 0x40}, {"ISC", 0xEF, 0x42},
+        {"ASL", 0x0E, 0x82}, {"LSR", 0x4E, 0x60}, {"ROL", 0x2E, 0x82}, {"ROR", 0x6E, 0x60},
+        {"INC", 0xEE, 0xC2}, {"DEC", 0xCE, 0xC0}, {"SLO", 0x0F, 0x82}, {"RLA", 0x2F, 0x82},
+        {"SRE", 0x4F, 0x60}, {"RRA", 0x6F, 0x60}, {"DCP", 0xCF, 0xC0}, {"ISC", 0xEF, 0xC2},
     };
     std::vector<uint8_t> writes;
     m.cia2Bus.portAWritten = RecordWrite;
     m.cia2Bus.portAContext = &writes;
     for (const RmwCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteMemory(m, 0xDD00, 0x41);
+        // $C1 reads back as written: bits 6-7 are the serial lines, which
+        // nothing pulls low while bits 4-5 are clear.
+        WriteMemory(m, 0xDD00, 0xC1);
         writes.clear();
         m.cpu.C = 0;
         m.cpu.PC = 0x1000;
         Poke(0x1000, {c.opcode, 0x00, 0xDD});
         EXPECT_EQ(CpuStep(m), 6);
-        EXPECT_EQ(writes, (std::vector<uint8_t>{0x41, c.result}));
+        EXPECT_EQ(writes, (std::vector<uint8_t>{0xC1, c.result}));
     }
 }
 

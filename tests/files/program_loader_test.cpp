@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/recent_files.h"
+#include "core/memory.h"
 #include "input/input.h"
 #include "files/program_loader.h"
 #include "tests/files/run_frames.h"
@@ -91,6 +92,7 @@ using LoadProgramTest = FrontEndTest;
 TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     const std::string path = folder.Write("game.prg", Program(0x0801, 0x0A00));
     QueueKey(m.input, 18);  // a paste under way is discarded
+    PokeRamWord(m, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, true), 0);
     EXPECT_EQ(m.memory.ram[0x0800], 0);
     EXPECT_EQ(m.memory.ram[0x0801], 0xEA);
@@ -100,6 +102,7 @@ TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     EXPECT_EQ(Word(m, 0x2D), 0x1201);
     EXPECT_EQ(Word(m, 0x2F), 0x1201);
     EXPECT_EQ(Word(m, 0x31), 0x1201);
+    EXPECT_EQ(Word(m, 0xAE), 0x1201) << "LOAD's end pointer";
     EXPECT_EQ(Queue(m), (std::vector<std::pair<int, int>>{
                             {1, 0x21}, {0, 0x21}, {1, 0x36}, {0, 0x36}, {1, 0x47}, {0, 0x47}, {1, 1}, {0, 1}}));
     EXPECT_EQ(t.host.statusText[0], "game.prg loaded (801 - 1201)");
@@ -109,9 +112,11 @@ TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
 TEST_F(LoadProgramTest, WithoutAutostartOnlyMemoryAndStatusChange) {
     const std::string path = folder.Write("game.v2.prg", Program(0x0801, 0x0A00));
     m.cpu.PC = 0x1234;
+    PokeRamWord(m, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, false), 0);
     EXPECT_EQ(Word(m, 0x2B), 0);
     EXPECT_EQ(Word(m, 0x2D), 0);
+    EXPECT_EQ(Word(m, 0xAE), 0x5A5A);
     EXPECT_EQ(+m.cpu.PC, 0x1234);
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
@@ -124,6 +129,7 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     m.cpu.SP = 0xF0;
     ASSERT_NE(LoadProgram(m, path, true), 0);
     EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(Word(m, 0xAE), 0xC003) << "LOAD's end pointer";
     EXPECT_EQ(m.cpu.A, 0x11);
     EXPECT_EQ(m.cpu.SP, 0xF0);
     EXPECT_TRUE(m.input.pasteQueue.empty());

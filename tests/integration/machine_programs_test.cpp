@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory.h"
 #include "input/input.h"
 #include "tests/integration/program_runner.h"
 
@@ -34,7 +35,48 @@ TEST_P(VerdictProgram, ReportsPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
-                         testing::Values("smoke", "raster_irq", "collisions", "cia_timers"));
+                         testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sprite_edge",
+                                         "power_on_ram", "load_end_pointer"));
+
+// Programs that call the KERNAL: loaded once it has started and BASIC is
+// ready, with its interrupts running.
+int RunAfterStartUp(TestMachine& t, const std::string& name, int maxFrames, int* framesTaken = nullptr) {
+    integration::SilenceAndPowerOn(t);
+    RunFrames(t, 150);
+    if (!LoadProgram(*t, TestMachine::ProgramPath(name), true)) return -2;
+    const uint64_t start = t->front.framesEnded;
+    while (t->debugPortValue < 0 && t->front.framesEnded < start + static_cast<uint64_t>(maxFrames) &&
+           !(t->runFlags & kRunError)) {
+        MachineStep(*t);
+    }
+    if (framesTaken) *framesTaken = static_cast<int>(t->front.framesEnded - start);
+    return t->debugPortValue;
+}
+
+bool HaveKernal() {
+    return ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile).size() == 8192;
+}
+
+// LOAD from device 8 with no drive on the serial bus ends at once with
+// DEVICE NOT PRESENT (carry set, A = 5) instead of waiting for ever. The free
+// KERNAL's LOAD speaks the serial bus as the original does; without a KERNAL
+// image there is nothing to run.
+TEST(KernalPrograms, LoadFromAnAbsentDriveAnswersDeviceNotPresentWithinASecond) {
+    if (!HaveKernal()) GTEST_SKIP() << "no KERNAL image in " << TestMachine::SharedRomFolder();
+    TestMachine t;
+    int frames = 0;
+    EXPECT_EQ(RunAfterStartUp(t, "serial_no_device", 250, &frames), 0)
+        << "verdict 1: carry clear, 2: A = " << int{t->memory.ram[0x02]};
+    EXPECT_LE(frames, 50) << "frames until LOAD returned";
+}
+
+// The pages the tape loaders check still vary once the KERNAL has started:
+// its RAM test puts back every byte it tries.
+TEST(KernalPrograms, PowerOnPatternSurvivesTheStartUp) {
+    if (!HaveKernal()) GTEST_SKIP() << "no KERNAL image in " << TestMachine::SharedRomFolder();
+    TestMachine t;
+    EXPECT_EQ(RunAfterStartUp(t, "power_on_ram", 10), 0);
+}
 
 // Runs a picture program to its verdict, then two more frames so that the
 // presented picture is one the program drew from top to bottom.

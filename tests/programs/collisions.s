@@ -2,8 +2,8 @@
 ; wrong sprites, are not cleared by reading, or raise their interrupt more
 ; than once before they are read.
 ;
-; Sprite 0 (X 103, Y 128) lies over a text character's set pixels (code 1,
-; $F0 lines, row 10, column 10) and overlaps sprite 1 (X 115, Y 140).
+; Sprite 0 (X 104, Y 128) lies over a text character's set pixels (code 1,
+; $F0 lines, row 10, column 10) and overlaps sprite 1 (X 116, Y 140).
 ; Expected: one sprite-sprite and one sprite-background interrupt over
 ; three frames, $D01E = 3 and $D01F = 1, both 0 when read again, and one
 ; more interrupt of each kind once they have been read.
@@ -34,11 +34,11 @@ main:   init_machine
         lda #13
         sta $07f8
         sta $07f9
-        lda #103
+        lda #104
         sta $d000
         lda #128
         sta $d001
-        lda #115
+        lda #116
         sta $d002
         lda #140
         sta $d003

@@ -5,11 +5,12 @@
 ;
 ; Text: characters at $2000 ($D018 $18), code 1 = $F0 lines, colour 1, on
 ; background 6; code 1 at rows 2 and 6, columns 4-6.
-;   sprite 0  X 55  Y 66   solid, colour 2, in front
-;   sprite 4  X 63  Y 66   solid, colour 4, in front (under sprite 0)
-;   sprite 1  X 55  Y 98   solid, colour 5, behind the text
-;   sprite 2  X 183 Y 130  solid, colour 7, expanded in X and Y
-;   sprite 3  X 55  Y 130  multicolour $1B bytes, colour 8, shared 10 and 13
+;   sprite 0  X 56  Y 66   solid, colour 2, in front
+;   sprite 4  X 64  Y 66   solid, colour 4, in front (under sprite 0)
+;   sprite 1  X 56  Y 98   solid, colour 5, behind the text
+;   sprite 2  X 184 Y 130  solid, colour 7, expanded in X and Y
+;   sprite 3  X 56  Y 130  multicolour $1B bytes, colour 8, shared 10 and 13
+; X 56 = 24 + 8 * 4 lines a sprite up with text column 4.
         .include "harness.inc"
 
 frames = $02
@@ -68,8 +69,8 @@ main:   init_machine
 
 ; X, Y of sprites 0-7 as $D000-$D00F take them.
 positions:
-        .byte 55, 66, 55, 98, 183, 130, 55, 130
-        .byte 63, 66, 0, 0, 0, 0, 0, 0
+        .byte 56, 66, 56, 98, 184, 130, 56, 130
+        .byte 64, 66, 0, 0, 0, 0, 0, 0
 colours:
         .byte 2, 5, 7, 8, 4, 0, 0, 0
 pointers:

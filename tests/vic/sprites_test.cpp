@@ -1,5 +1,6 @@
 // Sprites: position and expansion, priority against text and other sprites,
 // multicolour, the collision registers and their interrupts.
+#include <utility>
 #include <vector>
 
 #include "tests/vic/vic_fixture.h"
@@ -45,7 +46,7 @@ struct Sprites : VicFixture {
 
 TEST_F(Sprites, InFrontCoversTextAndCollidesWithIt) {
     Cell(0, 0, 1, 5);
-    Sprite(0, 23, 50, 7);  // column 92, lines 50-70
+    Sprite(0, 24, 50, 7);  // X 24: the window's first column (92), lines 50-70
     RunLine(50);
     EXPECT_EQ(Span(50, 92, 115), Repeat(7, 24));
     EXPECT_EQ(Pixel(116, 50), Colour(6));
@@ -55,7 +56,7 @@ TEST_F(Sprites, InFrontCoversTextAndCollidesWithIt) {
 
 TEST_F(Sprites, BehindShowsThroughBackgroundOnlyAndStillCollides) {
     Cell(0, 0, 1, 5);
-    Sprite(0, 23, 50, 7);
+    Sprite(0, 24, 50, 7);
     Set(0x1B, 0);
     RunLine(51);  // character line 1: pixel 1 is foreground
     EXPECT_EQ(Pixel(92, 51), Colour(7));
@@ -65,8 +66,8 @@ TEST_F(Sprites, BehindShowsThroughBackgroundOnlyAndStillCollides) {
 }
 
 TEST_F(Sprites, HigherSpriteInFrontHidesLowerSpriteBehind) {
-    Sprite(0, 23, 50, 7);
-    Sprite(1, 23, 50, 2);
+    Sprite(0, 24, 50, 7);
+    Sprite(1, 24, 50, 2);
     Set(0x1B, 0);
     RunLine(50);
     // Sprite 1 is drawn first and takes the background away from sprite 0.
@@ -76,8 +77,8 @@ TEST_F(Sprites, HigherSpriteInFrontHidesLowerSpriteBehind) {
 
 TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
     uint8_t& irq = m.cpu.irqLines.irq;
-    Sprite(0, 23, 50, 7);
-    Sprite(1, 30, 50, 2);
+    Sprite(0, 24, 50, 7);
+    Sprite(1, 31, 50, 2);
     Write(0x1A, 0x04);
     RunLine(50);
     EXPECT_EQ(Span(50, 92, 115), Repeat(7, 24));  // sprite 0 covers sprite 1
@@ -101,7 +102,7 @@ TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
 TEST_F(Sprites, SpriteBackgroundCollisionUsesBit1) {
     uint8_t& irq = m.cpu.irqLines.irq;
     Cell(0, 0, 1, 5);
-    Sprite(3, 23, 50, 7);
+    Sprite(3, 24, 50, 7);
     Write(0x1A, 0x02);
     RunLine(50);
     EXPECT_EQ(Read(0x19), 0x82);
@@ -120,7 +121,7 @@ TEST_F(Sprites, DisabledSpritesLeavePendingCollisionsAlone) {
 }
 
 TEST_F(Sprites, XExpansionDoublesEveryPixel) {
-    Sprite(0, 24, 50, 7, 0xFF, 0x00, 0x81);
+    Sprite(0, 25, 50, 7, 0xFF, 0x00, 0x81);
     Set(0x1D, 0);
     RunLine(50);
     // Byte 0 covers columns 93-108, byte 1 is clear, byte 2's outer bits
@@ -135,7 +136,7 @@ TEST_F(Sprites, XExpansionDoublesEveryPixel) {
 }
 
 TEST_F(Sprites, YExpansionShowsEachRowOnTwoLines) {
-    Sprite(0, 23, 100, 7, 0, 0, 0);
+    Sprite(0, 24, 100, 7, 0, 0, 0);
     for (int row = 0; row < 21; ++row) {
         // Row r: a single pixel in column r.
         const int base = kFirstPointer * 64 + 3 * row;
@@ -151,31 +152,51 @@ TEST_F(Sprites, YExpansionShowsEachRowOnTwoLines) {
     }
 }
 
-TEST_F(Sprites, MulticolourPairsAndValue1NeverCollides) {
+TEST_F(Sprites, MulticolourPairsAllCollide) {
     Write(0x25, 2);
     Write(0x26, 3);
-    Sprite(0, 23, 50, 7, 0x1B, 0x00, 0x00);  // pairs 0, 1, 2, 3
+    Sprite(0, 24, 50, 7, 0x1B, 0x00, 0x00);  // pairs 0, 1, 2, 3
     Set(0x1C, 0);
     RunLine(50);
     EXPECT_EQ(Span(50, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
                                                        Colour(7), Colour(7), Colour(3), Colour(3)}));
 
-    // A sprite made only of value-1 pairs over sprite 1 and a text character:
-    // it shows, but records no collision of its own.
-    Cell(0, 0, 1, 5);
-    Sprite(0, 23, 50, 7, 0x55, 0x55, 0x55);
-    Sprite(1, 23, 50, 4);
-    Read(0x1E);
-    Read(0x1F);
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 115), Repeat(2, 24));
-    EXPECT_EQ(Read(0x1E), 0x00);
-    EXPECT_EQ(Read(0x1F), 0x02);  // sprite 1 alone touches the character
+    // Every non-transparent pair collides, value 1 (shared colour 0)
+    // included: a sprite made only of pairs of one value over sprite 1 and a
+    // text character touches both.
+    for (const uint8_t pairs : {0x55, 0xAA, 0xFF}) {
+        SCOPED_TRACE(int{pairs});
+        Cell(0, 0, 1, 5);
+        Sprite(0, 24, 50, 7, pairs, pairs, pairs);
+        Sprite(1, 24, 50, 4);
+        Read(0x1E);
+        Read(0x1F);
+        RunLine(50);
+        EXPECT_EQ(Read(0x1E), 0x03);
+        EXPECT_EQ(Read(0x1F), 0x03);
+    }
+    EXPECT_EQ(Span(50, 92, 115), Repeat(3, 24));  // pairs of value 3: shared colour 1
+}
+
+// X 24 puts a sprite's leftmost pixel on the display window's first column:
+// a sprite whose only pixel is its leftmost one meets a one-pixel line there
+// at X 24 and misses it at X 23 and X 25.
+TEST_F(Sprites, LeftmostPixelMeetsTheWindowsFirstColumnAtX24) {
+    constexpr uint8_t kLeftLine[8] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    Character(2, kLeftLine);
+    Cell(0, 0, 2, 5);
+    for (const auto& [x, collides] : {std::pair{23, false}, std::pair{24, true}, std::pair{25, false}}) {
+        Sprite(0, x, 50, 7, 0x80, 0x00, 0x00);
+        Read(0x1F);
+        RunLine(50);
+        EXPECT_EQ(Read(0x1F), collides ? 0x01 : 0x00) << "X " << x;
+        EXPECT_EQ(Pixel(92, 50), Colour(x == 24 ? 7 : 5)) << "X " << x << ": sprite or line on top";
+    }
 }
 
 TEST_F(Sprites, BorderCoversSpritesButTheyStillCollide) {
-    Sprite(0, 0, 50, 7);   // columns 69-92
-    Sprite(1, 10, 50, 2);  // columns 79-102
+    Sprite(0, 1, 50, 7);   // columns 69-92
+    Sprite(1, 11, 50, 2);  // columns 79-102
     RunLine(50);
     EXPECT_EQ(Span(50, 69, 91), Repeat(14, 23));
     EXPECT_EQ(Pixel(92, 50), Colour(7));
@@ -184,15 +205,15 @@ TEST_F(Sprites, BorderCoversSpritesButTheyStillCollide) {
 }
 
 TEST_F(Sprites, FarRightSpritesNeitherDrawNorCollide) {
-    Sprite(0, 450, 50, 7);  // column 519
-    Sprite(1, 450, 50, 2);
+    Sprite(0, 451, 50, 7);  // column 519
+    Sprite(1, 451, 50, 2);
     std::vector<uint32_t> before(m.video.frameBuffer + 50 * kFrameWidth,
                                  m.video.frameBuffer + 52 * kFrameWidth);
     RunLine(50);
     EXPECT_EQ(Read(0x1E), 0x00);
-    // X = 434, X-expanded: its first pixel is at column 503 and its second
+    // X = 435, X-expanded: its first pixel is at column 503 and its second
     // half would spill into the next line; neither line shows more than that.
-    Sprite(0, 434, 50, 7);
+    Sprite(0, 435, 50, 7);
     Set(0x1D, 0);
     Write(0x15, 0x01);
     RunLine(50);
@@ -204,8 +225,8 @@ TEST_F(Sprites, FarRightSpritesNeitherDrawNorCollide) {
 TEST_F(Sprites, BehindInAnInvalidModeIsInvisibleButCollidesWithSprites) {
     Write(0x11, 0x5B);
     Write(0x16, 0x18);  // mode 5
-    Sprite(0, 23, 50, 7);
-    Sprite(1, 30, 50, 2);
+    Sprite(0, 24, 50, 7);
+    Sprite(1, 31, 50, 2);
     Set(0x1B, 0);
     Set(0x1B, 1);
     RunLine(50);
@@ -221,8 +242,8 @@ TEST_F(Sprites, SpritesReachOnlyTheDrawnLines) {
         RunLine(line);
         return Read(0x1E) == 0x03;
     };
-    Sprite(0, 100, 0, 7);
-    Sprite(1, 100, 0, 2);
+    Sprite(0, 101, 0, 7);
+    Sprite(1, 101, 0, 2);
     EXPECT_FALSE(collideOn(13));  // Y = 0 reaches only lines 14-20
     EXPECT_TRUE(collideOn(14));
     EXPECT_TRUE(collideOn(20));
