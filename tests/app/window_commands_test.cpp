@@ -71,7 +71,7 @@ TEST_F(WindowCommands, MaximisedAndFullScreenWindowsKeepTheSystemsSize) {
     EXPECT_EQ(t.host.innerWidth, 403);
     EXPECT_TRUE(Checked(kMenuScale1));
     EXPECT_EQ(t.host.statusText[0], "key: 87");
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard) << "F11 is no key of the machine";
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1) << "F11 is no key of the machine";
     for (uint8_t column : m.input.matrix.keyColumns) EXPECT_EQ(column, 0xFF);
 }
 
