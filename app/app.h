@@ -32,6 +32,8 @@ void PaceFrame(Machine& m);
 
 // Window events and menu commands, once per frame.
 void HandleEvents(Machine& m);
+struct WindowEvent;
+void HandleWindowEvent(Machine& m, const WindowEvent& event);
 void RunMenuCommand(Machine& m, int id);
 void SaveStateCommand(Machine& m);  // menu "Save state..."
 void LoadStateCommand(Machine& m);  // menu "Load state..."

@@ -1,7 +1,5 @@
 // Window events and menu commands, once per frame from the frame end, and the
 // joystick-key command that waits for a key.
-#include <cmath>
-
 #include "input/input.h"
 #include "core/driver.h"
 #include "core/machine.h"
@@ -10,20 +8,9 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "app/settings_file.h"
+#include "app/window_commands.h"
 
 namespace {
-
-// 284 / 403: the picture's height over its width.
-constexpr double kAspect = 0.7047146401985112;
-
-// After a resize the height follows the larger side, so the picture keeps
-// roughly its proportions whichever edge was dragged.
-void FitWindowHeight(HostServices& host) {
-    const int width = host.InnerWidth();
-    const int height = host.InnerHeight();
-    const int side = width > height ? width : height;
-    host.SetInnerHeight(static_cast<int>(std::lround(kAspect * side)));
-}
 
 // Flips a switch item's check mark and returns the new state.
 bool ToggleCheck(HostServices& host, int id) {
@@ -40,22 +27,12 @@ void HandleEvents(Machine& m) {
     for (;;) {
         const WindowEvent event = m.host.NextEvent();
         if (event.kind == WindowEventKind::None) break;
-        switch (event.kind) {
-            case WindowEventKind::CloseRequest:
-                // The rest of the pending events are still handled; the run
-                // loop ends the program after this step.
-                m.runFlags |= kRunQuit;
-                break;
-            case WindowEventKind::SizeChanged:
-                FitWindowHeight(m.host);
-                break;
-            case WindowEventKind::MenuItem:
-                RunMenuCommand(m, event.menuId);
-                break;
-            default:
-                break;
-        }
+        HandleWindowEvent(m, event);
+        // Pausing holds at once; the events after it are taken while paused.
+        if (m.front.paused != 0) break;
     }
+    PollGamepad(m);
+    HoldWhilePaused(m);
 
     // A paste types one key event per frame as fast as the emulation goes:
     // no pacing (and so no sound) until the queue is empty, then the Vsync
@@ -66,6 +43,24 @@ void HandleEvents(Machine& m) {
         if (m.input.pasteQueue.empty()) {
             m.front.settings.vsyncOn = static_cast<uint8_t>(m.host.MenuItemChecked(kMenuVsync) != 0);
         }
+    }
+}
+
+void HandleWindowEvent(Machine& m, const WindowEvent& event) {
+    switch (event.kind) {
+        case WindowEventKind::CloseRequest:
+            // The rest of the pending events are still handled; the run
+            // loop ends the program after this step.
+            m.runFlags |= kRunQuit;
+            break;
+        case WindowEventKind::SizeChanged:
+            FitWindowToPicture(m);
+            break;
+        case WindowEventKind::MenuItem:
+            RunMenuCommand(m, event.menuId);
+            break;
+        default:
+            break;
     }
 }
 
@@ -102,9 +97,16 @@ void RunMenuCommand(Machine& m, int id) {
             break;
         case kMenuSound:
             settings.soundOn = ToggleCheck(host, kMenuSound) ? 1 : 0;
-            m.audio.SetPaused(settings.soundOn == 0);
+            m.audio.SetPaused(settings.soundOn == 0 || m.front.paused != 0);
             break;
         case kMenuReset: PowerOn(m); break;  // a full cold start; "*ready*" again
+        case kMenuFullScreen: FullScreenCommand(m); break;
+        case kMenuScale1: ScaleCommand(m, 1); break;
+        case kMenuScale2: ScaleCommand(m, 2); break;
+        case kMenuScale3: ScaleCommand(m, 3); break;
+        case kMenuPause: PauseCommand(m); break;
+        case kMenuKeyboardHelp: KeyboardHelpCommand(m); break;
+        case kMenuAbout: AboutCommand(m); break;
         default: break;
     }
 }

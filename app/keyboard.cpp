@@ -13,6 +13,8 @@ namespace {
 // Host scan codes with a meaning of their own.
 constexpr int kScanEscape = 1;        // RUN/STOP; also cancels a paste
 constexpr int kScanTab = 15;          // RESTORE: goes straight to the NMI
+constexpr int kScanF11 = 87;          // full screen on and off
+constexpr int kScanPause = 197;       // pause and resume
 constexpr int kScanLeftShift = 42;
 constexpr int kScanCursorUp = 200;    // the C64 has no up key: SHIFT + cursor down
 constexpr int kScanCursorLeft = 203;  // SHIFT + cursor right
@@ -33,7 +35,10 @@ bool AddsShift(int scanCode) { return scanCode == kScanCursorUp || scanCode == k
 // Escape and Tab keep their own meaning on release too, even when they are
 // also set as joystick keys: their press never reached the joystick, and a
 // release taken as a joystick key would leave RUN/STOP held in the matrix.
-bool IsSpecialKey(int scanCode) { return scanCode == kScanEscape || scanCode == kScanTab; }
+// F11 and Pause are the emulator's own keys, never the joystick's.
+bool IsSpecialKey(int scanCode) {
+    return scanCode == kScanEscape || scanCode == kScanTab || scanCode == kScanF11 || scanCode == kScanPause;
+}
 
 }  // namespace
 
@@ -56,6 +61,10 @@ void PollKeyboard(Machine& m) {
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
             } else if (k == kScanTab) {
                 EnterNmi(m);
+            } else if (k == kScanF11) {
+                RunMenuCommand(m, kMenuFullScreen);
+            } else if (k == kScanPause) {
+                RunMenuCommand(m, kMenuPause);
             } else {
                 const uint8_t bit = JoystickBitOfKey(settings, k);
                 if (bit != 0) {
@@ -64,7 +73,7 @@ void PollKeyboard(Machine& m) {
                 }
                 if (AddsShift(k)) HostKeyPressed(input, kScanLeftShift);
             }
-            HostKeyPressed(input, k);  // Escape presses RUN/STOP; Tab is not mapped
+            HostKeyPressed(input, k);  // Escape presses RUN/STOP; Tab, F11, Pause are not mapped
         } else if (host.KeyReleased(k) && !host.KeyDown(k)) {
             // A release the host reports while the key is down again was
             // followed by a new press within the same frame: the key stays

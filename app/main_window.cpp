@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "app/settings_file.h"
+#include "app/window_commands.h"
 
 namespace {
 
@@ -53,6 +54,19 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuSound, "Sound");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuReset, "Reset");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuPause, "Pause");
+
+    host.AddMenuTitle("View");
+    host.AddMenuItem(kMenuFullScreen, "Fullscreen");
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuScale1, "Scale 1\xC3\x97");
+    host.AddMenuItem(kMenuScale2, "Scale 2\xC3\x97");
+    host.AddMenuItem(kMenuScale3, "Scale 3\xC3\x97");
+
+    host.AddMenuTitle("Help");
+    host.AddMenuItem(kMenuKeyboardHelp, "Keyboard");
+    host.AddMenuItem(kMenuAbout, "About");
 }
 
 }  // namespace
@@ -85,6 +99,8 @@ bool OpenMainWindow(Machine& m) {
     host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
     host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
     host.SetMenuItemChecked(kMenuEnabled, false);
+    host.SetMenuItemChecked(kMenuPause, false);
+    UpdateViewChecks(m);
 
     ReadStartupSettings(m);
     // Every key, Tab included, belongs to the emulated keyboard.

@@ -23,6 +23,14 @@ enum MenuId : int {
     kMenuVsync = 34,
     kMenuSound = 35,
     kMenuReset = 36,
+    // View, pause and help.
+    kMenuFullScreen = 37,
+    kMenuScale1 = 38,
+    kMenuScale2 = 39,
+    kMenuScale3 = 40,
+    kMenuPause = 41,
+    kMenuKeyboardHelp = 42,
+    kMenuAbout = 43,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -17,6 +17,13 @@ struct WindowEvent {
     int menuId = 0;  // for MenuItem
 };
 
+// A game controller as the joystick: bits 1 up, 2 down, 4 left, 8 right, 16
+// fire, and a message when a controller was plugged in or pulled out.
+struct GamepadState {
+    uint8_t bits = 0;
+    std::string message;
+};
+
 enum class MessageButtons { Ok, YesNo };
 enum class MessageResult { Ok, Yes, No };
 
@@ -91,6 +98,27 @@ public:
     virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
                                                          std::size_t maxBytes) = 0;
     virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) = 0;
+
+    // View. The picture keeps its shape in whatever area the window gives
+    // it; the status bar has rows of its own below it. Hosts without a real
+    // window keep these defaults.
+    virtual void SetInnerSize(int width, int height) {  // leaves maximised and full-screen
+        (void)width;
+        SetInnerHeight(height);
+    }
+    virtual bool Maximised() { return false; }
+    virtual bool FullScreen() { return false; }
+    virtual void SetFullScreen(bool on) { (void)on; }
+
+    // A window of its own that shows a text (the key map) beside the main
+    // window without holding the emulation; shown again, it comes to the front.
+    virtual void ShowTextWindow(const std::string& title, const std::string& text) {
+        (void)title;
+        (void)text;
+    }
+
+    // Game controllers, read once per frame.
+    virtual GamepadState PollGamepad() { return {}; }
 
     // Closes windows and releases resources at shutdown.
     virtual void Shutdown() = 0;

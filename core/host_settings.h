@@ -20,6 +20,7 @@ struct FrontEndState {
     int64_t nextFpsUpdate = 0;  // ms
     int64_t lastFrameTime = 0;  // ms, end of the previous pacing step
     uint64_t framesEnded = 0;   // every frame end since the machine was created
+    uint8_t paused = 0;         // the machine and the sound are held at the frame end
     std::string stateDialogPath;
     std::string programFolder;  // ends in '/'
     std::string settingsPath;

@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "desktop/qt_host.h"
 #include "desktop/sdl_audio.h"
+#include "desktop/sdl_gamepad.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     QtHost host;
     SdlAudio audio;
+    SdlGamepad gamepad;
+    host.SetGamepad(&gamepad);
     auto machine = CreateMachine(host, audio);
     return StartUp(*machine);
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -13,9 +15,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <iterator>
 
 namespace {
@@ -69,10 +73,10 @@ bool QtHost::OpenWindow(const std::string& title, int innerWidth, int innerHeigh
     return true;
 }
 
-int QtHost::MenuBarHeight() const {
+int QtHost::MenuBarHeight(int windowWidth) const {
     if (!window_ || !menuCreated_) return 0;
     QMenuBar* bar = window_->menuBar();
-    const int height = bar->heightForWidth(window_->width());
+    const int height = bar->heightForWidth(windowWidth);
     return height > 0 ? height : bar->sizeHint().height();
 }
 
@@ -81,16 +85,51 @@ int QtHost::InnerWidth() { return window_ ? window_->width() : 0; }
 // The inner area is the picture and the status bar; the menu bar sits above it.
 int QtHost::InnerHeight() { return window_ ? window_->height() - MenuBarHeight() : 0; }
 
+void QtHost::LeaveSystemSize() {
+    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QPoint corner = window_->frameGeometry().topLeft();
+    window_->showNormal();
+    window_->move(corner);
+}
+
 void QtHost::SetInnerHeight(int height) {
     if (!window_) return;
-    QRect geometry = window_->geometry();
-    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        // A maximised window becomes a normal one of the same width, where it was.
-        const QPoint corner = window_->frameGeometry().topLeft();
+    // A maximised window becomes a normal one of the same width.
+    const int width = window_->width();
+    LeaveSystemSize();
+    ResizeWindow(QSize(width, (height > 1 ? height : 1) + MenuBarHeight(width)));
+}
+
+void QtHost::SetInnerSize(int width, int height) {
+    if (!window_) return;
+    LeaveSystemSize();
+    width = width > 1 ? width : 1;
+    ResizeWindow(QSize(width, (height > 1 ? height : 1) + MenuBarHeight(width)));
+}
+
+bool QtHost::Maximised() { return window_ && (window_->windowState() & Qt::WindowMaximized); }
+
+bool QtHost::FullScreen() { return window_ && (window_->windowState() & Qt::WindowFullScreen); }
+
+void QtHost::SetFullScreen(bool on) {
+    if (!window_ || on == FullScreen()) return;
+    ShowWindow();
+    if (on) {
+        if (!Maximised()) normalGeometry_ = window_->geometry();
+        window_->showFullScreen();
+    } else {
+        // Back to the normal window it was (not every platform restores it).
         window_->showNormal();
-        window_->move(corner);
+        if (normalGeometry_) window_->setGeometry(*normalGeometry_);
+        normalGeometry_.reset();
     }
-    ResizeWindow(QSize(geometry.width(), (height > 1 ? height : 1) + MenuBarHeight()));
+    if (screen_) screen_->setFocus(Qt::OtherFocusReason);
+}
+
+void QtHost::WindowStateChanged() {
+    // The system may change the state on its own (a window manager's
+    // full-screen key): the program looks at the window again.
+    Queue({WindowEventKind::SizeChanged, 0});
 }
 
 void QtHost::ResizeWindow(QSize size) {
@@ -167,6 +206,7 @@ void QtHost::RemoveKeyboardShortcuts() {
 void QtHost::Shutdown() {
     shuttingDown_ = true;
     if (!window_) return;
+    for (auto& [title, dialog] : textWindows_) dialog->hide();
     window_->hide();
     QCoreApplication::processEvents();
 }
@@ -366,6 +406,35 @@ int64_t QtHost::Milliseconds() {
 
 void QtHost::Sleep(int milliseconds) {
     if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+QDialog* QtHost::TextWindow(const std::string& title) const {
+    const auto it = textWindows_.find(title);
+    return it == textWindows_.end() ? nullptr : it->second;
+}
+
+void QtHost::ShowTextWindow(const std::string& title, const std::string& text) {
+    if (!window_) return;
+    ShowWindow();
+    QDialog*& dialog = textWindows_[title];
+    if (dialog == nullptr) {
+        // Not modal: it stays open beside the running machine.
+        dialog = new QDialog(window_.get());
+        dialog->setWindowTitle(FromUtf8(title));
+        auto* view = new QPlainTextEdit(dialog);
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(view);
+        const QFontMetrics metrics(view->font());
+        dialog->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 76, metrics.lineSpacing() * 36);
+    }
+    auto* view = dialog->findChild<QPlainTextEdit*>();
+    if (view && view->toPlainText() != FromUtf8(text)) view->setPlainText(FromUtf8(text));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 std::string QtHost::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }

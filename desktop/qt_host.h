@@ -12,6 +12,7 @@
 // A QApplication must exist before a QtHost is made and outlive it.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <deque>
 #include <map>
@@ -20,10 +21,12 @@
 #include <vector>
 
 #include "core/host_services.h"
+#include "desktop/gamepad_source.h"
 #include "desktop/qt_keyboard.h"
 #include "desktop/qt_window.h"
 
 class QAction;
+class QDialog;
 class QEventLoop;
 class QLabel;
 class QMenu;
@@ -44,6 +47,11 @@ public:
     ScreenWidget* Screen() const { return screen_; }
     StatusFields* Status() const { return status_; }
     QAction* MenuAction(int id) const;
+    // The text window of that title, null until first shown.
+    QDialog* TextWindow(const std::string& title) const;
+
+    // Game controllers come from here; null: none.
+    void SetGamepad(GamepadSource* gamepad) { gamepad_ = gamepad; }
 
     // HostServices.
     bool OpenWindow(const std::string& title, int innerWidth, int innerHeight, int x,
@@ -88,6 +96,13 @@ public:
     int64_t Milliseconds() override;
     void Sleep(int milliseconds) override;
 
+    void SetInnerSize(int width, int height) override;
+    bool Maximised() override;
+    bool FullScreen() override;
+    void SetFullScreen(bool on) override;
+    void ShowTextWindow(const std::string& title, const std::string& text) override;
+    GamepadState PollGamepad() override { return gamepad_ ? gamepad_->Poll() : GamepadState{}; }
+
     std::string ProgramFolder() override;
     std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
                                                  std::size_t maxBytes) override {
@@ -102,6 +117,7 @@ private:
     // WindowSink.
     void WindowClosing() override;
     void WindowResized(QSize size) override;
+    void WindowStateChanged() override;
     void KeyEvent(const QKeyEvent& event, bool down) override;
     void KeyboardLost() override { keyboard_.ReleaseAll(); }
     bool ShortcutsRemoved() const override { return shortcutsRemoved_; }
@@ -114,7 +130,10 @@ private:
     // Resizes the window to a new outer size; the resize event it causes is
     // ours and not reported as the user's.
     void ResizeWindow(QSize size);
-    int MenuBarHeight() const;
+    int MenuBarHeight() const { return MenuBarHeight(window_ ? window_->width() : 0); }
+    int MenuBarHeight(int windowWidth) const;  // the bar may wrap in a narrow window
+    // A maximised or full-screen window becomes a normal one, where it was.
+    void LeaveSystemSize();
     QMenu* CurrentMenu() const;
 
     std::unique_ptr<MainWindow> window_;
@@ -123,8 +142,11 @@ private:
     bool menuCreated_ = false;
     std::vector<QMenu*> menuPath_;       // the open title and its open submenus
     std::map<int, QAction*> actions_;    // menu items by id
+    std::map<std::string, QDialog*> textWindows_;  // by title, owned by the window
+    GamepadSource* gamepad_ = nullptr;
     std::deque<WindowEvent> events_;
     std::optional<QSize> ownResize_;     // the size our last resize asked for
+    std::optional<QRect> normalGeometry_;  // the normal window's while full screen
     QEventLoop* waitLoop_ = nullptr;     // set while WaitEvent waits
     bool shown_ = false;
     bool shortcutsRemoved_ = false;

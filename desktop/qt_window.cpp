@@ -49,7 +49,24 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) sink_.KeyboardLost();
+    if (event->type() == QEvent::WindowStateChange) sink_.WindowStateChanged();
     QMainWindow::changeEvent(event);
+}
+
+QRect PictureRect(QSize area) {
+    const qint64 width = area.width() > 0 ? area.width() : 0;
+    const qint64 height = area.height() > 0 ? area.height() : 0;
+    qint64 pictureWidth = width;
+    qint64 pictureHeight = height;
+    // Rounded to the nearest pixel: width / height as close to 403 / 284 as
+    // whole pixels allow.
+    if (width * kScreenHeight <= height * kScreenWidth) {
+        pictureHeight = (width * kScreenHeight * 2 + kScreenWidth) / (2 * kScreenWidth);
+    } else {
+        pictureWidth = (height * kScreenWidth * 2 + kScreenHeight) / (2 * kScreenHeight);
+    }
+    return QRect(static_cast<int>((width - pictureWidth) / 2), static_cast<int>((height - pictureHeight) / 2),
+                 static_cast<int>(pictureWidth), static_cast<int>(pictureHeight));
 }
 
 ScreenWidget::ScreenWidget(WindowSink& sink, QWidget* parent)
@@ -68,8 +85,18 @@ bool ScreenWidget::event(QEvent* event) {
 
 void ScreenWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QRect picture = PictureRect();
+    // The bars around it (those of zero size draw nothing).
+    const int areaWidth = this->width();
+    const int areaHeight = this->height();
+    const int pictureEndX = picture.x() + picture.width();
+    const int pictureEndY = picture.y() + picture.height();
+    painter.fillRect(QRect(0, 0, areaWidth, picture.y()), Qt::black);
+    painter.fillRect(QRect(0, pictureEndY, areaWidth, areaHeight - pictureEndY), Qt::black);
+    painter.fillRect(QRect(0, picture.y(), picture.x(), picture.height()), Qt::black);
+    painter.fillRect(QRect(pictureEndX, picture.y(), areaWidth - pictureEndX, picture.height()), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image);
+    painter.drawImage(picture, image);
 }
 
 void ScreenWidget::focusOutEvent(QFocusEvent* event) {

@@ -17,6 +17,8 @@ public:
     virtual ~WindowSink() = default;
     virtual void WindowClosing() = 0;
     virtual void WindowResized(QSize size) = 0;
+    // Maximised, full-screen or normal again.
+    virtual void WindowStateChanged() = 0;
     virtual void KeyEvent(const QKeyEvent& event, bool down) = 0;
     virtual void KeyboardLost() = 0;
     // Once shortcuts are removed every key belongs to the emulated keyboard.
@@ -43,13 +45,19 @@ private:
     WindowSink& sink_;
 };
 
-// The 403 x 284 picture, stretched over the whole widget without smoothing,
-// so that at the start size every emulated pixel is a 2 x 2 block.
+// Where the 403 x 284 picture goes in an area: as large as fits with its
+// shape kept, centred.
+QRect PictureRect(QSize area);
+
+// The 403 x 284 picture, stretched without smoothing into the largest
+// rectangle of its shape that fits the widget, centred, with black bars
+// around it; at the start size every emulated pixel is a 2 x 2 block.
 class ScreenWidget : public QWidget {
 public:
     ScreenWidget(WindowSink& sink, QWidget* parent);
     // 0xFFRRGGBB per pixel.
     QImage image;
+    QRect PictureRect() const { return ::PictureRect(size()); }
 
 protected:
     bool event(QEvent* event) override;

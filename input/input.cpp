@@ -61,8 +61,11 @@ void ResetInputState(InputState& input) {
     BuildCharToKey(input);
     for (int16_t& code : input.scanCodeMap) code = -1;
     for (const ScanCodeEntry& entry : kScanCodeMap) input.scanCodeMap[entry.scanCode] = entry.matrixCode;
-    input.matrix.joystickBits[0] = 0;
-    input.matrix.joystickBits[1] = 0;
+    for (int port = 0; port < 2; ++port) {
+        input.matrix.joystickBits[port] = 0;
+        input.keyJoystickBits[port] = 0;
+        input.padJoystickBits[port] = 0;
+    }
     input.matrix.activeDevice = kInputJoystickPort1;
 }
 
@@ -87,15 +90,40 @@ void HostKeyReleased(InputState& input, int scanCode) {
     if (code >= 0) ReleaseMatrixKey(input, code);
 }
 
+namespace {
+
+void UpdatePort(InputState& input, int port) {
+    input.matrix.joystickBits[port] =
+        static_cast<uint8_t>(input.keyJoystickBits[port] | input.padJoystickBits[port]);
+}
+
+}  // namespace
+
 // The port comes from the settings; anything but 0 or 1 is folded onto them.
 void SetJoystickBit(InputState& input, int port, uint8_t bit) {
     port &= 1;
     input.matrix.activeDevice = static_cast<uint8_t>(port);
-    input.matrix.joystickBits[port] |= bit;
+    input.keyJoystickBits[port] |= bit;
+    UpdatePort(input, port);
 }
 
 void ClearJoystickBit(InputState& input, int port, uint8_t bit) {
     port &= 1;
     input.matrix.activeDevice = static_cast<uint8_t>(port);
-    input.matrix.joystickBits[port] &= static_cast<uint8_t>(~bit);
+    input.keyJoystickBits[port] &= static_cast<uint8_t>(~bit);
+    UpdatePort(input, port);
+}
+
+void SetPadJoystick(InputState& input, int port, uint8_t bits) {
+    port &= 1;
+    bits &= 0x1F;
+    const int other = port ^ 1;
+    if (input.padJoystickBits[other] != 0) {
+        input.padJoystickBits[other] = 0;
+        UpdatePort(input, other);
+    }
+    if (input.padJoystickBits[port] == bits) return;
+    input.matrix.activeDevice = static_cast<uint8_t>(port);
+    input.padJoystickBits[port] = bits;
+    UpdatePort(input, port);
 }

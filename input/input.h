@@ -21,6 +21,10 @@ struct InputState {
     int32_t charToKey[256]{};     // character -> key value (+$1700 with SHIFT), -1 for none
     std::deque<PasteEvent> pasteQueue;
     int64_t pasteDeadline = 0;
+    // Each control port's joystick lines are pulled low by two sources, the
+    // keyboard joystick and a game controller; the port sees either one.
+    uint8_t keyJoystickBits[2]{};
+    uint8_t padJoystickBits[2]{};
 };
 
 constexpr uint16_t kShiftedKey = 0x1700;  // left SHIFT's matrix code in the high byte
@@ -35,6 +39,11 @@ void HostKeyPressed(InputState& input, int scanCode);
 void HostKeyReleased(InputState& input, int scanCode);
 void SetJoystickBit(InputState& input, int port, uint8_t bit);
 void ClearJoystickBit(InputState& input, int port, uint8_t bit);
+// The game controller's whole state (bits 1 up, 2 down, 4 left, 8 right, 16
+// fire) for the joystick in `port`; the other port loses what the controller
+// held there. Only a change selects the joystick, so a controller at rest
+// leaves the keyboard selected.
+void SetPadJoystick(InputState& input, int port, uint8_t bits);
 
 // Paste queue.
 void QueueKey(InputState& input, uint16_t keyValue);

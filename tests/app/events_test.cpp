@@ -8,11 +8,13 @@
 
 using Events = FrontEndTest;
 
-TEST_F(Events, ResizeSetsHeightFromTheLargerSide) {
+// The picture area's larger side sets its height; the status bar (20 rows
+// here) comes on top, so the start size is kept as it is.
+TEST_F(Events, ResizeSetsHeightFromTheLargerSideWithTheStatusBarBelow) {
     OpenWindow();
     const struct {
         int width, height, expected;
-    } cases[] = {{1000, 500, 705}, {500, 800, 564}, {500, 500, 352}, {806, 588, 568}};
+    } cases[] = {{1000, 520, 725}, {500, 820, 584}, {500, 520, 372}, {806, 588, 588}, {403, 304, 304}};
     for (const auto& c : cases) {
         t.host.innerWidth = c.width;
         t.host.innerHeight = c.height;
@@ -74,7 +76,7 @@ TEST_F(Events, SwitchCommandsFlipTheirCheckMarksAndSettings) {
     EXPECT_FALSE(t.audio.paused);
 
     // Unknown ids do nothing.
-    RunMenuCommand(m, 37);
+    RunMenuCommand(m, 60);
     RunMenuCommand(m, -1);
     EXPECT_EQ(m.runFlags, 0u);
 }

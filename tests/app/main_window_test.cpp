@@ -51,6 +51,12 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {1, "-", "", false},                 {1, "34", "Vsync", true},
         {1, "-", "", false},                 {1, "35", "Sound", true},
         {1, "-", "", false},                 {1, "36", "Reset", false},
+        {1, "-", "", false},                 {1, "41", "Pause", false},
+        {0, "T", "View", false},             {1, "37", "Fullscreen", false},
+        {1, "-", "", false},                 {1, "38", "Scale 1\xC3\x97", false},
+        {1, "39", "Scale 2\xC3\x97", true}, {1, "40", "Scale 3\xC3\x97", false},
+        {0, "T", "Help", false},             {1, "42", "Keyboard", false},
+        {1, "43", "About", false},
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     ASSERT_EQ(t.host.menu.size(), expected.size());

@@ -42,7 +42,9 @@ std::vector<std::string> ExpectedMenu() {
                              "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
                              "      30 Down", "      31 Left", "      32 Right", "      33 Fire",
                              "  ---", "  34 Vsync [x]", "  ---", "  35 Sound [x]", "  ---",
-                             "  36 Reset"}) {
+                             "  36 Reset", "  ---", "  41 Pause", "View:", "  37 Fullscreen", "  ---",
+                             "  38 Scale 1\xC3\x97", "  39 Scale 2\xC3\x97 [x]", "  40 Scale 3\xC3\x97",
+                             "Help:", "  42 Keyboard", "  43 About"}) {
         lines.push_back(line);
     }
     return lines;
@@ -155,39 +157,6 @@ TEST_F(QtHostTest, ClosingTheWindowOnlyAsksTheProgram) {
     Window().close();
     HandleEvents(m);
     EXPECT_TRUE(m.runFlags & kRunQuit);
-}
-
-TEST_F(QtHostTest, ResizedWindowTakesTheHeightRuleOnce) {
-    struct Case {
-        int width, height, expected;
-    };
-    Open();
-    const int menuBar = Window().height() - host.InnerHeight();
-    for (const Case c : {Case{1000, 500, 705}, Case{500, 800, 564}, Case{500, 500, 352}}) {
-        Window().resize(c.width, c.height + menuBar);
-        QApplication::processEvents();
-        HandleEvents(m);
-        EXPECT_EQ(host.InnerWidth(), c.width);
-        EXPECT_EQ(host.InnerHeight(), c.expected) << c.width << " x " << c.height;
-        // The rule's own resize is not reported back as the user's.
-        EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
-    }
-}
-
-TEST_F(QtHostTest, MaximisedWindowBecomesNormalWithTheRulesHeight) {
-    Open();
-    Window().showMaximized();
-    QApplication::processEvents();
-    const int maximisedWidth = host.InnerWidth();
-    const int maximisedHeight = host.InnerHeight();
-    if (maximisedWidth == 806 && maximisedHeight == 568 + host.StatusBarHeight()) {
-        GTEST_SKIP() << "this platform does not maximise";
-    }
-    HandleEvents(m);
-    EXPECT_FALSE(Window().isMaximized());
-    EXPECT_EQ(host.InnerWidth(), maximisedWidth);
-    const int side = maximisedWidth > maximisedHeight ? maximisedWidth : maximisedHeight;
-    EXPECT_EQ(host.InnerHeight(), static_cast<int>(std::lround(0.7047146401985112 * side)));
 }
 
 TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {

@@ -1,6 +1,7 @@
 #include "tests/support/scripted_host.h"
 
 #include <chrono>
+#include <utility>
 #include <thread>
 
 const ScriptedHost::MenuEntry* ScriptedHost::Item(int id) const {
@@ -26,6 +27,7 @@ WindowEvent ScriptedHost::NextEvent() {
 }
 
 WindowEvent ScriptedHost::WaitEvent(int milliseconds) {
+    ++waits;
     if (!events.empty()) return NextEvent();
     Sleep(milliseconds);
     return {};
@@ -147,6 +149,31 @@ void ScriptedHost::Sleep(int milliseconds) {
     } else if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+}
+
+// A maximised or full-screen window becomes a normal one of the new size.
+void ScriptedHost::SetInnerSize(int width, int height) {
+    maximised = false;
+    fullScreen = false;
+    innerWidth = width;
+    innerHeight = height;
+}
+
+void ScriptedHost::SetFullScreen(bool on) {
+    if (on == fullScreen) return;
+    fullScreen = on;
+    std::swap(innerWidth, normalWidth_);
+    std::swap(innerHeight, normalHeight_);
+    if (on) {
+        innerWidth = 1920;
+        innerHeight = 1080;
+    }
+}
+
+GamepadState ScriptedHost::PollGamepad() {
+    GamepadState state = gamepad;
+    gamepad.message.clear();
+    return state;
 }
 
 AudioOpenResult ScriptedAudio::Open() {

@@ -43,6 +43,9 @@ public:
     std::string programFolder = "./";
     bool failOpenWindow = false, failStatusBar = false, failScreen = false, failMenu = false;
     bool failPresent = false;
+    bool maximised = false;
+    bool fullScreen = false;
+    GamepadState gamepad;  // what PollGamepad reports; its message only once
 
     // What the program did.
     std::vector<MenuEntry> menu;  // in creation order
@@ -61,6 +64,8 @@ public:
     bool shortcutsRemoved = false;
     bool shutDown = false;
     int snapshots = 0;
+    std::vector<std::pair<std::string, std::string>> textWindows;  // (title, text) as shown
+    int waits = 0;  // WaitEvent calls
 
     // Helpers for tests.
     void PressKey(int scanCode) { keyDown[scanCode & 255] = true; }
@@ -115,9 +120,18 @@ public:
         return WriteFileToDisk(path, data, size);
     }
     void Shutdown() override { shutDown = true; }
+    void SetInnerSize(int width, int height) override;
+    bool Maximised() override { return maximised; }
+    bool FullScreen() override { return fullScreen; }
+    void SetFullScreen(bool on) override;
+    void ShowTextWindow(const std::string& title, const std::string& text) override {
+        textWindows.emplace_back(title, text);
+    }
+    GamepadState PollGamepad() override;
 
 private:
     int depth_ = 0;
+    int normalWidth_ = 0, normalHeight_ = 0;  // kept while full screen
 };
 
 // An audio device that plays nothing. It can keep what is queued, pretend to

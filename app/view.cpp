@@ -1,0 +1,58 @@
+// The window's size and the picture in it. The host draws the 403 x 284
+// picture as large as its area allows, centred, with its shape kept and
+// black bars beside or above and below it; this file decides the area.
+#include <cmath>
+
+#include "app/app.h"
+#include "app/window_commands.h"
+#include "core/machine.h"
+
+namespace {
+
+// 284 / 403: the picture's height over its width.
+constexpr double kAspect = 0.7047146401985112;
+
+}  // namespace
+
+void FitWindowToPicture(Machine& m) {
+    HostServices& host = m.host;
+    // Maximised and full-screen windows are the system's size to give: the
+    // picture fits into them as it is.
+    if (!host.Maximised() && !host.FullScreen()) {
+        // The height follows the larger side of the picture area, so the
+        // picture keeps roughly its proportions whichever edge was dragged;
+        // the status bar gets its rows on top of that.
+        const int statusBar = host.StatusBarHeight();
+        const int width = host.InnerWidth();
+        const int height = host.InnerHeight() - statusBar;
+        const int side = width > height ? width : height;
+        const int pictureHeight = static_cast<int>(std::lround(kAspect * side));
+        host.SetInnerHeight((pictureHeight > 1 ? pictureHeight : 1) + statusBar);
+    }
+    UpdateViewChecks(m);
+}
+
+void FullScreenCommand(Machine& m) {
+    m.host.SetFullScreen(!m.host.FullScreen());
+    UpdateViewChecks(m);
+}
+
+void ScaleCommand(Machine& m, int scale) {
+    if (scale < 1 || scale > 3) return;
+    HostServices& host = m.host;
+    if (host.FullScreen()) host.SetFullScreen(false);
+    host.SetInnerSize(kScreenWidth * scale, kScreenHeight * scale + host.StatusBarHeight());
+    UpdateViewChecks(m);
+}
+
+void UpdateViewChecks(Machine& m) {
+    HostServices& host = m.host;
+    const bool fullScreen = host.FullScreen();
+    host.SetMenuItemChecked(kMenuFullScreen, fullScreen);
+    const int width = host.InnerWidth();
+    const int height = host.InnerHeight() - host.StatusBarHeight();
+    for (int scale = 1; scale <= 3; ++scale) {
+        const bool exact = !fullScreen && width == kScreenWidth * scale && height == kScreenHeight * scale;
+        host.SetMenuItemChecked(kMenuScale1 + scale - 1, exact);
+    }
+}
