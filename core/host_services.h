@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem };
+enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem, FileDropped };
 
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::None;
-    int menuId = 0;  // for MenuItem
+    int menuId = 0;    // for MenuItem
+    std::string path;  // for FileDropped: a local file dropped on the window
 };
 
 enum class MessageButtons { Ok, YesNo };

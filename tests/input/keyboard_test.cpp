@@ -35,6 +35,7 @@ struct KeyboardFixture : ::testing::Test {
         const uint8_t keys[5] = {up, down, left, right, fire};
         for (int i = 0; i < 5; ++i) m.front.settings.joystickKeys[i] = keys[i];
         m.front.settings.joystickPort = port;
+        m.front.settings.joystickKeysOn = 1;  // "Enabled"
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(KeyboardFixture, ScanCodeMapReachesAllSixtyFourKeys) {
         EXPECT_EQ(code & 8, 0) << "scan code " << k << " has no matrix row";
         codes.insert(code);
     }
-    EXPECT_EQ(entries, 66);
+    EXPECT_EQ(entries, 67);
     EXPECT_EQ(codes.size(), 64u);
 }
 
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HostKeys,
                                            KeyCase{28, {1}},           // Return
                                            KeyCase{1, {119}},          // Escape: RUN/STOP
                                            KeyCase{128, {117}},        // C=
+                                           KeyCase{29, {117}},         // left Ctrl: C=
                                            KeyCase{207, {114}},        // End: CTRL
                                            KeyCase{200, {23, 7}},      // up: SHIFT + down
                                            KeyCase{203, {23, 2}},      // left: SHIFT + right
