@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem, FileDropped };
 
 struct WindowEvent {
+    WindowEvent() = default;
+    WindowEvent(WindowEventKind eventKind, int id = 0, std::string file = {})
+        : kind(eventKind), menuId(id), path(std::move(file)) {}
+
     WindowEventKind kind = WindowEventKind::None;
     int menuId = 0;    // for MenuItem
     std::string path;  // for FileDropped: a local file dropped on the window

@@ -105,18 +105,15 @@ void QtHost::WindowResized(QSize size) {
         return;
     }
     ownResize_.reset();
-    Queue({WindowEventKind::SizeChanged, 0, {}});
+    Queue({WindowEventKind::SizeChanged, 0});
 }
 
 void QtHost::WindowClosing() {
-    if (!shuttingDown_) Queue({WindowEventKind::CloseRequest, 0, {}});
+    if (!shuttingDown_) Queue({WindowEventKind::CloseRequest, 0});
 }
 
 void QtHost::FileDropped(const QString& path) {
-    WindowEvent event;
-    event.kind = WindowEventKind::FileDropped;
-    event.path = path.toStdString();
-    Queue(std::move(event));
+    Queue({WindowEventKind::FileDropped, 0, path.toStdString()});
 }
 
 void QtHost::ShowWindow() {
@@ -220,7 +217,7 @@ void QtHost::AddMenuItem(int id, const std::string& text) {
             const QSignalBlocker quiet(action);
             action->setChecked(!action->isChecked());
         }
-        Queue({WindowEventKind::MenuItem, id, {}});
+        Queue({WindowEventKind::MenuItem, id});
     });
     actions_[id] = action;
 }

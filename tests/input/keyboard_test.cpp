@@ -113,6 +113,35 @@ TEST_F(KeyboardFixture, JoystickKeysDriveTheChosenPortWithoutShift) {
     EXPECT_EQ(ReadMemory(m, 0xDC01), 0xFB);
 }
 
+// "Enabled" off: the joystick keys are keyboard keys again (cursor up moves
+// the cursor). Switched while a key is held, the key lets go of its old
+// meaning and takes its new one at the next poll; nothing stays stuck.
+TEST_F(KeyboardFixture, JoystickKeysTypeWhileSwitchedOff) {
+    SetJoystickKeys(200, 208, 203, 205, 157, 1);
+    SetJoystickKeysOn(m, false);
+    host.PressKey(200);
+    Poll();
+    EXPECT_TRUE(Held(23));
+    EXPECT_TRUE(Held(7));
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+
+    SetJoystickKeysOn(m, true);
+    EXPECT_EQ(HeldCount(), 0);
+    Poll();
+    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyUp);
+    EXPECT_EQ(HeldCount(), 0);
+
+    SetJoystickKeysOn(m, false);
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    Poll();
+    EXPECT_TRUE(Held(7));
+    host.ReleaseKey(200);
+    Poll();
+    EXPECT_EQ(HeldCount(), 0);
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+}
+
 // A joystick change ends the poll: later keys wait for the next frame, and a
 // key that is up again by then is never seen.
 TEST_F(KeyboardFixture, JoystickKeyEndsThePoll) {
