@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);  // takes Qt's own options out of argv
     const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
     if (const int status = Answer(commandLine); status >= 0) return status;
+
+    std::error_code error;
+    if (!commandLine.romsFolder.empty() && !std::filesystem::is_directory(commandLine.romsFolder, error)) {
+        // The search goes on in the other places; the status bar tells what was found.
+        std::fprintf(stderr, "tovik: warning: can't read the ROM folder \"%s\"\n", commandLine.romsFolder.c_str());
+    }
 
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody
     // reads, and the program could not be stopped from outside.
