@@ -29,10 +29,16 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=":$(cat "$scratch/display")"
 
+# On a busy machine a late frame is not caught up, so the program would run
+# slower than real time and seem cheaper: it gets a higher priority when that
+# is allowed (as root).
+priority=""
+if nice -n -10 true 2>/dev/null; then priority="nice -n -10"; fi
+
 # A fresh home: default settings (sound and Vsync on), no remembered window.
 mkdir -p "$scratch/home"
 (cd "$scratch" && HOME="$scratch/home" XDG_CONFIG_HOME= XDG_DATA_HOME= DISPLAY="$display" \
-   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$program" >"$scratch/log" 2>&1) &
+   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec $priority "$program" >"$scratch/log" 2>&1) &
 tovik_pid=$!
 sleep 8  # boot to the READY prompt
 if ! kill -0 "$tovik_pid" 2>/dev/null; then
