@@ -9,6 +9,7 @@
 #include "app/menu_ids.h"
 
 class AudioDevice;
+struct CommandLine;
 class HostServices;
 struct Machine;
 
@@ -16,9 +17,10 @@ struct Machine;
 // 1.2 MB: they live on the heap.
 std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio);
 
-// Start-up after the Machine exists: settings, program folder, main window,
-// then the run loop. Returns the process exit status.
-int StartUp(Machine& m);
+// Start-up after the Machine exists: program folder, settings path, ROM
+// search, main window, the command line's file, then the run loop. Returns
+// the process exit status.
+int StartUp(Machine& m, const CommandLine& commandLine);
 int RunLoop(Machine& m);
 
 // Main window, menus, status bar; reads the start-up settings. False (after
@@ -51,3 +53,6 @@ inline constexpr const char* kJoystickKeyNames[5] = {"JoystickUp", "JoystickDown
 // and the joystick; and the clipboard's text into the paste queue.
 void PollKeyboard(Machine& m);
 void PasteClipboard(Machine& m);
+// "Enabled": switches the joystick keys on (they play the joystick) or off
+// (they type on the keyboard), with the menu's check mark.
+void SetJoystickKeysOn(Machine& m, bool on);

@@ -6,8 +6,11 @@
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
+#include "app/open_file.h"
 #include "app/recent_files.h"
+#include "app/remembered_settings.h"
 #include "app/settings_file.h"
+#include "app/settings_location.h"
 #include "app/window_commands.h"
 
 namespace {
@@ -34,6 +37,8 @@ void HandleEvents(Machine& m) {
     PollGamepad(m);
     HoldWhilePaused(m);
 
+    OpenPendingFile(m);  // the command line's file, once the machine is up
+
     // A paste types one key event per frame as fast as the emulation goes:
     // no pacing (and so no sound) until the queue is empty, then the Vsync
     // switch's check mark decides again.
@@ -59,6 +64,9 @@ void HandleWindowEvent(Machine& m, const WindowEvent& event) {
         case WindowEventKind::MenuItem:
             RunMenuCommand(m, event.menuId);
             break;
+        case WindowEventKind::FileDropped:
+            OpenFile(m, event.path);
+            break;
         default:
             break;
     }
@@ -73,7 +81,10 @@ void RunMenuCommand(Machine& m, int id) {
     }
     switch (id) {
         case kMenuLoad: LoadCommand(m); break;
-        case kMenuAutostart: ToggleCheck(host, kMenuAutostart); break;
+        case kMenuAutostart:
+            ToggleCheck(host, kMenuAutostart);
+            SaveSwitches(m);
+            break;
         case kMenuSaveState: SaveStateCommand(m); break;
         case kMenuLoadState: LoadStateCommand(m); break;
         case kMenuPaste: PasteClipboard(m); break;
@@ -83,8 +94,12 @@ void RunMenuCommand(Machine& m, int id) {
             settings.joystickPort = id == kMenuJoystickPort1 ? 0 : 1;
             host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
             host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
+            SaveSwitches(m);
             break;
-        case kMenuEnabled: ToggleCheck(host, kMenuEnabled); break;  // nothing depends on it
+        case kMenuEnabled:
+            SetJoystickKeysOn(m, host.MenuItemChecked(kMenuEnabled) == 0);
+            SaveSwitches(m);
+            break;
         case kMenuKeyUp: SetJoystickKey(m, 0, "Press Key: Up"); break;
         case kMenuKeyDown: SetJoystickKey(m, 1, "Press Key: Down"); break;
         case kMenuKeyLeft: SetJoystickKey(m, 2, "Press Key: Left"); break;
@@ -94,10 +109,12 @@ void RunMenuCommand(Machine& m, int id) {
             // During a paste the paste step turns pacing off again right
             // after this; vsyncOn follows the check mark when the queue empties.
             settings.vsyncOn = ToggleCheck(host, kMenuVsync) ? 1 : 0;
+            SaveSwitches(m);
             break;
         case kMenuSound:
             settings.soundOn = ToggleCheck(host, kMenuSound) ? 1 : 0;
             m.audio.SetPaused(settings.soundOn == 0 || m.front.paused != 0);
+            SaveSwitches(m);
             break;
         case kMenuReset: PowerOn(m); break;  // a full cold start; "*ready*" again
         case kMenuFullScreen: FullScreenCommand(m); break;
@@ -136,11 +153,11 @@ void SetJoystickKey(Machine& m, int index, const std::string& prompt) {
     }
     m.front.settings.joystickKeys[index] = static_cast<uint8_t>(key);
 
-    // Stored only in a settings file that already exists; otherwise the key
-    // holds until the program ends.
+    // Stored at once, in a settings file made if need be; when it can't be
+    // written the key holds until the program ends, and the status bar says so.
     SettingsFile file;
-    if (!file.Open(host, m.front.settingsPath)) return;
+    if (!OpenSettingsToWrite(m, file)) return;
     file.SelectGroup("JoystickKeys");
     for (int i = 0; i < 5; ++i) file.WriteInteger(kJoystickKeyNames[i], m.front.settings.joystickKeys[i]);
-    file.Close(host);
+    CloseSettings(m, file);
 }

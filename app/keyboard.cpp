@@ -20,8 +20,10 @@ constexpr int kScanCursorUp = 200;    // the C64 has no up key: SHIFT + cursor d
 constexpr int kScanCursorLeft = 203;  // SHIFT + cursor right
 
 // The joystick bit a host key drives (up, down, left, right, fire), 0 if it
-// is none of the joystick keys. A key set to 0 never matches.
+// is none of the joystick keys or they are switched off ("Enabled"): then
+// the key types. A key set to 0 never matches.
 uint8_t JoystickBitOfKey(const HostSettings& settings, int scanCode) {
+    if (settings.joystickKeysOn == 0) return 0;
     for (int i = 0; i < 5; ++i) {
         if (settings.joystickKeys[i] != 0 && settings.joystickKeys[i] == scanCode) {
             return static_cast<uint8_t>(1u << i);
@@ -93,3 +95,26 @@ void PollKeyboard(Machine& m) {
 }
 
 void PasteClipboard(Machine& m) { QueueText(m.input, m.host.ClipboardText()); }
+
+void SetJoystickKeysOn(Machine& m, bool on) {
+    HostSettings& settings = m.front.settings;
+    if ((settings.joystickKeysOn != 0) == on) return;
+    // A joystick key held across the switch lets go of what it did so far
+    // and is taken as a new press, with its new meaning, at the next poll.
+    for (int k = 1; k < 256; ++k) {
+        if (m.input.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
+        bool joystickKey = false;
+        for (const uint8_t key : settings.joystickKeys) joystickKey |= key == k;
+        if (!joystickKey) continue;
+        const uint8_t bit = JoystickBitOfKey(settings, k);
+        if (bit != 0) {
+            ClearJoystickBit(m.input, settings.joystickPort, bit);
+        } else {
+            if (AddsShift(k)) HostKeyReleased(m.input, kScanLeftShift);
+            HostKeyReleased(m.input, k);
+        }
+        m.input.hostKeyState[k] = 0;
+    }
+    settings.joystickKeysOn = on ? 1 : 0;
+    m.host.SetMenuItemChecked(kMenuEnabled, on);
+}

@@ -8,6 +8,7 @@
 #include "files/program_loader.h"
 #include "app/app.h"
 #include "app/recent_files.h"
+#include "app/remembered_settings.h"
 #include "app/settings_file.h"
 #include "app/window_commands.h"
 
@@ -77,8 +78,9 @@ bool OpenMainWindow(Machine& m) {
 
     // Our hosts' menu bars take no rows from the inner area: the picture area
     // is the inner size itself, 806 x 568 at the scale of 2.
-    const int width = static_cast<int>(std::lround(settings.windowScale * kScreenWidth));
-    const int height = static_cast<int>(std::lround(settings.windowScale * kScreenHeight));
+    int width = static_cast<int>(std::lround(settings.windowScale * kScreenWidth));
+    int height = static_cast<int>(std::lround(settings.windowScale * kScreenHeight));
+    ReadWindowSize(m, width, height);  // the size it had last time, if remembered
     if (!host.OpenWindow("Tovik", width, height, 0, 0)) return SetupFailed(m, "OpenWindow failed");
 
     if (!host.CreateStatusBar()) return SetupFailed(m, "CreateStatusBar failed");
@@ -110,10 +112,14 @@ bool OpenMainWindow(Machine& m) {
 
 void ReadStartupSettings(Machine& m) {
     // Without a settings file the recent entries keep "-" and the joystick
-    // has no keys: the cursor-key defaults below apply only to a file that
+    // keys are the first start's; the defaults below apply to a file that
     // lacks them.
     SettingsFile file;
-    if (!file.Open(m.host, m.front.settingsPath)) return;
+    if (!file.Open(m.host, m.front.settingsPath)) {
+        // A first start: the joystick gets keys, switched off until "Enabled".
+        for (int i = 0; i < 5; ++i) m.front.settings.joystickKeys[i] = kFirstStartJoystickKeys[i];
+        return;
+    }
 
     file.SelectGroup("Quickload");
     for (int i = kMenuRecentFirst; i <= kMenuRecentLast; ++i) {
@@ -128,6 +134,7 @@ void ReadStartupSettings(Machine& m) {
         m.front.settings.joystickKeys[i] =
             static_cast<uint8_t>(file.ReadInteger(kJoystickKeyNames[i], kDefaults[i]) & 0xFF);
     }
+    ReadSwitches(m, file);
     file.Close(m.host);
 }
 

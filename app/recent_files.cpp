@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/settings_file.h"
+#include "app/settings_location.h"
 #include "core/machine.h"
 #include "files/program_loader.h"
 
@@ -22,17 +23,6 @@ std::string FolderPart(const std::string& path) {
 
 char FoldCase(char c, bool ignoreCase) {
     return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The settings file opened for the recent list; Load... creates it when
-// there is none yet.
-bool OpenSettings(Machine& m, SettingsFile& file, bool create) {
-    if (file.Open(m.host, m.front.settingsPath)) return true;
-    if (!create) return false;
-    SettingsFile empty;
-    empty.Create(m.front.settingsPath);
-    empty.Close(m.host);
-    return file.Open(m.host, m.front.settingsPath);
 }
 
 }  // namespace
@@ -70,13 +60,14 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
     return result + t.substr(shared) + file;
 }
 
-void LoadCommand(Machine& m) {
-    std::string path = m.host.OpenFileDialog("", "", "*.prg|*.prg");
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return;
-    path = RelativePath(m.front.programFolder, path, '/');
+void LoadCommand(Machine& m) { LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg|*.prg")); }
+
+bool LoadAndRemember(Machine& m, const std::string& chosen) {
+    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return false;
+    const std::string path = RelativePath(m.front.programFolder, chosen, '/');
 
     SettingsFile file;
-    if (!OpenSettings(m, file, true)) return;  // the program stays loaded
+    if (!OpenSettingsToWrite(m, file)) return true;  // the program stays loaded
     file.SelectGroup("Quickload");
     bool present = false;
     for (int i = 0; i < kRecentEntries && !present; ++i) present = file.ReadString(RecentKey(i), "") == path;
@@ -91,13 +82,14 @@ void LoadCommand(Machine& m) {
             m.host.SetMenuItemText(i, FileNamePart(file.ReadString(RecentKey(i), "-")));
         }
     }
-    file.Close(m.host);
+    CloseSettings(m, file);
+    return true;
 }
 
 void RecentEntryCommand(Machine& m, int id) {
     if (id < 0 || id >= kRecentEntries) return;
     SettingsFile file;
-    if (!OpenSettings(m, file, false)) return;
+    if (!file.Open(m.host, m.front.settingsPath)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
     const std::string path = RelativePath(m.front.programFolder, stored, '/');
@@ -108,5 +100,5 @@ void RecentEntryCommand(Machine& m, int id) {
         // Until the next Load... or start-up the menu shows the stored paths whole.
         for (int i = 0; i < kRecentEntries; ++i) m.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
     }
-    file.Close(m.host);
+    CloseSettings(m, file);
 }

@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/command_line.h"
+#include "app/open_file.h"
+#include "app/remembered_settings.h"
+#include "app/rom_search.h"
+#include "app/settings_location.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "sid/audio_output.h"
@@ -39,17 +44,20 @@ int RunLoop(Machine& m) {
         status = 1;
     }
     CloseAudio(m.audioOutput);
+    SaveWindowSize(m);
     m.host.Shutdown();
     return status;
 }
 
-int StartUp(Machine& m) {
+int StartUp(Machine& m, const CommandLine& commandLine) {
     m.front.settings = HostSettings{};
     m.front.programFolder = m.host.ProgramFolder();
-    m.front.settingsPath = m.front.programFolder + kSettingsFileName;
+    m.front.settingsPath = SettingsPath(m.host, m.front.programFolder);
+    UseRomImages(m, FindRomImages(m.host, RomSearchFolders(commandLine.romsFolder)));
     if (!OpenMainWindow(m)) {
         m.host.Shutdown();
         return 1;
     }
+    if (!commandLine.file.empty()) QueueOpen(m, commandLine.file);
     return RunLoop(m);
 }

@@ -76,6 +76,6 @@ bool PowerOn(Machine& m) {
     ResetInput(m);
     ResetCpu(m);
     m.runFlags = 0;
-    SetStatusMessage(m, "*ready*");
+    SetStatusMessage(m, m.readyText);
     return true;
 }

@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem };
+enum class WindowEventKind { None, CloseRequest, SizeChanged, MenuItem, FileDropped };
 
 struct WindowEvent {
+    WindowEvent() = default;
+    WindowEvent(WindowEventKind eventKind, int id = 0, std::string file = {})
+        : kind(eventKind), menuId(id), path(std::move(file)) {}
+
     WindowEventKind kind = WindowEventKind::None;
-    int menuId = 0;  // for MenuItem
+    int menuId = 0;    // for MenuItem
+    std::string path;  // for FileDropped: a local file dropped on the window
 };
 
 // A game controller as the joystick: bits 1 up, 2 down, 4 left, 8 right, 16

@@ -10,6 +10,7 @@ struct HostSettings {
     double windowScale = 2.0;
     uint8_t joystickPort = 1;  // 0: control port 1, 1: control port 2
     uint8_t joystickKeys[5] = {0, 0, 0, 0, 0};  // up, down, left, right, fire
+    uint8_t joystickKeysOn = 0;  // "Enabled": the keys play the joystick; while 0 they type
     uint8_t soundOn = 1;
     uint8_t vsyncOn = 1;
 };
@@ -24,4 +25,8 @@ struct FrontEndState {
     std::string stateDialogPath;
     std::string programFolder;  // ends in '/'
     std::string settingsPath;
+    // A program or state file given on the command line or dropped on the
+    // window, opened by the event handling once framesEnded reaches openAtFrame.
+    std::string pendingOpen;
+    uint64_t openAtFrame = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cia/cia.h"
@@ -20,6 +21,13 @@
 #include "sid/sid.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
+
+// Where one ROM image comes from at power-on: a file, or, when path is empty
+// or can't be read, an image built into the program (empty for none).
+struct RomSource {
+    std::string path;
+    std::span<const uint8_t> builtIn;
+};
 
 // RunFlags bits.
 enum RunFlag : uint64_t {
@@ -47,7 +55,12 @@ struct Machine {
     // Driver.
     uint64_t runFlags = 0;
     std::string errorText;
-    std::string romFolder = "rom/";  // ROM images are read from here at every power-on
+    // The ROM images are read at every power-on: each from its romSources
+    // entry when that names a file or holds a built-in image, otherwise
+    // from romFolder under its standard name (core/memory.h).
+    std::string romFolder = "rom/";
+    RomSource romSources[3];  // BASIC, character generator, KERNAL
+    std::string readyText = "*ready*";  // the status text of every power-on
     // The exit-code port: while debugPortOn is set (the headless runner's
     // --exit-on-debug-port), a write to $D7FF is kept here for test programs
     // to report their verdict; -1 until then. While it is off, $D7FF is only

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "cia/cia.h"
 #include "sid/sid.h"
@@ -69,11 +71,18 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
 
 namespace {
 
-void LoadRom(Machine& m, const char* fileName, uint8_t* field, std::size_t size) {
-    // A missing file leaves the image zero; a short one fills the start; a
-    // long one gives only its first `size` bytes.
-    const auto bytes = m.host.ReadFile(m.romFolder + fileName, size);
-    if (bytes) std::memcpy(field, bytes->data(), std::min(bytes->size(), size));
+void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
+    // A missing file leaves the image zero (or built-in); a short one fills
+    // the start; a long one gives only its first `size` bytes.
+    const RomSource& source = m.romSources[image];
+    const bool chosen = !source.path.empty() || !source.builtIn.empty();
+    const std::string path = chosen ? source.path : m.romFolder + kRomFileNames[image];
+    const auto bytes = path.empty() ? std::nullopt : m.host.ReadFile(path, size);
+    if (bytes) {
+        std::memcpy(field, bytes->data(), std::min(bytes->size(), size));
+    } else if (!source.builtIn.empty()) {
+        std::memcpy(field, source.builtIn.data(), std::min(source.builtIn.size(), size));
+    }
 }
 
 }  // namespace
@@ -126,9 +135,9 @@ void PowerOnMemory(Machine& m) {
         m.memory.ram[address] = PowerOnRamByte(static_cast<uint16_t>(address));
     }
     m.memory.lastPortValue = 0xFF;  // so that the next port write always decodes
-    LoadRom(m, kBasicRomFile, m.memory.basicRom, kBasicRomSize);
-    LoadRom(m, kCharacterRomFile, m.memory.characterRom, kCharacterRomSize);
-    LoadRom(m, kKernalRomFile, m.memory.kernalRom, kKernalRomSize);
+    LoadRom(m, kRomBasic, m.memory.basicRom, kBasicRomSize);
+    LoadRom(m, kRomCharacters, m.memory.characterRom, kCharacterRomSize);
+    LoadRom(m, kRomKernal, m.memory.kernalRom, kKernalRomSize);
     WriteMemory(m, 0x0001, 0x37);  // BASIC, I/O and KERNAL in
 }
 

@@ -28,6 +28,9 @@ void PokeRamWord(Machine& m, uint16_t address, uint16_t value);
 constexpr const char* kBasicRomFile = "basic.901226-01.bin";
 constexpr const char* kCharacterRomFile = "characters.901225-01.bin";
 constexpr const char* kKernalRomFile = "kernal.901227-03.bin";
+// The images in the order power-on loads them, indexing Machine::romSources.
+enum RomImage : int { kRomBasic = 0, kRomCharacters = 1, kRomKernal = 2, kRomImageCount = 3 };
+constexpr const char* kRomFileNames[kRomImageCount] = {kBasicRomFile, kCharacterRomFile, kKernalRomFile};
 
 // Which BankRegion each 4 KB page belongs to.
 inline constexpr uint8_t kRegionOfPage[16] = {

@@ -151,6 +151,10 @@ void QtHost::WindowClosing() {
     if (!shuttingDown_) Queue({WindowEventKind::CloseRequest, 0});
 }
 
+void QtHost::FileDropped(const QString& path) {
+    Queue({WindowEventKind::FileDropped, 0, path.toStdString()});
+}
+
 void QtHost::ShowWindow() {
     if (!window_ || shown_ || shuttingDown_) return;
     shown_ = true;
@@ -318,6 +322,7 @@ bool QtHost::PresentScreen(const uint32_t* firstPixel, int strideInPixels) {
     QImage& image = screen_->image;
     uchar* target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
+    uint32_t changed = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         const uint32_t* from = firstPixel + static_cast<std::ptrdiff_t>(y) * strideInPixels;
         auto* to = reinterpret_cast<uint32_t*>(target + y * targetStride);
@@ -326,11 +331,18 @@ bool QtHost::PresentScreen(const uint32_t* firstPixel, int strideInPixels) {
         // (about a quarter of the time a byte-order format takes).
         for (int x = 0; x < kScreenWidth; ++x) {
             const uint32_t colour = from[x];
-            to[x] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+            const uint32_t converted =
+                0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+            changed |= to[x] ^ converted;
+            to[x] = converted;
         }
     }
     // Painted at the next event poll, which follows within the frame end.
-    screen_->update();
+    // A picture like the last one is not drawn again: on a waiting BASIC
+    // prompt only the cursor's blink changes it, a few times a second, and
+    // stretching and sending the picture is most of the program's idle work.
+    // (Qt repaints from the image by itself whenever the window needs it.)
+    if (changed != 0) screen_->update();
     return true;
 }
 

@@ -120,6 +120,7 @@ private:
     void WindowStateChanged() override;
     void KeyEvent(const QKeyEvent& event, bool down) override;
     void KeyboardLost() override { keyboard_.ReleaseAll(); }
+    void FileDropped(const QString& path) override;
     bool ShortcutsRemoved() const override { return shortcutsRemoved_; }
 
     void Queue(WindowEvent event);

@@ -1,6 +1,10 @@
 #include "desktop/qt_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -28,7 +32,26 @@ bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
     }
 }
 
-MainWindow::MainWindow(WindowSink& sink) : sink_(sink) {}
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return url.toLocalFile();
+    }
+    return {};
+}
+
+MainWindow::MainWindow(WindowSink& sink) : sink_(sink) { setAcceptDrops(true); }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    sink_.FileDropped(path);
+}
 
 bool MainWindow::event(QEvent* event) {
     if (RouteKeyEvent(sink_, event)) return true;

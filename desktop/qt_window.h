@@ -11,6 +11,12 @@
 
 class QLabel;
 class QKeyEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
+
+// The first local file a drag carries, empty when it carries none.
+QString DroppedFile(const QMimeData* data);
 
 class WindowSink {
 public:
@@ -21,6 +27,8 @@ public:
     virtual void WindowStateChanged() = 0;
     virtual void KeyEvent(const QKeyEvent& event, bool down) = 0;
     virtual void KeyboardLost() = 0;
+    // A local file was dropped on the window.
+    virtual void FileDropped(const QString& path) = 0;
     // Once shortcuts are removed every key belongs to the emulated keyboard.
     virtual bool ShortcutsRemoved() const = 0;
 };
@@ -39,6 +47,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Program and state files can be dropped on the window: the first local
+    // file of a drop is taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
 
 private:

@@ -14,6 +14,7 @@
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
+#include "app/rom_search.h"
 #include "headless/silent_host.h"
 #include "headless/options.h"
 #include "headless/output_files.h"
@@ -53,25 +54,27 @@ std::u16string Utf8ToUtf16(const std::string& text) {
     return result;
 }
 
-std::string WithTrailingSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
-// False when the folder can't be read; warns about each missing ROM image,
-// which the machine runs on without, as the desktop program does.
-bool CheckRomFolder(HostServices& host, const std::string& folder) {
+// False when a folder given with --roms can't be read. The ROM images are
+// looked for as the desktop program does (--roms, rom/, the user's data
+// folder, other emulators' folders, then the built-in free images); each
+// image not found as a file is warned about.
+bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "tovik-headless: can't read the ROM folder \"%s\"\n", folder.c_str());
+    if (!romsOption.empty() && !std::filesystem::is_directory(romsOption, error)) {
+        std::fprintf(stderr, "tovik-headless: can't read the ROM folder \"%s\"\n", romsOption.c_str());
         return false;
     }
-    for (const char* name : {kBasicRomFile, kKernalRomFile, kCharacterRomFile}) {
-        if (!host.ReadFile(folder + name, 1)) {
-            std::fprintf(stderr, "tovik-headless: warning: ROM image %s%s not found; it stays zero\n",
-                         folder.c_str(), name);
+    const RomSearchResult found = FindRomImages(host, RomSearchFolders(romsOption));
+    for (int i = 0; i < kRomImageCount; ++i) {
+        if (found.builtIn[i]) {
+            std::fprintf(stderr, "tovik-headless: warning: ROM image %s not found; using the free built-in one\n",
+                         kRomFileNames[i]);
+        } else if (found.missing[i]) {
+            std::fprintf(stderr, "tovik-headless: warning: ROM image %s not found; it stays zero\n",
+                         kRomFileNames[i]);
         }
     }
+    UseRomImages(m, found);
     return true;
 }
 
@@ -198,8 +201,6 @@ int main(int argc, char** argv) {
 
     SilentHost host;
     SilentAudio audio;
-    const std::string romFolder = WithTrailingSlash(options.romFolder);
-    if (!CheckRomFolder(host, romFolder)) return kExitFile;
     for (const std::string* path : {&options.programPath, &options.loadStatePath}) {
         if (!path->empty() && !FileReadable(*path)) {
             std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path->c_str());
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
 
     auto machine = CreateMachine(host, audio);
     Machine& m = *machine;
-    m.romFolder = romFolder;
+    if (!FindRoms(m, host, options.romFolder)) return kExitFile;
     m.debugPortOn = options.exitOnDebugPort ? 1 : 0;
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.

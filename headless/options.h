@@ -6,7 +6,7 @@
 #include <string>
 
 struct RunOptions {
-    std::string romFolder = "rom";
+    std::string romFolder;  // --roms; "" to search the usual places only
     int64_t frames = -1;  // frame ends to run; -1 until given
     std::string screenshotPath;
     std::string programPath;

@@ -23,6 +23,7 @@ constexpr ScanCodeEntry kScanCodeMap[] = {
     {23, 65},   {24, 70},  {25, 81},                                           // I O P
     {26, 96},   // left bracket: pound
     {28, 1},    // Return
+    {29, 117},  // left Ctrl: Commodore key (as on PC keyboards of C64 emulators)
     {30, 18},   {31, 21},  {32, 34},  {33, 37}, {34, 50},  {35, 53}, {36, 66},  // A S D F G H J
     {37, 69},   {38, 82},                                                      // K L
     {39, 98},   // semicolon: ;
@@ -39,7 +40,7 @@ constexpr ScanCodeEntry kScanCodeMap[] = {
     {59, 4},    {61, 5},   {63, 6},   {65, 3},  // F1 F3 F5 F7
     {74, 83},   // keypad minus
     {78, 80},   // keypad plus
-    {128, 117},  // Commodore key
+    {128, 117},  // Commodore key (a code no PC key sends; kept for set-up files)
     {199, 99},  // Home: CLR/HOME
     {200, 7},   // cursor up: cursor down, with SHIFT added by the poll
     {201, 102},  // Page Up: up arrow
@@ -48,7 +49,7 @@ constexpr ScanCodeEntry kScanCodeMap[] = {
     {207, 114},  // End: CTRL
     {208, 7},   // cursor down
 };
-static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 66);
+static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 67);
 
 }  // namespace
 

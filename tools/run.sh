@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the emulator. The ROM images go into rom/ in the
-# current directory: basic.901226-01.bin, kernal.901227-03.bin,
-# characters.901225-01.bin.
+# Sets up, builds the two programs (not the tests) and starts the emulator.
+# ROM images are looked for in rom/ of the current directory and in
+# ~/.local/share/tovik/rom/ (see the README); without them the free
+# replacement images built into the program are used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j2
+cmake --build "$root/build" -j2 --target tovik tovik-headless
 if [ -x "$root/build/tovik" ]; then
   exec "$root/build/tovik" "$@"
 fi

@@ -152,8 +152,10 @@ TEST_F(Events, SetKeyPromptsForEachDirection) {
         EXPECT_EQ(t.host.statusText[0], prompts[i]);
         EXPECT_EQ(m.front.settings.joystickKeys[i], 57);
     }
-    // Without a settings file the keys work but nothing is stored.
-    EXPECT_FALSE(folder.Exists(kSettingsFileName));
+    // Without a settings file one is made to keep them.
+    EXPECT_EQ(Settings(), kBomLine +
+                              "[JoystickKeys]\r\nJoystickUp = 57\r\nJoystickDown = 57\r\n"
+                              "JoystickLeft = 57\r\nJoystickRight = 57\r\nJoystickFire = 57\r\n");
 }
 
 TEST_F(Events, SetKeyDropsOtherEventsAndQuitsOnClose) {

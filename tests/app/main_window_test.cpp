@@ -118,10 +118,9 @@ TEST_F(MainWindow, EachSetupFailureShowsItsMessageAndFails) {
     }
 }
 
-TEST_F(MainWindow, WithoutSettingsFileRecentEntriesStayDashesAndNoKeys) {
+TEST_F(MainWindow, WithoutSettingsFileRecentEntriesStayDashes) {
     OpenWindow();
     for (int i = 0; i < 20; ++i) EXPECT_EQ(MenuText(i), "-");
-    for (const uint8_t key : m.front.settings.joystickKeys) EXPECT_EQ(key, 0);
     EXPECT_FALSE(folder.Exists(kSettingsFileName));  // reading creates nothing
 }
 

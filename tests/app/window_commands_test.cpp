@@ -169,7 +169,7 @@ TEST_F(WindowCommands, HelpShowsTheKeyMapAndAbout) {
     ASSERT_EQ(t.host.textWindows.size(), 1u);
     EXPECT_EQ(t.host.textWindows[0].first, "Keyboard");
     EXPECT_EQ(t.host.textWindows[0].second, KeyMapText());
-    EXPECT_NE(KeyMapText().find("Left Ctrl"), std::string::npos);
+    EXPECT_NE(KeyMapText().find("C= (Commodore)"), std::string::npos);
 
     RunMenuCommand(m, kMenuAbout);
     ASSERT_EQ(t.host.messages.size(), 1u);
@@ -184,6 +184,7 @@ TEST_F(WindowCommands, GamepadPlaysTheChosenPortBesideTheKeyboardJoystick) {
     OpenWindow();
     ASSERT_TRUE(PowerOn(m));
     m.front.settings.joystickKeys[0] = 200;  // up on cursor up
+    m.front.settings.joystickKeysOn = 1;
     t.host.gamepad = {16, "gamepad: Test Pad"};
     HandleEvents(m);
     EXPECT_EQ(t.host.statusText[0], "gamepad: Test Pad");

@@ -148,6 +148,7 @@ TEST_F(QtGamepad, ControllerPluggedInLaterIsTakenAndItsLeavingReleasesTheLines) 
     Open();
     ASSERT_TRUE(PowerOn(m));
     m.front.settings.joystickKeys[0] = 200;  // cursor up is the keyboard joystick's up
+    m.front.settings.joystickKeysOn = 1;
     Frame();
     EXPECT_EQ(Port2(), 0);
 

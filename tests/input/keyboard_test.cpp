@@ -35,6 +35,7 @@ struct KeyboardFixture : ::testing::Test {
         const uint8_t keys[5] = {up, down, left, right, fire};
         for (int i = 0; i < 5; ++i) m.front.settings.joystickKeys[i] = keys[i];
         m.front.settings.joystickPort = port;
+        m.front.settings.joystickKeysOn = 1;  // "Enabled"
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(KeyboardFixture, ScanCodeMapReachesAllSixtyFourKeys) {
         EXPECT_EQ(code & 8, 0) << "scan code " << k << " has no matrix row";
         codes.insert(code);
     }
-    EXPECT_EQ(entries, 66);
+    EXPECT_EQ(entries, 67);
     EXPECT_EQ(codes.size(), 64u);
 }
 
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HostKeys,
                                            KeyCase{28, {1}},           // Return
                                            KeyCase{1, {119}},          // Escape: RUN/STOP
                                            KeyCase{128, {117}},        // C=
+                                           KeyCase{29, {117}},         // left Ctrl: C=
                                            KeyCase{207, {114}},        // End: CTRL
                                            KeyCase{200, {23, 7}},      // up: SHIFT + down
                                            KeyCase{203, {23, 2}},      // left: SHIFT + right
@@ -109,6 +111,35 @@ TEST_F(KeyboardFixture, JoystickKeysDriveTheChosenPortWithoutShift) {
     EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyFire) << "bits on the old port stay";
     EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
     EXPECT_EQ(ReadMemory(m, 0xDC01), 0xFB);
+}
+
+// "Enabled" off: the joystick keys are keyboard keys again (cursor up moves
+// the cursor). Switched while a key is held, the key lets go of its old
+// meaning and takes its new one at the next poll; nothing stays stuck.
+TEST_F(KeyboardFixture, JoystickKeysTypeWhileSwitchedOff) {
+    SetJoystickKeys(200, 208, 203, 205, 157, 1);
+    SetJoystickKeysOn(m, false);
+    host.PressKey(200);
+    Poll();
+    EXPECT_TRUE(Held(23));
+    EXPECT_TRUE(Held(7));
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+
+    SetJoystickKeysOn(m, true);
+    EXPECT_EQ(HeldCount(), 0);
+    Poll();
+    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyUp);
+    EXPECT_EQ(HeldCount(), 0);
+
+    SetJoystickKeysOn(m, false);
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    Poll();
+    EXPECT_TRUE(Held(7));
+    host.ReleaseKey(200);
+    Poll();
+    EXPECT_EQ(HeldCount(), 0);
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
 }
 
 // A joystick change ends the poll: later keys wait for the next frame, and a

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,14 +342,45 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
     }
 }
 
-TEST(HeadlessCommandLine, MissingRomImagesAreWarnedAboutAndTheRunGoesOn) {
-    const std::string scratch = ScratchFolder();
+// Runs with HOME in the scratch folder, so that no ROM image of the user's
+// takes part in the search.
+class HeadlessRomSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = ScratchFolder();
+        if (const char* home = std::getenv("HOME")) oldHome = home;
+        ::setenv("HOME", (scratch + "home").c_str(), 1);
+        if (const char* data = std::getenv("XDG_DATA_HOME")) oldData = data;
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    void TearDown() override {
+        ::setenv("HOME", oldHome.c_str(), 1);
+        if (!oldData.empty()) ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    }
+    std::string scratch, oldHome, oldData;
+};
+
+TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn) {
     std::filesystem::create_directories(scratch + "roms");
     const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
     EXPECT_EQ(run.status, 0) << run.errors;
     for (const char* name : {"basic.901226-01.bin", "kernal.901227-03.bin", "characters.901225-01.bin"}) {
-        EXPECT_NE(run.errors.find(name), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(std::string("ROM image ") + name + " not found; using the free built-in one"),
+                  std::string::npos)
+            << run.errors;
     }
+}
+
+// With no ROM file anywhere the built-in free images give the same start
+// screen as the free ROM files themselves.
+TEST_F(HeadlessRomSearch, WithoutAnyRomFileTheBuiltInImagesShowTheStartScreen) {
+    std::filesystem::create_directories(scratch + "home/.local/share/tovik/rom");
+    const HeadlessResult run = RunHeadless("--frames 200 --screenshot " + Quote(scratch + "out.png"), scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Picture picture, golden;
+    ASSERT_TRUE(ReadPng(scratch + "out.png", picture.pixels, picture.width, picture.height));
+    ASSERT_TRUE(ReadPng(kGoldenStartScreen, golden.pixels, golden.width, golden.height));
+    EXPECT_TRUE(picture.pixels == golden.pixels) << "see " << scratch << "out.png";
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+#ifndef TOVIK_VERSION
+#define TOVIK_VERSION "unknown"
+#endif
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine result;
+    bool optionsEnded = false;  // after "--" everything is a file name
+    for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            result.help = true;
+        } else if (!optionsEnded && argument == "--version") {
+            result.version = true;
+        } else if (!optionsEnded && argument == "--roms") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                result.error = "--roms needs a folder";
+            } else {
+                result.romsFolder = arguments[++i];
+            }
+        } else if (!optionsEnded && argument.rfind("--roms=", 0) == 0 && argument.size() > 7) {
+            result.romsFolder = argument.substr(7);
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            result.error = "unknown option \"" + argument + "\"";
+        } else if (!result.file.empty()) {
+            result.error = "only one file can be opened, not \"" + argument + "\" too";
+        } else if (argument.empty()) {
+            result.error = "an empty file name";
+        } else {
+            result.file = argument;
+        }
+    }
+    return result;
+}
+
+bool IsWindowSystemOption(const std::string& argument) {
+    // Qt's options, with one dash or two.
+    static constexpr std::string_view kOptions[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "style",
+        "stylesheet", "widgetcount", "reverse", "session", "display", "geometry", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "name", "title", "visual", "nograb", "dograb", "sync"};
+    std::string_view name = argument;
+    if (name.rfind("--", 0) == 0) {
+        name.remove_prefix(2);
+    } else if (name.rfind("-", 0) == 0) {
+        name.remove_prefix(1);
+    } else {
+        return false;
+    }
+    name = name.substr(0, name.find('='));
+    for (const std::string_view option : kOptions) {
+        if (name == option) return true;
+    }
+    return false;
+}
+
+std::string UsageText() {
+    return "Usage: tovik [FILE] [--roms DIR] [--help] [--version]\n"
+           "A PAL Commodore 64 emulator.\n"
+           "\n"
+           "  FILE        a program (.prg) to load, started when Autostart is on, or a\n"
+           "              state file (111,682 bytes or .bin) to continue\n"
+           "  --roms DIR  look for the ROM images in DIR first (basic.901226-01.bin,\n"
+           "              kernal.901227-03.bin, characters.901225-01.bin); then in rom/,\n"
+           "              then in ~/.local/share/tovik/rom/; free built-in images stand in\n"
+           "              for any not found\n"
+           "  --help      show this text\n"
+           "  --version   show the version\n"
+           "\n"
+           "Exit status: 0, or 2 for a bad command line.\n";
+}
+
+std::string VersionText() { return std::string("tovik ") + TOVIK_VERSION + "\n"; }

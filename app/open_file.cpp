@@ -1,0 +1,62 @@
+#include "app/open_file.h"
+
+#include "app/recent_files.h"
+#include "core/driver.h"
+#include "core/machine.h"
+#include "files/program_loader.h"
+#include "files/save_state.h"
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HasBinExtension(const std::string& path) {
+    const std::string name = FileNamePart(path);
+    if (name.size() < 5) return false;  // ".bin" alone is a hidden file's name, not an extension
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = LowerAscii(c);
+    return extension == ".bin";
+}
+
+}  // namespace
+
+bool IsStateFile(const std::string& path, std::size_t size) {
+    return size == kStateFileSize || HasBinExtension(path);
+}
+
+bool OpenFile(Machine& m, const std::string& path) {
+    // One byte more than a state tells a state's size from a longer file.
+    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1);
+    if (!bytes) {
+        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+        return false;
+    }
+    if (IsStateFile(path, bytes->size())) {
+        if (LoadState(m, path) == 0) {
+            SetStatusMessage(m, "Can't open " + FileNamePart(path));
+            return false;
+        }
+        SetStatusMessage(m, "State loaded");
+        return true;
+    }
+    if (!LoadAndRemember(m, path)) {
+        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+        return false;
+    }
+    return true;
+}
+
+void QueueOpen(Machine& m, const std::string& path) {
+    m.front.pendingOpen = path;
+    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1);
+    // A state replaces the whole machine and can come at once.
+    const bool state = bytes && IsStateFile(path, bytes->size());
+    m.front.openAtFrame = m.front.framesEnded + (state ? 0 : kStartupFrames);
+}
+
+void OpenPendingFile(Machine& m) {
+    if (m.front.pendingOpen.empty() || m.front.framesEnded < m.front.openAtFrame) return;
+    const std::string path = std::move(m.front.pendingOpen);
+    m.front.pendingOpen.clear();
+    OpenFile(m, path);
+}

@@ -1,0 +1,85 @@
+#include "app/remembered_settings.h"
+
+#include <cmath>
+
+#include "app/app.h"
+#include "app/settings_file.h"
+#include "app/settings_location.h"
+#include "core/machine.h"
+
+namespace {
+
+// Sizes outside these bounds are a damaged file, not a window.
+constexpr int kMinimumSide = 100;
+constexpr int kMaximumSide = 16384;
+
+// The picture area at the start scale: 806 x 568.
+int DefaultWidth(const Machine& m) { return static_cast<int>(std::lround(m.front.settings.windowScale * kScreenWidth)); }
+int DefaultHeight(const Machine& m) {
+    return static_cast<int>(std::lround(m.front.settings.windowScale * kScreenHeight));
+}
+
+bool ReadSizeFrom(SettingsFile& file, int& width, int& height) {
+    file.SelectGroup(kSwitchesGroup);
+    const int64_t w = file.ReadInteger("WindowWidth", 0);
+    const int64_t h = file.ReadInteger("WindowHeight", 0);
+    if (w < kMinimumSide || w > kMaximumSide || h < kMinimumSide || h > kMaximumSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+void ReadSwitches(Machine& m, SettingsFile& file) {
+    HostSettings& settings = m.front.settings;
+    HostServices& host = m.host;
+    file.SelectGroup(kSwitchesGroup);
+    // Each switch is 0 or 1 whatever the file says; a missing one keeps its
+    // start value.
+    auto flag = [&](const char* key, bool start) { return file.ReadInteger(key, start ? 1 : 0) != 0; };
+    settings.joystickPort = file.ReadInteger("JoystickPort", settings.joystickPort + 1) == 1 ? 0 : 1;
+    settings.vsyncOn = flag("Vsync", settings.vsyncOn != 0) ? 1 : 0;
+    settings.soundOn = flag("Sound", settings.soundOn != 0) ? 1 : 0;
+    host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
+    host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
+    host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
+    host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
+    host.SetMenuItemChecked(kMenuAutostart, flag("Autostart", host.MenuItemChecked(kMenuAutostart) != 0));
+    SetJoystickKeysOn(m, flag("Enabled", settings.joystickKeysOn != 0));
+}
+
+void SaveSwitches(Machine& m) {
+    SettingsFile file;
+    if (!OpenSettingsToWrite(m, file)) return;
+    HostServices& host = m.host;
+    file.SelectGroup(kSwitchesGroup);
+    file.WriteInteger("JoystickPort", m.front.settings.joystickPort == 0 ? 1 : 2);
+    // The check mark, not vsyncOn: a paste turns pacing off for a while.
+    file.WriteInteger("Vsync", host.MenuItemChecked(kMenuVsync));
+    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound));
+    file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
+    file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
+    CloseSettings(m, file);
+}
+
+bool ReadWindowSize(Machine& m, int& width, int& height) {
+    SettingsFile file;
+    return file.Open(m.host, m.front.settingsPath) && ReadSizeFrom(file, width, height);
+}
+
+void SaveWindowSize(Machine& m) {
+    HostServices& host = m.host;
+    const int width = host.InnerWidth();
+    const int height = host.InnerHeight() - host.StatusBarHeight();
+    if (width <= 0 || height <= 0) return;
+    int storedWidth = DefaultWidth(m), storedHeight = DefaultHeight(m);
+    ReadWindowSize(m, storedWidth, storedHeight);
+    if (width == storedWidth && height == storedHeight) return;
+    SettingsFile file;
+    if (!OpenSettingsToWrite(m, file)) return;
+    file.SelectGroup(kSwitchesGroup);
+    file.WriteInteger("WindowWidth", width);
+    file.WriteInteger("WindowHeight", height);
+    CloseSettings(m, file);
+}

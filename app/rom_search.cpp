@@ -1,0 +1,108 @@
+#include "app/rom_search.h"
+
+#include <cstdlib>
+
+#include "app/builtin_roms.h"
+#include "core/host_services.h"
+#include "core/machine.h"
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path (the
+// XDG rule: a relative one is ignored), else ~/.local/share; "" without HOME.
+std::string DataHome() {
+    const std::string xdg = Environment("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return WithSlash(xdg);
+    const std::string home = Environment("HOME");
+    return home.empty() ? std::string() : WithSlash(home) + ".local/share/";
+}
+
+constexpr const char* kImageNames[kRomImageCount] = {"BASIC", "CHARGEN", "KERNAL"};
+
+}  // namespace
+
+std::vector<RomFolder> RomSearchFolders(const std::string& romsOption, const std::string& systemRoot) {
+    std::vector<RomFolder> folders;
+    if (!romsOption.empty()) folders.push_back({WithSlash(romsOption), false});
+    folders.push_back({"rom/", false});
+    const std::string dataHome = DataHome();
+    if (!dataHome.empty()) folders.push_back({dataHome + "tovik/rom/", false});
+    const std::string home = Environment("HOME");
+    if (!home.empty()) folders.push_back({WithSlash(home) + ".local/share/vice/C64/", true});
+    for (const char* system : {"/usr/share/vice/C64/", "/usr/lib/vice/C64/", "/usr/local/share/vice/C64/"}) {
+        folders.push_back({systemRoot + system, true});
+    }
+    return folders;
+}
+
+std::vector<std::string> RomFileNames(RomImage image, bool otherEmulatorNames) {
+    if (!otherEmulatorNames) return {kRomFileNames[image]};
+    switch (image) {
+        case kRomBasic: return {"basic-901226-01.bin", "basic"};
+        case kRomCharacters: return {"chargen-901225-01.bin", "chargen"};
+        case kRomKernal: return {"kernal-901227-03.bin", "kernal"};
+        default: return {};
+    }
+}
+
+RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& folders) {
+    RomSearchResult result;
+    for (int i = 0; i < kRomImageCount; ++i) {
+        const auto image = static_cast<RomImage>(i);
+        for (const RomFolder& folder : folders) {
+            for (const std::string& name : RomFileNames(image, folder.otherEmulatorNames)) {
+                // An empty file is no image: the search goes on past it.
+                const auto first = host.ReadFile(folder.path + name, 1);
+                if (first && !first->empty()) {
+                    result.path[i] = folder.path + name;
+                    break;
+                }
+            }
+            if (!result.path[i].empty()) break;
+        }
+        if (result.path[i].empty()) {
+            result.builtIn[i] = !BuiltInRomImage(image).empty();
+            result.missing[i] = !result.builtIn[i];
+        }
+    }
+    return result;
+}
+
+std::string UserRomFolderForMessages() {
+    const std::string xdg = Environment("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return WithSlash(xdg) + "tovik/rom/";
+    return "~/.local/share/tovik/rom/";
+}
+
+void UseRomImages(Machine& m, const RomSearchResult& found) {
+    std::string builtIn, missing;
+    auto add = [](std::string& list, const char* name) { list += (list.empty() ? "" : ", ") + std::string(name); };
+    for (int i = 0; i < kRomImageCount; ++i) {
+        m.romSources[i].path = found.path[i];
+        // A file that disappears later falls back on the built-in image too.
+        m.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
+        if (found.builtIn[i]) add(builtIn, kImageNames[i]);
+        if (found.missing[i]) add(missing, kImageNames[i]);
+    }
+    // Never a silent black screen: the status bar says what is missing or
+    // stands in, and where the originals belong.
+    auto plural = [](const std::string& list) { return list.find(',') == std::string::npos ? "" : "s"; };
+    m.readyText = "*ready*";
+    if (!missing.empty()) {
+        m.readyText += " - no " + missing + " ROM" + plural(missing) + " found; put the originals in " +
+                       UserRomFolderForMessages();
+    } else if (!builtIn.empty()) {
+        m.readyText += " - using the free built-in " + builtIn + " ROM" + plural(builtIn) +
+                       "; put the originals in " + UserRomFolderForMessages();
+    }
+}

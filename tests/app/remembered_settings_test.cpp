@@ -1,0 +1,127 @@
+// Where the settings file lives (the XDG config folder, or beside the program
+// for portable use), what it remembers besides the recent list (switches,
+// window size, first-start joystick keys) and how a file that can't be
+// written is reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/remembered_settings.h"
+#include "app/settings_location.h"
+#include "tests/app/front_fixture.h"
+#include "tests/app/scoped_environment.h"
+
+namespace {
+
+TEST(SettingsLocation, ConfigFolderUnlessAFileBesideTheProgramSaysPortable) {
+    TempFolder folder;
+    ScriptedHost host;
+    const std::string program = folder.Folder() + "bin/";
+    std::filesystem::create_directories(program);
+    {
+        ScopedEnvironment home("HOME", folder.Folder() + "home");
+        ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
+        EXPECT_EQ(SettingsPath(host, program), folder.Folder() + "home/.config/tovik/Tovik_settings.ini");
+        ScopedEnvironment relative("XDG_CONFIG_HOME", "cfg");  // relative: ignored
+        EXPECT_EQ(SettingsPath(host, program), folder.Folder() + "home/.config/tovik/Tovik_settings.ini");
+    }
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "/etc/xdg-user");
+        EXPECT_EQ(SettingsPath(host, program), "/etc/xdg-user/tovik/Tovik_settings.ini");
+        folder.WriteText("bin/Tovik_settings.ini", kBomLine);
+        EXPECT_EQ(SettingsPath(host, program), program + "Tovik_settings.ini");
+    }
+}
+
+class Remembered : public FrontEndTest {
+protected:
+    // A second start on the same settings file.
+    std::unique_ptr<TestMachine> Restart() {
+        auto next = std::make_unique<TestMachine>();
+        (*next)->front.programFolder = folder.Folder();
+        (*next)->front.settingsPath = m.front.settingsPath;
+        EXPECT_TRUE(OpenMainWindow(**next));
+        return next;
+    }
+};
+
+TEST_F(Remembered, FirstStartGivesJoystickKeysSwitchedOffAndWritesNothing) {
+    OpenWindow();
+    const uint8_t expected[5] = {200, 208, 203, 205, 157};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m.front.settings.joystickKeys[i], expected[i]) << i;
+    EXPECT_FALSE(Checked(kMenuEnabled));
+    EXPECT_EQ(m.front.settings.joystickKeysOn, 0);
+    EXPECT_FALSE(folder.Exists(kSettingsFileName));
+}
+
+TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
+    OpenWindow();
+    for (const int id : {kMenuJoystickPort1, kMenuVsync, kMenuSound, kMenuAutostart, kMenuEnabled}) {
+        RunMenuCommand(m, id);
+    }
+    EXPECT_EQ(Settings(), kBomLine +
+                              "[Switches]\r\nJoystickPort = 1\r\nVsync = 0\r\nSound = 0\r\nAutostart = 0\r\n"
+                              "Enabled = 1\r\n");
+
+    auto next = Restart();
+    Machine& n = **next;
+    EXPECT_EQ(n.front.settings.joystickPort, 0);
+    EXPECT_EQ(n.front.settings.vsyncOn, 0);
+    EXPECT_EQ(n.front.settings.soundOn, 0);
+    EXPECT_EQ(n.front.settings.joystickKeysOn, 1);
+    for (const int id : {kMenuJoystickPort2, kMenuVsync, kMenuSound, kMenuAutostart}) {
+        EXPECT_FALSE(next->host.Item(id)->checked) << id;
+    }
+    EXPECT_TRUE(next->host.Item(kMenuJoystickPort1)->checked);
+    EXPECT_TRUE(next->host.Item(kMenuEnabled)->checked);
+}
+
+TEST_F(Remembered, WindowSizeIsStoredAtTheEndWhenItChangedAndUsedAtTheNextStart) {
+    OpenWindow();
+    SaveWindowSize(m);
+    EXPECT_FALSE(folder.Exists(kSettingsFileName)) << "the start size is not worth a file";
+
+    t.host.innerWidth = 1209;
+    t.host.innerHeight = 852 + t.host.StatusBarHeight();
+    SaveWindowSize(m);
+    EXPECT_EQ(Settings(), kBomLine + "[Switches]\r\nWindowWidth = 1209\r\nWindowHeight = 852\r\n");
+
+    auto next = Restart();
+    EXPECT_EQ(next->host.innerWidth, 1209);
+    EXPECT_EQ(next->host.innerHeight, 852 + next->host.StatusBarHeight());
+
+    // Nonsense sizes in the file give the start size.
+    WriteSettings(kBomLine + "[Switches]\r\nWindowWidth = 5\r\nWindowHeight = 99999\r\n");
+    next = Restart();
+    EXPECT_EQ(next->host.innerWidth, 806);
+}
+
+TEST_F(Remembered, SettingsFolderIsMadeAtTheFirstWrite) {
+    m.front.settingsPath = folder.Folder() + "config/tovik/" + kSettingsFileName;
+    OpenWindow();
+    t.host.PressKey(30);
+    RunMenuCommand(m, kMenuKeyFire);
+    EXPECT_EQ(folder.ReadText("config/tovik/Tovik_settings.ini"),
+              kBomLine + "[JoystickKeys]\r\nJoystickUp = 200\r\nJoystickDown = 208\r\nJoystickLeft = 203\r\n"
+                         "JoystickRight = 205\r\nJoystickFire = 30\r\n");
+}
+
+TEST_F(Remembered, ASettingsFileThatCantBeWrittenIsReported) {
+    // A folder that can't be made: a file stands where it would go.
+    folder.WriteText("blocked", "");
+    m.front.settingsPath = folder.Folder() + "blocked/tovik/" + kSettingsFileName;
+    OpenWindow();
+    RunMenuCommand(m, kMenuVsync);
+    EXPECT_EQ(t.host.statusText[0], "Settings not saved: can't write " + m.front.settingsPath);
+    EXPECT_FALSE(Checked(kMenuVsync)) << "the switch works all the same";
+
+    // A path that is a folder can't be written as a file either.
+    std::filesystem::create_directories(folder.Folder() + "dir/" + kSettingsFileName);
+    m.front.settingsPath = folder.Folder() + "dir/" + kSettingsFileName;
+    t.host.statusText[0].clear();
+    RunMenuCommand(m, kMenuSound);
+    EXPECT_EQ(t.host.statusText[0], "Settings not saved: can't write " + m.front.settingsPath);
+}
+
+}  // namespace
