@@ -11,6 +11,7 @@
 #include "cia/cia.h"
 #include "cia/input.h"
 #include "core/audio_device.h"
+#include "core/drive_slot.h"
 #include "core/host_services.h"
 #include "core/memory_state.h"
 #include "cpu/cpu_state.h"
@@ -57,6 +58,8 @@ struct Machine {
     CiaBus cia1Bus;
     CiaBus cia2Bus;
     AudioOutput audioOutput;
+
+    DriveSlot drive;  // drive 8: the attached disk image
 
     VideoOutput video{};
     SidTables sidTables{};

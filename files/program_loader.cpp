@@ -7,12 +7,15 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/image_loader.h"
+#include "files/image_loading.h"
 #include "frontend/frontend.h"
 #include "frontend/settings_file.h"
 
 namespace {
 
 constexpr uint16_t kBasicStart = 0x0801;
+constexpr const char* kProgramFilter = "*.prg *.d64 *.t64 *.p00|*.prg *.d64 *.t64 *.p00";
 
 // Upper-case hexadecimal without leading zeros: 801, 1201, C000, 0.
 std::string Hex(unsigned value) {
@@ -57,22 +60,30 @@ std::string FileNamePart(const std::string& path) {
 
 std::string RecentKey(int index) { return "Recent" + std::to_string(index); }
 
-int LoadProgram(Machine& m, const std::string& path, bool autostart) {
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs) {
+    const ImagePath image = SplitImagePath(path);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
+
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     const auto bytes = m.host.ReadFile(path, 2 + 65536);
     if (!bytes || bytes->size() < 2) return 0;  // no complete load address: not loadable
+    PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
+    if (loadedAs) *loadedAs = path;
+    return 1;
+}
 
-    const unsigned load = (*bytes)[0] | ((*bytes)[1] << 8);
+void PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+                  const std::string& shownName, bool autostart) {
+    const unsigned load = bytes[0] | (bytes[1] << 8);
     // Straight into RAM, whatever is banked in; what would lie beyond $FFFF
     // is dropped.
-    const std::size_t count = std::min<std::size_t>(bytes->size() - 2, 65536 - load);
-    if (count != 0) std::memcpy(m.memory.ram + load, bytes->data() + 2, count);
+    const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - load);
+    if (count != 0) std::memcpy(m.memory.ram + load, bytes.data() + 2, count);
     const unsigned end = (load + count) & 0xFFFF;  // the address after the last byte
 
-    std::string name = FileNamePart(path);
-    const auto dot = name.find_last_of('.');
+    const auto dot = fileName.find_last_of('.');
     m.front.stateDialogPath =
-        "state/" + (dot == std::string::npos ? name : name.substr(0, dot)) + ".bin";
+        "state/" + (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".bin";
 
     if (autostart) {
         if (load == kBasicStart) {
@@ -94,8 +105,7 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart) {
         }
     }
 
-    SetStatusMessage(m, FileNamePart(path) + " loaded (" + Hex(load) + " - " + Hex(end) + ")");
-    return 1;
+    SetStatusMessage(m, shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")");
 }
 
 std::string RelativePath(const std::string& base, const std::string& target, char separator) {
@@ -130,8 +140,10 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
 }
 
 void LoadCommand(Machine& m) {
-    std::string path = m.host.OpenFileDialog("", "", "*.prg|*.prg");
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return;
+    const std::string chosen = m.host.OpenFileDialog("", "", kProgramFilter);
+    // A program of an image is kept with its name, to load the same again.
+    std::string path;
+    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path) == 0) return;
     path = RelativePath(m.front.programFolder, path, '/');
 
     SettingsFile file;
@@ -159,8 +171,10 @@ void RecentEntryCommand(Machine& m, int id) {
     if (!OpenSettings(m, file, false)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
-    const std::string path = RelativePath(m.front.programFolder, stored, '/');
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+    std::string path = RelativePath(m.front.programFolder, stored, '/');
+    std::string loaded;
+    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0, &loaded) != 0) {
+        path = loaded;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);

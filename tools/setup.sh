@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev cc65 qt6-base-dev "$@")
+          libsdl2-dev libpng-dev cc65 python3 qt6-base-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do
