@@ -58,9 +58,8 @@ for target in $targets; do
         # Mode byte 0 (a 35-track image), track 18, then the start of track 1.
         max_len=24576
         for image in multi chain_loop dir_loop; do
-            python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); t = 357 * 256
-open(sys.argv[2], "wb").write(b"\0" + d[t:t + 19 * 256] + d[:16384])' \
-                "$build_dir/images/$image.d64" "$corpus/$image.seed"
+            { printf '\0'; tail -c +$((357 * 256 + 1)) "$build_dir/images/$image.d64" | head -c $((19 * 256))
+              head -c 16384 "$build_dir/images/$image.d64"; } > "$corpus/$image.seed"
         done
         ;;
     fuzz_t64)
