@@ -57,9 +57,10 @@ std::optional<T64Tape> ReadT64(std::span<const uint8_t> bytes, std::string& erro
 }
 
 std::vector<uint8_t> T64Program(std::span<const uint8_t> bytes, const T64Entry& entry) {
-    std::vector<uint8_t> program{static_cast<uint8_t>(entry.start), static_cast<uint8_t>(entry.start >> 8)};
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(entry.offset);
-    program.insert(program.end(), first, first + static_cast<std::ptrdiff_t>(entry.length));
+    std::vector<uint8_t> program(2 + std::size_t{entry.length});
+    program[0] = static_cast<uint8_t>(entry.start);
+    program[1] = static_cast<uint8_t>(entry.start >> 8);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(entry.offset), entry.length, program.begin() + 2);
     return program;
 }
 
