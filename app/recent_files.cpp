@@ -60,11 +60,15 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
     return result + t.substr(shared) + file;
 }
 
-void LoadCommand(Machine& m) { LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg|*.prg")); }
+void LoadCommand(Machine& m) {
+    LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg *.d64 *.t64 *.p00|*.prg *.d64 *.t64 *.p00"));
+}
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
-    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return false;
-    const std::string path = RelativePath(m.front.programFolder, chosen, '/');
+    // A program of an image is kept with its name, to load the same again.
+    std::string loaded;
+    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &loaded) == 0) return false;
+    const std::string path = RelativePath(m.front.programFolder, loaded, '/');
 
     SettingsFile file;
     if (!OpenSettingsToWrite(m, file)) return true;  // the program stays loaded
@@ -92,8 +96,10 @@ void RecentEntryCommand(Machine& m, int id) {
     if (!file.Open(m.host, m.front.settingsPath)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
-    const std::string path = RelativePath(m.front.programFolder, stored, '/');
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+    std::string path = RelativePath(m.front.programFolder, stored, '/');
+    std::string loaded;
+    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0, &loaded) != 0) {
+        path = loaded;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);

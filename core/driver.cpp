@@ -60,6 +60,7 @@ void ResetInput(Machine& m) {
 bool PowerOn(Machine& m) {
     PowerOnMemory(m);
     BuildOpcodeTable(m);  // also clears CpuState
+    InstallDriveTrap(m);  // a disk stays in drive 8 over a reset
     CiaReset(m.cia1);
     CiaReset(m.cia2);
     VicReset(m.vic);

@@ -89,6 +89,11 @@ public:
                                        const std::string& filter) = 0;
     virtual MessageResult MessageBox(const std::string& title, const std::string& text,
                                      bool errorIcon, MessageButtons buttons) = 0;
+    // One of several lines to choose (a disk's directory), shown in a fixed
+    // font under a heading line, with one preselected. The chosen line's
+    // index, or -1 when cancelled.
+    virtual int ChooseFromList(const std::string& title, const std::string& heading,
+                               const std::vector<std::string>& lines, int preselected) = 0;
 
     // Clipboard text as UTF-16 code units; empty when there is none.
     virtual std::u16string ClipboardText() = 0;

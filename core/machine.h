@@ -11,6 +11,7 @@
 
 #include "cia/cia.h"
 #include "core/audio_device.h"
+#include "core/drive_slot.h"
 #include "core/host_services.h"
 #include "core/memory_state.h"
 #include "input/input.h"
@@ -73,6 +74,8 @@ struct Machine {
     CiaBus cia1Bus;
     CiaBus cia2Bus;
     AudioOutput audioOutput;
+
+    DriveSlot drive;  // drive 8: the attached disk image
 
     VideoOutput video{};
     SidTables sidTables{};

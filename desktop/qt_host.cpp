@@ -5,13 +5,16 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -401,6 +404,33 @@ MessageResult QtHost::MessageBox(const std::string& title, const std::string& te
     const int answer = box.exec();
     if (!yesNo) return MessageResult::Ok;
     return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+int QtHost::ChooseFromList(const std::string& title, const std::string& heading,
+                           const std::vector<std::string>& lines, int preselected) {
+    ShowWindow();
+    // A directory lines its columns up in the machine's fixed-width font.
+    QDialog dialog(window_.get());
+    dialog.setWindowTitle(FromUtf8(title));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* head = new QLabel(FromUtf8(heading), &dialog);
+    head->setFont(fixed);
+    head->setTextFormat(Qt::PlainText);
+    layout->addWidget(head);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("choices"));
+    list->setFont(fixed);
+    for (const std::string& line : lines) list->addItem(FromUtf8(line));
+    if (preselected >= 0 && preselected < list->count()) list->setCurrentRow(preselected);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return list->currentRow();
 }
 
 std::u16string QtHost::ClipboardText() {

@@ -91,6 +91,8 @@ public:
                                const std::string& filter) override;
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                              MessageButtons buttons) override;
+    int ChooseFromList(const std::string& title, const std::string& heading,
+                       const std::vector<std::string>& lines, int preselected) override;
 
     std::u16string ClipboardText() override;
     int64_t Milliseconds() override;

@@ -6,6 +6,8 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/image_loader.h"
+#include "files/image_loading.h"
 #include "input/input.h"
 
 namespace {
@@ -30,22 +32,30 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int LoadProgram(Machine& m, const std::string& path, bool autostart) {
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs) {
+    const ImagePath image = SplitImagePath(path);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
+
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     const auto bytes = m.host.ReadFile(path, 2 + 65536);
     if (!bytes || bytes->size() < 2) return 0;  // no complete load address: not loadable
+    PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
+    if (loadedAs) *loadedAs = path;
+    return 1;
+}
 
-    const unsigned load = (*bytes)[0] | ((*bytes)[1] << 8);
+void PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+                  const std::string& shownName, bool autostart) {
+    const unsigned load = bytes[0] | (bytes[1] << 8);
     // Straight into RAM, whatever is banked in; what would lie beyond $FFFF
     // is dropped.
-    const std::size_t count = std::min<std::size_t>(bytes->size() - 2, 65536 - load);
-    if (count != 0) std::memcpy(m.memory.ram + load, bytes->data() + 2, count);
+    const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - load);
+    if (count != 0) std::memcpy(m.memory.ram + load, bytes.data() + 2, count);
     const unsigned end = (load + count) & 0xFFFF;  // the address after the last byte
 
-    std::string name = FileNamePart(path);
-    const auto dot = name.find_last_of('.');
+    const auto dot = fileName.find_last_of('.');
     m.front.stateDialogPath =
-        "state/" + (dot == std::string::npos ? name : name.substr(0, dot)) + ".bin";
+        "state/" + (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".bin";
 
     if (autostart) {
         // The KERNAL's LOAD leaves its end pointer $AE/$AF on the address
@@ -70,6 +80,5 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart) {
         }
     }
 
-    SetStatusMessage(m, FileNamePart(path) + " loaded (" + Hex(load) + " - " + Hex(end) + ")");
-    return 1;
+    SetStatusMessage(m, shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")");
 }

@@ -2,16 +2,28 @@
 // belong there. Loading with autostart starts BASIC programs by typing RUN
 // and machine code by jumping to the load address.
 //
+// Disk and tape images and .p00 files load one of their programs the same
+// way (files/image_loading.h); a disk image also goes into drive 8.
+//
 // Not emulated: no real KERNAL load, no secondary address, no device number.
 // RAM ends at $FFFF: bytes of a file that would lie beyond it are dropped, and
 // a file too short to hold a load address is not loadable.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct Machine;
 
-// Nonzero when the file could be opened and was loaded.
-int LoadProgram(Machine& m, const std::string& path, bool autostart);
+// Nonzero when the file could be opened and was loaded. loadedAs, when
+// given, receives the path as the recent list keeps it: "dir/game.d64:NAME"
+// for a program of a disk or tape image.
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr);
+// A program file's bytes (load address, data) into RAM, started when
+// autostart is set; fileName gives the state dialog's default and the
+// status text shows shownName.
+void PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+                  const std::string& shownName, bool autostart);
 // The file part of a path: everything after its last '/' or '\'.
 std::string FileNamePart(const std::string& path);

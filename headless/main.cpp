@@ -11,6 +11,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/image_loader.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
@@ -85,6 +86,19 @@ bool FileReadable(const std::string& path) {
     return true;
 }
 
+// A disk or tape image, or a .p00 file, is taken apart before the machine
+// runs, so that a damaged one ends the run at once with its message.
+bool CheckImage(HostServices& host, const std::string& path) {
+    const ImagePath image = SplitImagePath(path);
+    if (!image.named && ImageKindOf(path) == ImageKind::Program) return true;
+    const auto bytes = host.ReadFile(image.image, kMaxImageBytes);
+    std::string error;
+    if (bytes && PeekImageProgram(*bytes, image, error)) return true;
+    std::fprintf(stderr, "tovik-headless: %s\n",
+                 bytes ? error.c_str() : ("can't read \"" + image.image + "\"").c_str());
+    return false;
+}
+
 class Runner {
 public:
     Runner(const RunOptions& options, Machine& m, SilentHost& host)
@@ -122,7 +136,11 @@ public:
             if (loadPending && options_.loadFrame <= next) {
                 loadPending = false;
                 if (!LoadProgram(m_, options_.programPath, options_.autostart)) {
-                    std::fprintf(stderr, "tovik-headless: can't load \"%s\"\n", options_.programPath.c_str());
+                    if (host_.lastMessage.empty()) {
+                        std::fprintf(stderr, "tovik-headless: can't load \"%s\"\n", options_.programPath.c_str());
+                    } else {
+                        std::fprintf(stderr, "tovik-headless: %s\n", host_.lastMessage.c_str());
+                    }
                     return kExitFile;
                 }
             }
@@ -201,12 +219,13 @@ int main(int argc, char** argv) {
 
     SilentHost host;
     SilentAudio audio;
-    for (const std::string* path : {&options.programPath, &options.loadStatePath}) {
-        if (!path->empty() && !FileReadable(*path)) {
-            std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path->c_str());
+    for (const std::string& path : {SplitImagePath(options.programPath).image, options.loadStatePath}) {
+        if (!path.empty() && !FileReadable(path)) {
+            std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path.c_str());
             return kExitFile;
         }
     }
+    if (!options.programPath.empty() && !CheckImage(host, options.programPath)) return kExitFile;
 
     auto machine = CreateMachine(host, audio);
     Machine& m = *machine;

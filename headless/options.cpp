@@ -13,7 +13,10 @@ const char* const kUsageText =
     "                         built-in images stand in for any not found)\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
-    "  --load FILE.prg        load a program once the machine has started up\n"
+    "  --load FILE            load a program once the machine has started up:\n"
+    "                         a .prg or .p00 file, or the first program of a\n"
+    "                         .d64 or .t64 image (IMAGE:NAME for a named one;\n"
+    "                         a disk image stays in drive 8 for LOAD\"...\",8)\n"
     "  --no-autostart         load it without starting it\n"
     "  --load-delay FRAMES    frames before loading (default: 150)\n"
     "  --type TEXT            type TEXT as if pasted; \\n types RETURN\n"
@@ -29,7 +32,8 @@ const char* const kUsageText =
     "\n"
     "Exit status: 0 at the frame limit; the debug port's value with\n"
     "--exit-on-debug-port; 1 for an emulation error; 2 for a bad command line;\n"
-    "3 for a file that can't be read or written; 4 when --exit-on-debug-port\n"
+    "3 for a file that can't be read or written or an image refused (the\n"
+    "message says why); 4 when --exit-on-debug-port\n"
     "saw no write within the frame limit.\n";
 
 namespace {

@@ -33,11 +33,12 @@ bool SilentHost::PresentScreen(const uint32_t* firstPixel, int strideInPixels) {
     return true;
 }
 
-// Nobody can answer: the message goes to the standard error, and a question
-// is answered no (an emulation error ends the run instead of restarting).
-MessageResult SilentHost::MessageBox(const std::string& title, const std::string& text, bool,
+// Nobody can answer: the runner reports the message where it ends the run,
+// and a question is answered no (an emulation error ends the run instead of
+// restarting).
+MessageResult SilentHost::MessageBox(const std::string&, const std::string& text, bool,
                                      MessageButtons buttons) {
-    std::fprintf(stderr, "tovik-headless: %s: %s\n", title.c_str(), text.c_str());
+    lastMessage = text;
     return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
 }
 

@@ -21,6 +21,7 @@ public:
     std::u16string clipboard;      // what a paste types
     std::string programFolder = "./";
     std::string statusText[2];
+    std::string lastMessage;  // the text of the last message box, for the runner to report
 
     bool OpenWindow(const std::string&, int w, int h, int, int) override;
     int InnerWidth() override { return innerWidth_; }
@@ -55,6 +56,11 @@ public:
     }
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                              MessageButtons buttons) override;
+    // Nobody chooses: the preselected line is taken.
+    int ChooseFromList(const std::string&, const std::string&, const std::vector<std::string>&,
+                       int preselected) override {
+        return preselected;
+    }
     std::u16string ClipboardText() override { return clipboard; }
     int64_t Milliseconds() override { return clockMs_; }
     void Sleep(int milliseconds) override { clockMs_ += milliseconds > 0 ? milliseconds : 0; }

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs each for SECONDS (default 600).
 #
 # Usage: tools/run_fuzz.sh [SECONDS] [TARGET...]
-#   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings (default: all)
+#   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings, fuzz_d64,
+#           fuzz_t64, fuzz_p00 (default: all)
 # Environment:
 #   TOVIK_FUZZ_CORPUS  corpus folder, outside the repository
 #                      (default: ../fuzz-corpus beside the checkout)
@@ -18,7 +19,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings"}
+targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00"}
 corpus_root=${TOVIK_FUZZ_CORPUS:-"$(dirname "$source_dir")/fuzz-corpus"}
 build_dir=${TOVIK_FUZZ_BUILD:-"$source_dir/build-fuzz"}
 
@@ -52,6 +53,21 @@ for target in $targets; do
     fuzz_load_program)
         max_len=65600
         cp "$build_dir/programs/"*.prg "$corpus/" 2>/dev/null || true
+        ;;
+    fuzz_d64)
+        # Mode byte 0 (a 35-track image), track 18, then the start of track 1.
+        max_len=24576
+        for image in multi chain_loop dir_loop; do
+            { printf '\0'; tail -c +$((357 * 256 + 1)) "$build_dir/images/$image.d64" | head -c $((19 * 256))
+              head -c 16384 "$build_dir/images/$image.d64"; } > "$corpus/$image.seed"
+        done
+        ;;
+    fuzz_t64)
+        cp "$build_dir/images/"*.t64 "$corpus/" 2>/dev/null || true
+        ;;
+    fuzz_p00)
+        max_len=1024
+        cp "$build_dir/images/"*.p00 "$corpus/" 2>/dev/null || true
         ;;
     esac
     echo "== $target for $seconds s (corpus $corpus)"

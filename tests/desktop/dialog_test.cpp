@@ -2,7 +2,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -105,4 +107,40 @@ TEST_F(QtHostTest, FileDialogsUseTheFilterOverwriteSilentlyAndKeepTheCurrentFold
         EXPECT_EQ(host.SaveFileDialog("Save state", folder.Folder(), "*.bin|*.bin"), existing);
     }
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(QtHostTest, ListChoiceShowsHeadingAndLinesWithTheFirstPreselected) {
+    Open();
+    const std::vector<std::string> lines = {"1    \"FIRST\"            PRG", "40   \"BIG\"              PRG",
+                                            "1    \"B1\"               PRG"};
+    QString title, heading;
+    int preselected = -2;
+    {
+        // The user takes the line as it stands, then picks the third.
+        DialogAnswer accept([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("choices"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(1)->text().toStdString(), lines[1]);
+            preselected = list->currentRow();
+            if (auto* label = dialog->findChild<QLabel*>()) heading = label->text();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(host.ChooseFromList("multi.d64", "0 \"DISK\" TV 2A", lines, 0), 0);
+    }
+    EXPECT_EQ(title.toStdString(), "multi.d64");
+    EXPECT_EQ(heading.toStdString(), "0 \"DISK\" TV 2A");
+    EXPECT_EQ(preselected, 0);
+    {
+        DialogAnswer pick([&](QWidget* dialog) {
+            dialog->findChild<QListWidget*>(QStringLiteral("choices"))->setCurrentRow(2);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(host.ChooseFromList("multi.d64", "", lines, 0), 2);
+    }
+    {
+        DialogAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+        EXPECT_EQ(host.ChooseFromList("multi.d64", "", lines, 0), -1);
+    }
 }

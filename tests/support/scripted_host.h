@@ -35,6 +35,7 @@ public:
     std::deque<MessageResult> messageAnswers;  // default: Ok for Ok boxes, No for Yes/No
     std::deque<std::string> openDialogAnswers;
     std::deque<std::string> saveDialogAnswers;
+    std::deque<int> listAnswers;  // default: the preselected line
     std::u16string clipboard;
     bool keyDown[256] = {};
     bool keyReleased[256] = {};  // consumed by KeyReleased
@@ -55,6 +56,13 @@ public:
     std::vector<int> statusFieldWidths;
     std::vector<Message> messages;
     std::vector<std::pair<std::string, std::string>> dialogs;  // (title, default path)
+    struct ListChoice {
+        std::string title;
+        std::string heading;
+        std::vector<std::string> lines;
+        int preselected;
+    };
+    std::vector<ListChoice> lists;
     std::vector<int> sleeps;
     std::vector<uint32_t> screen;  // last presented picture, kScreenWidth x kScreenHeight
     int presentCount = 0;
@@ -108,6 +116,14 @@ public:
                                const std::string& filter) override;
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                              MessageButtons buttons) override;
+    int ChooseFromList(const std::string& title, const std::string& heading,
+                       const std::vector<std::string>& lines, int preselected) override {
+        lists.push_back({title, heading, lines, preselected});
+        if (listAnswers.empty()) return preselected;
+        const int answer = listAnswers.front();
+        listAnswers.pop_front();
+        return answer;
+    }
     std::u16string ClipboardText() override { return clipboard; }
     int64_t Milliseconds() override;
     void Sleep(int milliseconds) override;

@@ -1,0 +1,67 @@
+// CpuStep on the 6502 functional test with a disk in drive 8: the drive
+// trap then stands in for JMP (indirect), which pays one look at its
+// pointer. Compare with BM_CpuStepFunctionalTest, the drive empty.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "core/machine.h"
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "files/d64.h"
+#include "files/drive_trap.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+constexpr uint16_t kStart = 0x0400;
+constexpr uint16_t kSuccessTrap = 0x3469;
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void Restart(Machine& m, const std::vector<uint8_t>& image) {
+    std::memcpy(m.memory.ram, image.data(), sizeof m.memory.ram);
+    WriteMemory(m, 0x0001, 0x00);  // RAM everywhere
+    m.cpu.PC = kStart;
+}
+
+void BM_CpuStepFunctionalTestDiskInDrive(benchmark::State& state) {
+    const std::vector<uint8_t> image = ReadAll(std::string(TOVIK_SHARED_DIR) + "/testprogs/6502_functional_test.bin");
+    std::string error;
+    auto disk = ReadD64(std::vector<uint8_t>(kD64Size35, 0), error);
+    if (image.size() != 65536 || !disk) {
+        state.SkipWithError("6502_functional_test.bin not found");
+        return;
+    }
+    ScriptedHost host;
+    ScriptedAudio audio;
+    auto machine = CreateMachine(host, audio);
+    Machine& m = *machine;
+    m.romFolder = "/nonexistent/";
+    PowerOnMemory(m);
+    BuildOpcodeTable(m);
+    AttachDisk(m, std::make_shared<const D64Disk>(std::move(*disk)));
+    Restart(m, image);
+
+    constexpr int kBatch = 10000;
+    int64_t instructions = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) CpuStep(m);
+        instructions += kBatch;
+        if (m.cpu.PC == kSuccessTrap) Restart(m, image);
+    }
+    state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions),
+                                                          benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CpuStepFunctionalTestDiskInDrive)->Unit(benchmark::kMillisecond);
+
+}  // namespace

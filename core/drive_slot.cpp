@@ -1,0 +1,9 @@
+#include "core/drive_slot.h"
+
+#include "core/machine.h"
+
+void InstallDriveTrap(Machine& m) {
+    OpcodeEntry& entry = m.opcodeTable[kOpcodeJmpIndirect];
+    if (entry.execute != m.drive.trap) m.drive.jmpIndirect = entry.execute;
+    entry.execute = m.drive.disk && m.drive.trap ? m.drive.trap : m.drive.jmpIndirect;
+}

@@ -1,0 +1,78 @@
+// What the image fuzz targets do with one input, shared by the libFuzzer
+// targets and the regression test that replays what they found. The readers
+// are pure, so an input is read, every program and listing it offers taken
+// out, and nothing else.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/cbm_name.h"
+#include "files/d64.h"
+#include "files/image_loader.h"
+#include "files/p00.h"
+#include "files/t64.h"
+
+namespace fuzz {
+
+// Everything an opened image offers: each program's file, each name found
+// by itself and as a pattern.
+inline void TakeImageApart(ImageKind kind, std::vector<uint8_t> bytes) {
+    std::string error;
+    const auto image = OpenImage(kind, std::move(bytes), "fuzz", error);
+    if (!image) return;
+    for (std::size_t i = 0; i < image->programs.size(); ++i) {
+        (void)ImageProgramFile(*image, i, "fuzz", error);
+        const std::string name = CbmToHostText(image->programs[i].name);
+        if (HostTextToCbm(name) != image->programs[i].name) __builtin_trap();
+        (void)FindImageProgram(*image, name);
+        (void)FindImageProgram(*image, name + "*");
+    }
+}
+
+// A disk image: the input's first byte picks the image size (bits 0-1) and
+// whether the rest is the whole image (bit 2) or is spread over a blank one:
+// first over track 18 (BAM and directory), the remainder from track 1 on,
+// where directory entries and chains can lead.
+inline void D64Input(const uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const uint8_t mode = data[0];
+    const std::vector<uint8_t> rest(data + 1, data + size);
+    if (mode & 4) {
+        TakeImageApart(ImageKind::Disk, rest);
+        return;
+    }
+    static constexpr std::size_t kSizes[4] = {kD64Size35, kD64Size35Errors, kD64Size40, kD64Size40Errors};
+    std::vector<uint8_t> image(kSizes[mode & 3], 0);
+    constexpr std::size_t kTrack18 = 357 * kSectorSize;  // sectors of tracks 1-17 before it
+    constexpr std::size_t kTrack18Size = 19 * kSectorSize;
+    const std::size_t directory = std::min(rest.size(), kTrack18Size);
+    std::copy_n(rest.begin(), directory, image.begin() + kTrack18);
+    std::copy(rest.begin() + static_cast<std::ptrdiff_t>(directory), rest.end(), image.begin());
+
+    std::string error;
+    const auto disk = ReadD64(image, error);
+    if (disk) {
+        (void)D64DirectoryProgram(*disk, {});
+        (void)D64HeaderLine(*disk);
+        for (const D64Entry& entry : disk->entries) {
+            (void)ReadD64File(*disk, entry, error);
+            (void)D64ListingLine(entry);
+            (void)D64DirectoryProgram(*disk, CbmNameBytes(entry.name));
+        }
+    }
+    TakeImageApart(ImageKind::Disk, std::move(image));
+}
+
+inline void T64Input(const uint8_t* data, std::size_t size) {
+    TakeImageApart(ImageKind::Tape, std::vector<uint8_t>(data, data + size));
+}
+
+inline void P00Input(const uint8_t* data, std::size_t size) {
+    TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
+}
+
+}  // namespace fuzz

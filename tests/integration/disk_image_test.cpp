@@ -1,0 +1,113 @@
+// End to end through tovik-headless: programs out of disk and tape images,
+// drive 8 in BASIC (LOAD"$",8 then LIST, LOAD"NAME",8 then RUN), and
+// damaged images refused with exit status 3 and their message. Each runs on
+// the free ROMs, and again on the original ROMs when TOVIK_REAL_ROMS names
+// a folder holding them (skipped otherwise).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/memory.h"
+#include "tests/files/image_fixtures.h"
+#include "tests/integration/headless_runner.h"
+
+namespace {
+
+using integration::HeadlessResult;
+using integration::Quote;
+using integration::RunHeadless;
+using integration::SavedState;
+using integration::ScratchFolder;
+
+enum class Roms { Free, Real };
+
+std::string RomFolder(Roms roms) {
+    if (roms == Roms::Free) return TestMachine::SharedRomFolder();
+    const char* folder = std::getenv("TOVIK_REAL_ROMS");
+    return folder ? std::string(folder) + "/" : std::string();
+}
+
+class DiskImageRun : public ::testing::TestWithParam<Roms> {
+protected:
+    void SetUp() override {
+        roms_ = RomFolder(GetParam());
+        if (roms_.empty() || !std::filesystem::exists(roms_ + kKernalRomFile)) {
+            GTEST_SKIP() << "no original ROM images: set TOVIK_REAL_ROMS to a folder holding them";
+        }
+        scratch_ = ScratchFolder();
+    }
+
+    HeadlessResult Run(const std::string& arguments) {
+        return RunHeadless("--roms " + Quote(roms_) + " " + arguments, scratch_);
+    }
+    std::string Image(const std::string& name) const { return Quote(FixturePath(name)); }
+
+    std::string roms_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+TEST_P(DiskImageRun, FirstOrNamedProgramReportsThroughTheExitPort) {
+    // The disk's first program loads "BIG" itself through the KERNAL's LOAD
+    // and checks every byte: 0 when drive 8 served it as expected.
+    const struct {
+        std::string load;
+        int status;
+    } cases[] = {
+        {"multi.d64", 0}, {"two.t64", 0}, {"multi.d64:SECOND", 22}, {"multi.d64:b?", 51}, {"one.p00", 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.load);
+        const HeadlessResult run = Run("--load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
+        EXPECT_EQ(run.status, c.status) << run.errors;
+    }
+}
+
+TEST_P(DiskImageRun, LoadDollarThenListShowsTheDirectory) {
+    const HeadlessResult run = Run("--load " + Image("multi.d64") + " --no-autostart --type " +
+                                   Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +
+                                   Quote(scratch_ + "out.bin"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    const int first = state.FindRow("1    \"FIRST\"            PRG");
+    ASSERT_GE(first, 1) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(first - 1).substr(0, 2), "0 ") << state.Screen();  // the header, in reverse
+    const char* rows[] = {"1    \"SECOND\"           PRG", "40   \"BIG\"              PRG",
+                          "1    \"NOTES\"            SEQ", "1    \"LOCKED\"           PRG<",
+                          "1    \"SPLAT\"           *PRG", "1    \"A1\"               PRG",
+                          "1    \"A2\"               PRG", "1    \"B1\"               PRG",
+                          "616 BLOCKS FREE."};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(state.ScreenRow(first + 1 + i).substr(0, std::string(rows[i]).size()), rows[i]) << state.Screen();
+    }
+}
+
+TEST_P(DiskImageRun, LoadNameThenRunRunsTheNamedProgram) {
+    const HeadlessResult run = Run("--load " + Image("multi.d64") + " --no-autostart --type " +
+                                   Quote("LOAD\"SECOND\",8\\nRUN\\n") + " --frames 900 --exit-on-debug-port");
+    EXPECT_EQ(run.status, 22) << run.errors;
+    // And LOAD"*",8,1 the first file to its own address, started by SYS.
+    const HeadlessResult star = Run("--load " + Image("single.d64") + " --no-autostart --type " +
+                                    Quote("LOAD\"*\",8,1\\nSYS49152\\n") + " --frames 900 --exit-on-debug-port");
+    EXPECT_EQ(star.status, 33) << star.errors;
+}
+
+TEST_P(DiskImageRun, DamagedImagesAreRefusedWithStatus3AndTheirMessage) {
+    for (const HostileImage& hostile : kHostileImages) {
+        SCOPED_TRACE(hostile.file);
+        const HeadlessResult run = Run("--load " + Image(hostile.file) + " --frames 10");
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.errors.find(std::string("tovik-headless: ") + hostile.messageStart), std::string::npos)
+            << run.errors;
+    }
+    const HeadlessResult missing = Run("--load " + Image("multi.d64:NOPE") + " --frames 10");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.errors.find("multi.d64 holds no program \"NOPE\""), std::string::npos) << missing.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskImages, DiskImageRun, ::testing::Values(Roms::Free, Roms::Real),
+                         [](const auto& p) { return p.param == Roms::Free ? "FreeRoms" : "RealRoms"; });
