@@ -5,6 +5,7 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/sound.h"
 #include "cpu/cpu.h"
 #include "frontend/frontend.h"
 #include "sid/audio_output.h"
@@ -17,36 +18,16 @@ void RaiseError(Machine& m, const std::string& text) {
     m.runFlags |= kRunError;
 }
 
-namespace {
-
-// The SID's cycle step does nothing at all unless sound and pacing are both
-// on: while either is off the VIC-II can take the instruction's cycles in a
-// row. Only the frame end, inside a VIC-II step, can flip the switches.
-inline bool SidClocks(const AudioOutput& out) { return (*out.soundOn != 0) & (*out.vsyncOn != 0); }
-
-}  // namespace
-
 bool MachineStep(Machine& m) {
     const int cycles = CpuStep(m);
+    // The SID is clocked when something looks at it (core/sound.h); here it
+    // is only owed the cycles.
+    m.audioOutput.owedCycles += cycles;
     int done = 0;
-    while (done < cycles) {
-        if (SidClocks(m.audioOutput)) {
-            if (!SidStep(m.sid, m.sidTables, m.audioOutput)) {
-                // The remaining cycles are not stepped and the timers not advanced.
-                RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
-                return false;
-            }
-            VicStep(m.vic, m.vicBus);
-            ++done;
-        } else {
-            // Stops early after a line start, whose frame end may have
-            // switched the sound on.
-            done += VicRun(m.vic, m.vicBus, cycles - done);
-        }
-    }
+    while (done < cycles) done += VicRun(m.vic, m.vicBus, cycles - done);
     CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles);
     CiaAdvanceTimers(m.cia2, m.cia2Bus, cycles);
-    return true;
+    return (m.runFlags & kRunError) == 0;
 }
 
 void ResetInput(Machine& m) {
@@ -64,42 +45,34 @@ bool PowerOn(Machine& m) {
     VicReset(m.vic);
     CloseAudio(m.audioOutput);
     SidReset(m.sid);
-    const AudioOpenResult audio = OpenAudio(m.sid, m.audioOutput);
-    if (audio != AudioOpenResult::Ok) {
-        // There is no silent mode: without an audio output the program ends.
-        m.host.MessageBox(audio == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
-                          AudioErrorText(m.audioOutput), true, MessageButtons::Ok);
-        m.runFlags |= kRunQuit;
-        return false;
-    }
+    // Without an audio device the machine runs silent (core/sound.h).
+    const bool sound = OpenSound(m);
     ResetInput(m);
     ResetCpu(m);
     m.runFlags = 0;
-    SetStatusMessage(m, "*ready*");
-    return true;
+    SetStatusMessage(m, sound ? "*ready*" : kNoAudioDeviceNote);
+    return sound;
 }
 
 int RunLoop(Machine& m) {
-    int status = 0;
-    if (PowerOn(m)) {
-        do {
-            MachineStep(m);
-            if (m.runFlags & kRunError) {
-                const MessageResult answer = m.host.MessageBox(
-                    "Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
-                if (answer == MessageResult::Yes) {
-                    if (!PowerOn(m)) status = 1;
-                } else {
-                    m.runFlags |= kRunQuit;
-                }
+    PowerOn(m);
+    do {
+        MachineStep(m);
+        if (m.runFlags & kRunError) {
+            const MessageResult answer =
+                m.host.MessageBox("Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
+            if (answer == MessageResult::Yes) {
+                PowerOn(m);
+            } else {
+                m.runFlags |= kRunQuit;
             }
-        } while (!(m.runFlags & kRunQuit));
-    } else {
-        status = 1;
-    }
+        }
+    } while (!(m.runFlags & kRunQuit));
     CloseAudio(m.audioOutput);
     m.host.Shutdown();
-    return status;
+    // A program ended by an emulation error the user chose not to restart
+    // from did not succeed.
+    return (m.runFlags & kRunError) ? 1 : 0;
 }
 
 int StartUp(Machine& m) {

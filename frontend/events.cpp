@@ -5,6 +5,7 @@
 #include "cia/input.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/sound.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "frontend/frontend.h"
@@ -100,8 +101,8 @@ void RunMenuCommand(Machine& m, int id) {
             settings.vsyncOn = ToggleCheck(host, kMenuVsync) ? 1 : 0;
             break;
         case kMenuSound:
-            settings.soundOn = ToggleCheck(host, kMenuSound) ? 1 : 0;
-            m.audio.SetPaused(settings.soundOn == 0);
+            // Switching on tries the device again when there is none.
+            SetSound(m, host.MenuItemChecked(kMenuSound) == 0);
             break;
         case kMenuReset: PowerOn(m); break;  // a full cold start; "*ready*" again
         default: break;

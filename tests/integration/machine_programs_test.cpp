@@ -34,7 +34,7 @@ TEST_P(VerdictProgram, ReportsPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
-                         testing::Values("smoke", "raster_irq", "collisions", "cia_timers"));
+                         testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sid_noise_silent"));
 
 // Runs a picture program to its verdict, then two more frames so that the
 // presented picture is one the program drew from top to bottom.

@@ -17,6 +17,7 @@
 #include "tools/headless/headless_host.h"
 #include "tools/headless/options.h"
 #include "tools/headless/output_files.h"
+#include "tools/headless/wav_audio.h"
 
 namespace {
 
@@ -197,7 +198,15 @@ int main(int argc, char** argv) {
     }
 
     HeadlessHost host;
-    ScriptedAudio audio;
+    // Sound only for --wav, streamed to its file as it is made.
+    const bool sound = !options.wavPath.empty();
+    ScriptedAudio silentAudio;
+    WavAudio wavAudio;
+    if (sound && !wavAudio.Create(options.wavPath, kAudioFrequency)) {
+        std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
+        return kExitFile;
+    }
+    AudioDevice& audio = sound ? static_cast<AudioDevice&>(wavAudio) : silentAudio;
     const std::string romFolder = WithTrailingSlash(options.romFolder);
     if (!CheckRomFolder(host, romFolder)) return kExitFile;
     for (const std::string* path : {&options.programPath, &options.loadStatePath}) {
@@ -218,10 +227,8 @@ int main(int argc, char** argv) {
     // Pacing and sound are off unless the sound is wanted; the clock is
     // manual, so pacing never waits. The menu's check marks follow, since
     // the paste queue restores vsyncOn from the "Vsync" item.
-    const bool sound = !options.wavPath.empty();
     m.front.settings.soundOn = sound ? 1 : 0;
     m.front.settings.vsyncOn = sound ? 1 : 0;
-    audio.keepSamples = sound;
     if (!OpenMainWindow(m)) {
         std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
         return kExitEmulationError;
@@ -238,7 +245,7 @@ int main(int argc, char** argv) {
     Runner runner(options, m, host);
     int status = runner.Run();
 
-    if (sound && !WriteWav(options.wavPath, audio.samples, kAudioFrequency)) {
+    if (sound && !wavAudio.Finish()) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }
