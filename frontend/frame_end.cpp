@@ -2,7 +2,6 @@
 // the visible window of the frame buffer, clearing it for the next frame,
 // pacing to the PAL frame rate, then the window events.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/machine.h"
