@@ -88,9 +88,11 @@ bool Quiet(const SidState& sid, const SidTables& tables) {
     }
     // With no input the integrators must stay where they are, under the
     // coefficients in use and under those the next update brings.
+    // (The record is packed: its fields are copied, never bound by reference.)
     const Integrators now{sid.lowPass, sid.bandPass};
+    const int64_t cutoffInUse = sid.cutoffCoefficient, resonanceInUse = sid.resonanceCoefficient;
     for (const auto& [cutoff, resonance] :
-         {std::pair<int64_t, int64_t>{sid.cutoffCoefficient, sid.resonanceCoefficient},
+         {std::pair<int64_t, int64_t>{cutoffInUse, resonanceInUse},
           std::pair<int64_t, int64_t>{TableCutoff(sid, tables), TableResonance(sid, tables)}}) {
         const Integrators next = FilterWithoutInput(now, cutoff, resonance);
         if (next.lowPass != now.lowPass || next.bandPass != now.bandPass) return false;
