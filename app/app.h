@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_ids.h"
+#include "core/menu_ids.h"
 
 class AudioDevice;
 struct CommandLine;

@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/sound.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
@@ -112,8 +113,8 @@ void RunMenuCommand(Machine& m, int id) {
             SaveSwitches(m);
             break;
         case kMenuSound:
-            settings.soundOn = ToggleCheck(host, kMenuSound) ? 1 : 0;
-            m.audio.SetPaused(settings.soundOn == 0 || m.front.paused != 0);
+            // Switching on tries the device again when there is none.
+            SetSound(m, host.MenuItemChecked(kMenuSound) == 0);
             SaveSwitches(m);
             break;
         case kMenuReset: PowerOn(m); break;  // a full cold start; "*ready*" again

@@ -2,21 +2,25 @@
 // the visible window of the frame buffer, clearing it for the next frame,
 // pacing to the PAL frame rate, then the window events.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/machine.h"
 #include "app/app.h"
+#include "core/sound.h"
 
 namespace {
 
-// One PAL frame in milliseconds: 1000 / 50.125.
-constexpr double kFramePeriodMs = 19.950124688279303;
+// The frame period on the host's millisecond clock, and how late a frame
+// may be before the timetable starts again.
+constexpr int64_t kFrameMs = 20;
+constexpr int64_t kMaxLateMs = 100;
 
 }  // namespace
 
 void EndFrame(Machine& m) {
     FrontEndState& front = m.front;
+    // The frame's sound first, so that it is queued before the pacing sleep.
+    const bool heard = SidBeforeFrameEnd(m);
     ++front.framesEnded;
     ++front.frameCount;
 
@@ -38,17 +42,28 @@ void EndFrame(Machine& m) {
 
     if (front.settings.vsyncOn != 0) PaceFrame(m);
     HandleEvents(m);
+    SidAfterFrameEnd(m, heard);
 }
 
 void PaceFrame(Machine& m) {
     FrontEndState& front = m.front;
     if (front.settings.vsyncOn == 0) return;
-    // A frame that took 19 ms or more is not delayed, and later frames don't
-    // catch up. The clock is monotonic; a negative e (lastFrameTime from a
-    // different clock base) is treated as no work at all.
-    const int64_t elapsed = std::max<int64_t>(0, m.host.Milliseconds() - front.lastFrameTime);
-    if (elapsed < 19) {
-        m.host.Sleep(static_cast<int>(std::lround(kFramePeriodMs - static_cast<double>(elapsed))));
+    // Frames are due every 20 ms on the clock, the machine's 20,280 cycles
+    // each: 1,014,000 cycles a second, which the sound's nominal period is
+    // made for. lastFrameTime is the moment the previous frame was due, not
+    // when its sleep ended, so a sleep that overshoots is made up by a
+    // shorter one next time and the machine keeps real time on average. A
+    // frame that is already late is not delayed; one so late that the
+    // machine must have stood still (a dialog, a stalled host) starts the
+    // timetable again from now rather than racing to catch up.
+    const int64_t now = m.host.Milliseconds();
+    const int64_t due = front.lastFrameTime + kFrameMs;
+    if (now < due) {
+        m.host.Sleep(static_cast<int>(due - now));
+        front.lastFrameTime = due;
+    } else if (now - due > kMaxLateMs) {
+        front.lastFrameTime = now;
+    } else {
+        front.lastFrameTime = due;
     }
-    front.lastFrameTime = m.host.Milliseconds();
 }

@@ -26,27 +26,26 @@ std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
 }
 
 int RunLoop(Machine& m) {
-    int status = 0;
-    if (PowerOn(m)) {
-        do {
-            MachineStep(m);
-            if (m.runFlags & kRunError) {
-                const MessageResult answer = m.host.MessageBox(
-                    "Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
-                if (answer == MessageResult::Yes) {
-                    if (!PowerOn(m)) status = 1;
-                } else {
-                    m.runFlags |= kRunQuit;
-                }
+    // Without an audio device the machine runs silent (core/sound.h).
+    PowerOn(m);
+    do {
+        MachineStep(m);
+        if (m.runFlags & kRunError) {
+            const MessageResult answer =
+                m.host.MessageBox("Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
+            if (answer == MessageResult::Yes) {
+                PowerOn(m);
+            } else {
+                m.runFlags |= kRunQuit;
             }
-        } while (!(m.runFlags & kRunQuit));
-    } else {
-        status = 1;
-    }
+        }
+    } while (!(m.runFlags & kRunQuit));
     CloseAudio(m.audioOutput);
     SaveWindowSize(m);
     m.host.Shutdown();
-    return status;
+    // A program ended by an emulation error the user chose not to restart
+    // from did not succeed.
+    return (m.runFlags & kRunError) ? 1 : 0;
 }
 
 int StartUp(Machine& m, const CommandLine& commandLine) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/menu_ids.h"
+#include "core/menu_ids.h"
 #include "app/settings_file.h"
 #include "core/driver.h"
 #include "core/host_services.h"
@@ -41,6 +41,7 @@ std::string SettingsPath(HostServices& host, const std::string& programFolder) {
 
 bool OpenSettingsToWrite(Machine& m, SettingsFile& file) {
     const std::string& path = m.front.settingsPath;
+    if (path.empty()) return false;  // a machine without a settings file keeps none
     if (file.Open(m.host, path)) return true;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;

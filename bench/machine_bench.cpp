@@ -2,10 +2,11 @@
 // VIC-II, SID, CIAs and the frame end (without copying the picture out, as
 // the headless runner does), one frame per iteration.
 //   BM_MachineIdleReady           sound and pacing off: frames per host second
-//                                 (target 7,500 or more)
+//                                 (target 8,000 or more; the silent SID is
+//                                 never touched on this screen)
 //   BM_MachineIdleReadySoundPaced sound and pacing on, the clock manual so
 //                                 pacing never waits: multiples of real time,
-//                                 50.125 frames a second (target 60x)
+//                                 50 frames a second (target 60x)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double kPalFramesPerSecond = 50.125;
+constexpr double kPalFramesPerSecond = 50.0;  // paced at 20 ms a frame
 constexpr int kStartupFrames = 150;
 
 struct ReadyMachine {

@@ -1,5 +1,6 @@
-// SID speed: SidClock alone, and SidStep with the decimation and a silent
-// device, with all three voices sounding and one routed through the filter.
+// SID speed: SidClock alone, SidStep with the box filter and a silent
+// device, with all three voices sounding and one routed through the filter;
+// and the silent catch-up of a chip nobody listens to.
 // Each iteration is one PAL frame of cycles, begun with the writes a music
 // routine makes once a frame: notes change every few frames with the gate
 // released a frame before, so the envelopes keep moving through attack,
@@ -11,6 +12,7 @@
 #include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
+#include "sid/sid_catch_up.h"
 
 namespace {
 
@@ -88,11 +90,9 @@ BENCHMARK(BM_SidClockNoise);
 void BM_SidStep(benchmark::State& state) {
     BusySid s;
     ScriptedAudio device;
-    uint8_t on = 1;
     AudioOutput out;
     out.device = &device;
-    out.soundOn = &on;
-    out.vsyncOn = &on;
+    OpenAudio(s.sid, out);
     for (auto _ : state) {
         s.PlayFrame();
         bool ok = true;
@@ -102,5 +102,35 @@ void BM_SidStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
 }
 BENCHMARK(BM_SidStep);
+
+// A silent chip read once a frame for voice 3's noise (gate off, nothing
+// sounding): each frame's cycles are jumped over, not clocked.
+void BM_SidCatchUpNoiseReadEachFrame(benchmark::State& state) {
+    std::unique_ptr<SidTables> tables = std::make_unique<SidTables>();
+    BuildSidTables(*tables);
+    SidState sid{};
+    SidReset(sid);
+    SidWriteRegister(sid, 14, 0xFF);
+    SidWriteRegister(sid, 15, 0xFF);
+    SidWriteRegister(sid, 18, 0x80);
+    for (auto _ : state) {
+        SidCatchUp(sid, *tables, kCyclesPerFrame);
+        benchmark::DoNotOptimize(SidReadRegister(sid, 27));
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidCatchUpNoiseReadEachFrame);
+
+// The busy tune with nobody listening: the catch-up clocks every cycle.
+void BM_SidCatchUpBusy(benchmark::State& state) {
+    BusySid s;
+    for (auto _ : state) {
+        s.PlayFrame();
+        SidCatchUp(s.sid, *s.tables, kCyclesPerFrame);
+        benchmark::DoNotOptimize(s.sid.lowPass);
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidCatchUpBusy);
 
 }  // namespace

@@ -23,6 +23,12 @@ public:
     virtual int64_t QueuedBytes() = 0;
     // Appends samples to the device queue; negative on failure.
     virtual int Queue(const int16_t* samples, int count) = 0;
+    // Drops everything queued and not yet played.
+    virtual void ClearQueue() = 0;
+    // Whether the device plays its queue in real time. The audio output
+    // then watches the queue's depth and keeps it near its target; a device
+    // that writes a file takes the stream at its nominal rate.
+    virtual bool PlaysInRealTime() { return true; }
     // The library's last error message.
     virtual std::string ErrorText() = 0;
 };

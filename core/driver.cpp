@@ -5,6 +5,7 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/sound.h"
 #include "cpu/cpu.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
@@ -18,36 +19,16 @@ void RaiseError(Machine& m, const std::string& text) {
     m.runFlags |= kRunError;
 }
 
-namespace {
-
-// The SID's cycle step does nothing at all unless sound and pacing are both
-// on: while either is off the VIC-II can take the instruction's cycles in a
-// row. Only the frame end, inside a VIC-II step, can flip the switches.
-inline bool SidClocks(const AudioOutput& out) { return (*out.soundOn != 0) & (*out.vsyncOn != 0); }
-
-}  // namespace
-
 bool MachineStep(Machine& m) {
     const int cycles = CpuStep(m);
+    // The SID is clocked when something looks at it (core/sound.h); here it
+    // is only owed the cycles.
+    m.audioOutput.owedCycles += cycles;
     int done = 0;
-    while (done < cycles) {
-        if (SidClocks(m.audioOutput)) {
-            if (!SidStep(m.sid, m.sidTables, m.audioOutput)) {
-                // The remaining cycles are not stepped and the timers not advanced.
-                RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
-                return false;
-            }
-            VicStep(m.vic, m.vicBus);
-            ++done;
-        } else {
-            // Stops early after a line start, whose frame end may have
-            // switched the sound on.
-            done += VicRun(m.vic, m.vicBus, cycles - done);
-        }
-    }
+    while (done < cycles) done += VicRun(m.vic, m.vicBus, cycles - done);
     CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles);
     CiaAdvanceTimers(m.cia2, m.cia2Bus, cycles);
-    return true;
+    return (m.runFlags & kRunError) == 0;
 }
 
 void ResetInput(Machine& m) {
@@ -66,17 +47,11 @@ bool PowerOn(Machine& m) {
     VicReset(m.vic);
     CloseAudio(m.audioOutput);
     SidReset(m.sid);
-    const AudioOpenResult audio = OpenAudio(m.sid, m.audioOutput);
-    if (audio != AudioOpenResult::Ok) {
-        // There is no silent mode: without an audio output the program ends.
-        m.host.MessageBox(audio == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
-                          AudioErrorText(m.audioOutput), true, MessageButtons::Ok);
-        m.runFlags |= kRunQuit;
-        return false;
-    }
+    // Without an audio device the machine runs silent (core/sound.h).
+    const bool sound = OpenSound(m);
     ResetInput(m);
     ResetCpu(m);
     m.runFlags = 0;
-    SetStatusMessage(m, m.readyText);
-    return true;
+    SetStatusMessage(m, sound ? m.readyText : kNoAudioDeviceNote);
+    return sound;
 }

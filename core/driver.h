@@ -4,12 +4,12 @@
 // One machine step, drawn once:
 //
 //   CpuStep ──> n cycles (interrupt entry + instruction + extra cycles)
-//     for each of the n cycles:
-//       SidStep      (false on an audio failure: the step ends at once)
-//       VicStep      (at the start of line 0 it calls EndFrame, which presents,
-//                     paces and handles the host's events and menu commands)
-//     (while sound or pacing is off SidStep does nothing, and VicRun takes
-//      the cycles in a row, stopping after a line start)
+//     the SID is owed the n cycles (it is clocked when a register is read or
+//     written, and at the frame end while heard: core/sound.h)
+//   VicRun(n)      the VIC-II's n cycles in a row, stopping after a line start;
+//                  at the start of line 0 it calls EndFrame, which makes the
+//                  frame's sound, presents, paces and handles the host's
+//                  events and menu commands
 //   CiaAdvanceTimers(CIA1, n)
 //   CiaAdvanceTimers(CIA2, n)
 #pragma once
@@ -18,9 +18,10 @@
 
 struct Machine;
 
+// False when the step raised an emulation error.
 bool MachineStep(Machine& m);
-// Cold start. False when the audio output could not be opened; the message box
-// has been shown and the quit bit set.
+// Cold start. False when there is no audio device: the machine runs without
+// sound (core/sound.h).
 bool PowerOn(Machine& m);
 // Input state, key maps, palette and frame buffer back to their start.
 void ResetInput(Machine& m);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cia/cia.h"
+#include "core/sound.h"
 #include "sid/sid.h"
 #include "vic/vic.h"
 
@@ -32,6 +33,7 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
     case 0x0: case 0x1: case 0x2: case 0x3:
         return VicReadRegister(m.vic, m.vicBus, address & 0x3F);
     case 0x4: case 0x5: case 0x6: case 0x7:
+        CatchUpSid(m);  // OSC3/ENV3 as of this cycle
         return SidReadRegister(m.sid, address & 0x1F);
     case 0x8: case 0x9: case 0xA: case 0xB:
         return m.memory.colourRam[address & 0x3FF];
@@ -52,6 +54,7 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         VicWriteRegister(m.vic, m.vicBus, address & 0x3F, value);
         break;
     case 0x4: case 0x5: case 0x6: case 0x7:
+        CatchUpSid(m);  // the cycles before the write ran with the old value
         SidWriteRegister(m.sid, address & 0x1F, value);
         if ((address == 0xD7FF) & (m.debugPortOn != 0)) m.debugPortValue = value;
         break;

@@ -53,6 +53,10 @@ int SdlAudio::Queue(const int16_t* samples, int count) {
     return SDL_QueueAudio(device_, samples, static_cast<uint32_t>(count) * sizeof(int16_t));
 }
 
+void SdlAudio::ClearQueue() {
+    if (device_ != 0) SDL_ClearQueuedAudio(device_);
+}
+
 std::string SdlAudio::ErrorText() {
     const char* text = SDL_GetError();
     return text != nullptr ? std::string(text) : std::string();

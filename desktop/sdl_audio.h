@@ -20,6 +20,7 @@ public:
     void SetPaused(bool paused) override;
     int64_t QueuedBytes() override;
     int Queue(const int16_t* samples, int count) override;
+    void ClearQueue() override;
     std::string ErrorText() override;
 
 private:

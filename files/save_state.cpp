@@ -6,6 +6,7 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/sound.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ static_assert(sizeof(CiaState) * 2 + sizeof(CpuState) + sizeof(VicState) + sizeo
               "the state file is the six records back to back");
 
 std::size_t SaveState(Machine& m, const std::string& path) {
+    CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
     std::vector<uint8_t> image(kStateFileSize);
@@ -50,6 +52,9 @@ std::size_t LoadState(Machine& m, const std::string& path) {
     if (!image) return 0;
     m.front.stateDialogPath = path;
     ResetInput(m);
+    // A short file leaves the SID's record as it was, so it must be up to
+    // date; the loaded chip then owes nothing.
+    CatchUpSid(m);
 
     // No check of size or content: a short file fills the blocks up to its
     // end and leaves the rest as it was. The chips keep every index they take

@@ -19,6 +19,7 @@
 #include "headless/silent_host.h"
 #include "headless/options.h"
 #include "headless/output_files.h"
+#include "headless/wav_audio.h"
 
 namespace {
 
@@ -218,7 +219,15 @@ int main(int argc, char** argv) {
     }
 
     SilentHost host;
-    SilentAudio audio;
+    // Sound only for --wav, streamed to its file as it is made.
+    const bool sound = !options.wavPath.empty();
+    SilentAudio silentAudio;
+    WavAudio wavAudio;
+    if (sound && !wavAudio.Create(options.wavPath, kAudioFrequency)) {
+        std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
+        return kExitFile;
+    }
+    AudioDevice& audio = sound ? static_cast<AudioDevice&>(wavAudio) : silentAudio;
     for (const std::string& path : {SplitImagePath(options.programPath).image, options.loadStatePath}) {
         if (!path.empty() && !FileReadable(path)) {
             std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path.c_str());
@@ -239,10 +248,8 @@ int main(int argc, char** argv) {
     // Pacing and sound are off unless the sound is wanted; the clock is
     // manual, so pacing never waits. The menu's check marks follow, since
     // the paste queue restores vsyncOn from the "Vsync" item.
-    const bool sound = !options.wavPath.empty();
     m.front.settings.soundOn = sound ? 1 : 0;
     m.front.settings.vsyncOn = sound ? 1 : 0;
-    audio.keepSamples = sound;
     if (!OpenMainWindow(m)) {
         std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
         return kExitEmulationError;
@@ -259,7 +266,7 @@ int main(int argc, char** argv) {
     Runner runner(options, m, host);
     int status = runner.Run();
 
-    if (sound && !WriteWav(options.wavPath, audio.samples, kAudioFrequency)) {
+    if (sound && !wavAudio.Finish()) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }

@@ -12,10 +12,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 }  // namespace
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
@@ -98,30 +94,4 @@ bool ReadPng(const std::string& path, std::vector<uint32_t>& pixels, int& width,
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
-}
-
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int sampleRate) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    auto text = [&](const char* four) { out.insert(out.end(), four, four + 4); };
-    text("RIFF");
-    PutLittleEndian(out, 36 + dataBytes, 4);
-    text("WAVE");
-    text("fmt ");
-    PutLittleEndian(out, 16, 4);                               // format chunk size
-    PutLittleEndian(out, 1, 2);                                // PCM
-    PutLittleEndian(out, 1, 2);                                // mono
-    PutLittleEndian(out, static_cast<uint32_t>(sampleRate), 4);
-    PutLittleEndian(out, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    PutLittleEndian(out, 2, 2);                                // bytes per sample frame
-    PutLittleEndian(out, 16, 2);                               // bits per sample
-    text("data");
-    PutLittleEndian(out, dataBytes, 4);
-    for (const int16_t sample : samples) PutLittleEndian(out, static_cast<uint16_t>(sample), 2);
-
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
-    return std::fflush(file.get()) == 0 && written;
 }

@@ -1,4 +1,5 @@
-// The runner's output files: the picture as PNG and the sound as WAV.
+// The runner's picture files: PNG out and in (the sound goes to its WAV
+// file as it is made: wav_audio.h).
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 // green 8-15, blue 16-23), written as an 8-bit RGB PNG. False when the file
 // can't be written.
 bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height);
-
-// Mono 16-bit PCM WAV at the given rate. False when the file can't be written.
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int sampleRate);
 
 // Reads an 8-bit RGB or RGBA PNG into pixels packed as above; false when the
 // file is missing or not such a PNG.

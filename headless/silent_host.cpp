@@ -41,8 +41,3 @@ MessageResult SilentHost::MessageBox(const std::string&, const std::string& text
     lastMessage = text;
     return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
 }
-
-int SilentAudio::Queue(const int16_t* data, int count) {
-    if (keepSamples && count > 0) samples.insert(samples.end(), data, data + count);
-    return 0;
-}

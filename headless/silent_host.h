@@ -80,17 +80,14 @@ private:
     int64_t clockMs_ = 0;
 };
 
-// An audio device that plays nothing and, while asked to, keeps what is
-// queued (the runner's --wav).
+// An audio device that plays nothing (the runner's --wav has its own).
 class SilentAudio : public AudioDevice {
 public:
-    bool keepSamples = false;
-    std::vector<int16_t> samples;
-
     AudioOpenResult Open() override { return AudioOpenResult::Ok; }
     void Close() override {}
     void SetPaused(bool) override {}
     int64_t QueuedBytes() override { return 0; }
-    int Queue(const int16_t* data, int count) override;
+    void ClearQueue() override {}
+    int Queue(const int16_t*, int) override { return 0; }
     std::string ErrorText() override { return {}; }
 };

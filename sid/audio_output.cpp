@@ -1,40 +1,111 @@
 // The SID's samples on their way to the audio device.
 #include "sid/audio_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr unsigned kLastSlot = kSidSampleBufferLength - 1;
-}  // namespace
 
-// Every cyclesPerSample-th clock: the sample goes to the next slot of the
-// buffer, and a full buffer to the device.
-bool KeepSample(SidState& sid, AudioOutput& out, int16_t sample) {
-    unsigned index = static_cast<unsigned>(out.sampleIndex);
-    if (index > kLastSlot) index = kLastSlot;
-    sid.sampleBuffer[index] = sample;
-    if (index < kLastSlot) {
-        out.sampleIndex = static_cast<int>(index + 1);
-        return true;
-    }
-    out.sampleIndex = static_cast<int>(kLastSlot);
-    // The buffer is full. While the device still holds 4096 bytes or more the
-    // newest sample keeps replacing the last slot: samples are dropped rather
-    // than letting the delay grow when the emulation runs ahead of the device.
-    if (out.device->QueuedBytes() >= kAudioQueueThresholdBytes) return true;
+constexpr int kLastSlot = kSidSampleBufferLength - 1;
+
+// The next period: its whole cycles, with the fraction carried over.
+void StartPeriod(AudioOutput& out) {
+    const uint64_t end = uint64_t{out.fraction} + out.period;
+    out.periodCycles = static_cast<int32_t>(end >> 32);
+    out.fraction = static_cast<uint32_t>(end);
+    out.cyclesLeft = out.periodCycles;
+    out.sum = 0;
+}
+
+// The mean of the period's outputs, rounded to the nearest.
+int16_t Mean(int64_t sum, int32_t cycles) {
+    const int64_t n = std::max<int32_t>(cycles, 1);
+    const int64_t mean = sum >= 0 ? (sum + n / 2) / n : -((-sum + n / 2) / n);
+    return static_cast<int16_t>(std::clamp<int64_t>(mean, -32767, 32767));
+}
+
+// A full buffer to the device. A device that plays in real time and has run
+// dry first gets back the latency it lost, as silence; one that holds more
+// than 250 ms is cleared once.
+bool QueueBuffer(SidState& sid, AudioOutput& out) {
     int16_t buffer[kSidSampleBufferLength];  // the record is packed: copy to aligned storage
     std::memcpy(buffer, sid.sampleBuffer, sizeof buffer);
+    if (out.realTime) {
+        int64_t depth = out.device->QueuedBytes() / 2;
+        if (depth > kAudioClearDepth) {
+            out.device->ClearQueue();
+            ++out.stats.clears;
+            depth = 0;
+        } else if (depth == 0) {
+            ++out.stats.dryQueues;
+        }
+        if (depth == 0) {
+            static const int16_t kSilence[kAudioTargetDepth] = {};
+            constexpr int kSilenceLength = static_cast<int>(sizeof kSilence / sizeof kSilence[0]);
+            if (out.device->Queue(kSilence, kSilenceLength) < 0) return false;
+            out.stats.silenceQueued += kSilenceLength;
+        }
+    }
     if (out.device->Queue(buffer, kSidSampleBufferLength) < 0) return false;
+    out.stats.samplesQueued += kSidSampleBufferLength;
+    ++out.stats.buffersQueued;
+    return true;
+}
+
+}  // namespace
+
+void ResetAudioOutput(AudioOutput& out) {
+    out.period = kNominalSamplePeriod;
+    out.fraction = 0;
+    out.sampleIndex = 0;
+    out.smoothedDepth = kAudioTargetDepth;
+    StartPeriod(out);
+}
+
+bool KeepSample(SidState& sid, AudioOutput& out) {
+    const int16_t sample = Mean(out.sum, out.periodCycles);
+    StartPeriod(out);
+    ++out.stats.samplesKept;
+    const int index = std::clamp(out.sampleIndex, 0, kLastSlot);
+    sid.sampleBuffer[index] = sample;
+    if (index < kLastSlot) {
+        out.sampleIndex = index + 1;
+        return true;
+    }
+    // The buffer is full. If the device refuses it, the index stays on the
+    // last slot and the next sample offers the buffer again.
+    out.sampleIndex = kLastSlot;
+    if (!QueueBuffer(sid, out)) return false;
     out.sampleIndex = 0;
     return true;
 }
 
+void AdjustSamplePeriod(AudioOutput& out) {
+    if (!out.realTime || !out.deviceOpen) return;
+    // The depth seen at a frame end swings with the device's periods: a
+    // running mean over about eight frames steadies it. The period then
+    // moves in proportion to the distance from the target, the full 0.5%
+    // at half the target away: a deeper queue means samples come too fast,
+    // so each one spans more cycles.
+    const double depth = static_cast<double>(out.device->QueuedBytes() / 2);
+    out.smoothedDepth += (depth - out.smoothedDepth) / 8.0;
+    const double error = (out.smoothedDepth - kAudioTargetDepth) / (0.5 * kAudioTargetDepth);
+    const double adjust = std::clamp(error * kAudioMaxAdjust, -kAudioMaxAdjust, kAudioMaxAdjust);
+    out.period = static_cast<uint64_t>(static_cast<double>(kNominalSamplePeriod) * (1.0 + adjust));
+}
+
 AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out) {
     const AudioOpenResult result = out.device->Open();
+    out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
+    out.realTime = out.device->PlaysInRealTime() ? 1 : 0;
     if (result == AudioOpenResult::Ok) sid.audioDevice = 1;
+    ResetAudioOutput(out);
     return result;
 }
 
-void CloseAudio(AudioOutput& out) { out.device->Close(); }
+void CloseAudio(AudioOutput& out) {
+    out.device->Close();
+    out.deviceOpen = 0;
+}
 
 std::string AudioErrorText(AudioOutput& out) { return out.device->ErrorText(); }

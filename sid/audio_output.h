@@ -1,10 +1,35 @@
-// Feeding the SID's samples to the audio device: one sample kept in every
-// cyclesPerSample (43) clocks, 512 kept samples per queued buffer, and no new
-// buffer while the device already holds 4096 bytes or more (the last slot is
-// overwritten instead, so the delay never grows). Nothing is clocked unless
-// sound and pacing are both on. The two counters below are process-wide in
-// spirit (not reset by power-on, not saved) and are kept in range whatever a
-// loaded state's cyclesPerSample holds; a period below 1 counts as 43.
+// Feeding the SID's samples to the audio device at the device's own rate.
+//
+// The device plays 22,500 samples a second; the machine, paced at 20 ms a
+// frame, runs 1,014,000 cycles a second. So one sample spans a fractional
+// period of about 45.07 cycles, and each kept sample is the mean of
+// SidClock's outputs over its period (a box filter: it keeps the average of
+// what the chip produced rather than one value in 45, which would let the
+// chip's high tones fold back as aliases). Full buffers of 512 samples go to
+// the device's queue whole: no sample is ever overwritten or dropped.
+//
+// Once a frame the period is nudged, by at most 0.5%, from the depth of the
+// device's queue against a target of 768 samples (34 ms). The depth is taken
+// at the frame end before the frame's samples join the queue, so it is the
+// queue's low point: samples arrive in whole 512-sample buffers at frame
+// ends, 20 ms apart, while the device takes whole 512-sample periods every
+// 22.8 ms, so between two frame ends the queue holds from the target up to
+// about two buffers more (34 to 57 ms, 45 ms on average). A low point of a
+// buffer and a half leaves room for frames a few milliseconds late and for
+// the rate control's own wobble, and keeps what is queued under 60 ms.
+// Bounds: a queue found empty when a buffer arrives has run dry, and the
+// lost latency is restored with silence (which the device was playing
+// anyway) before the buffer; a queue above 250 ms (after a stall, a dialog,
+// a device that stopped) is cleared once, so the delay never grows.
+//
+// Without a real-time device (the headless runner writing a WAV file) the
+// period stays at its nominal value and nothing is adjusted, so a recording
+// lasts as long as the emulated time it holds and a note has the pitch of the
+// machine's clock.
+//
+// None of this is saved: state files keep `cyclesPerSample` at 43 and the
+// record's `sampleBuffer` as before; the fractional period and the
+// accumulator live here.
 #pragma once
 
 #include <cstdint>
@@ -13,40 +38,74 @@
 #include "core/audio_device.h"
 #include "sid/sid.h"
 
+// The machine's cycles per second at 20 ms frames of 20,280 cycles.
+constexpr int64_t kPacedCyclesPerSecond = 1014000;
+// The nominal period in cycles per sample, as a 32.32 fixed-point value.
+constexpr uint64_t kNominalSamplePeriod = (uint64_t{kPacedCyclesPerSecond} << 32) / kAudioFrequency;
+// Target and bounds of the device queue, in samples.
+constexpr int64_t kAudioTargetDepth = 768;  // 34 ms
+constexpr int64_t kAudioClearDepth = kAudioFrequency / 4;  // 250 ms
+// The largest nudge of the period, as a fraction of it.
+constexpr double kAudioMaxAdjust = 0.005;
+
+struct AudioStats {
+    int64_t samplesKept = 0;     // samples made from the chip's output
+    int64_t samplesQueued = 0;   // of those, handed to the device
+    int64_t silenceQueued = 0;   // silence put back after running dry
+    int64_t buffersQueued = 0;
+    int64_t dryQueues = 0;       // buffers that found the queue empty
+    int64_t clears = 0;          // queues cleared above 250 ms
+};
+
 struct AudioOutput {
     AudioDevice* device = nullptr;
     const uint8_t* soundOn = nullptr;  // HostSettings switches
     const uint8_t* vsyncOn = nullptr;
-    int decimationCounter = 0;  // not reset by power-on, not saved
-    int sampleIndex = 0;
+    // The device plays in real time: its queue is watched and the period
+    // adjusted (AudioDevice::PlaysInRealTime, taken when it opens).
+    uint8_t realTime = 1;
+    uint8_t deviceOpen = 0;
+    // No device: its failure has been shown (once per machine), and the
+    // sound switched off for it, to come back when the device does.
+    uint8_t missingShown = 0;
+    uint8_t offForMissing = 0;
+    // SID cycles the machine has run that the chip has not been clocked for
+    // yet (the core brings it up to date; see core/sid_sync.h).
+    int64_t owedCycles = 0;
+
+    // The box filter: the sum of SidClock's outputs in the current period,
+    // the whole cycles of that period still to come and its length, and the
+    // fraction of a cycle carried to the next period.
+    int64_t sum = 0;
+    int32_t cyclesLeft = 0;
+    int32_t periodCycles = 0;
+    uint64_t period = kNominalSamplePeriod;  // 32.32 fixed point
+    uint32_t fraction = 0;
+    int sampleIndex = 0;  // next slot of sid.sampleBuffer
+    double smoothedDepth = kAudioTargetDepth;
+    AudioStats stats;
 };
 
-constexpr int64_t kAudioQueueThresholdBytes = 4096;
+// The filter and buffer back to the start of a period and an empty buffer,
+// the period nominal. Called when the device is (re)opened.
+void ResetAudioOutput(AudioOutput& out);
 
-// A kept sample into the buffer, and the full buffer to the device
-// (audio_output.cpp). False when queueing failed.
-bool KeepSample(SidState& sid, AudioOutput& out, int16_t sample);
+// The sample at the end of a period into the buffer, and the full buffer to
+// the device (audio_output.cpp). False when queueing failed.
+bool KeepSample(SidState& sid, AudioOutput& out);
 
-// One cycle. False when queueing failed: ErrorText() of the device says why.
-// Inline, as it runs once per processor cycle.
+// One SID cycle whose output is heard. False when queueing failed:
+// AudioErrorText says why. Inline, as it runs once per cycle.
 [[gnu::always_inline]] inline bool SidStep(SidState& sid, const SidTables& tables, AudioOutput& out) {
-    // Without sound or without pacing the whole chip stands still: envelopes,
-    // oscillators and the OSC3/ENV3 read-back freeze until both are on again.
-    if (*out.soundOn == 0 || *out.vsyncOn == 0) return true;
-    const int16_t sample = SidClock(sid, tables);
-
-    // One sample kept in every cyclesPerSample clocks. The machine always
-    // uses 43; a loaded state with a period below 1 gets 43 too.
-    const unsigned period = sid.cyclesPerSample > 0 ? static_cast<unsigned>(sid.cyclesPerSample)
-                                                    : unsigned{kSidCyclesPerSample};
-    unsigned counter = static_cast<unsigned>(out.decimationCounter) + 1u;
-    if (counter >= period) [[unlikely]]
-        counter %= period;  // also pulls a stale counter back into range
-    out.decimationCounter = static_cast<int>(counter);
-    if (counter != 0) [[likely]]
+    out.sum += SidClock(sid, tables);
+    if (--out.cyclesLeft > 0) [[likely]]
         return true;
-    return KeepSample(sid, out, sample);
+    return KeepSample(sid, out);
 }
+
+// Once a frame while sound is heard: the period follows the queue's depth.
+void AdjustSamplePeriod(AudioOutput& out);
+
 AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out);
 void CloseAudio(AudioOutput& out);
 std::string AudioErrorText(AudioOutput& out);

@@ -8,14 +8,17 @@
 // the analogue quirks of the real filter.
 //
 // Calling order: BuildSidTables once per machine, SidReset at power-on, then
-// SidStep (audio_output.h) once per processor cycle, which runs SidClock while
-// sound and pacing are both on.
+// one SidClock per processor cycle, in runs: SidStep (audio_output.h) while
+// the sound is heard, SidCatchUp (sid_catch_up.h) while it is not. The core
+// runs them when a register is read or written and at frame ends
+// (core/sound.h), so the chip keeps time whatever the switches say.
 //
 //   sid_tables.cpp     BuildCombinedTable, BuildSidTables
 //   sid_registers.cpp  SidReset, SidWriteRegister, SidReadRegister
 //   sid_clock.h        SidClock: envelopes, oscillators, waveforms, mixer, filter
 //   sid.cpp            SidClock's rare work: envelope steps, coefficient updates
-//   audio_output.cpp   SidStep and the audio device
+//   sid_catch_up.cpp   SidCatchUp: silent cycles, by jumps while quiet
+//   audio_output.cpp   SidStep, the box filter, the rate control and the device
 #pragma once
 
 #include <cstdint>

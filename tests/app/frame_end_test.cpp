@@ -51,12 +51,17 @@ TEST_F(FrameEnd, PresentsTheVisibleWindowAndClearsTheBuffer) {
                             [](uint32_t p) { return p == 0; }));
 }
 
-TEST_F(FrameEnd, PacesToTwentyMillisecondsWithoutCatchingUp) {
+// Frames are due every 20 ms from the moment the previous one was due.
+TEST_F(FrameEnd, PacesToTwentyMillisecondDeadlines) {
     const struct {
         int64_t workMs;
         std::vector<int> sleeps;
+        int64_t next;  // lastFrameTime afterwards
     } cases[] = {
-        {0, {20}}, {5, {15}}, {18, {2}}, {19, {}}, {25, {}},
+        {0, {20}, 1020}, {5, {15}, 1020}, {18, {2}, 1020}, {19, {1}, 1020},
+        {25, {}, 1020},    // late: no sleep, the next frame is due as before
+        {120, {}, 1020},   // 100 ms late: still made up
+        {121, {}, 1121},   // later than that: the timetable starts again from now
     };
     for (const auto& c : cases) {
         TestMachine machine;
@@ -66,8 +71,22 @@ TEST_F(FrameEnd, PacesToTwentyMillisecondsWithoutCatchingUp) {
         machine.host.clockMs += c.workMs;
         EndFrame(mm);
         EXPECT_EQ(machine.host.sleeps, c.sleeps) << c.workMs;
-        EXPECT_EQ(mm.front.lastFrameTime, machine.host.clockMs) << "taken after the sleep";
+        EXPECT_EQ(mm.front.lastFrameTime, c.next) << c.workMs;
     }
+}
+
+// A sleep that overshoots, or a late frame, is made up by the frames after
+// it: fifty frames still take one second.
+TEST_F(FrameEnd, OvershootingSleepsAreMadeUp) {
+    t.host.clockMs = 1000;
+    m.front.lastFrameTime = 1000;
+    for (int frame = 0; frame < 50; ++frame) {
+        t.host.clockMs += frame == 10 ? 30 : 4;  // one slow frame
+        PaceFrame(m);
+        t.host.clockMs += 2;                     // every sleep 2 ms too long
+    }
+    EXPECT_EQ(m.front.lastFrameTime, 2000);
+    EXPECT_LE(t.host.clockMs, 2002);
 }
 
 TEST_F(FrameEnd, NoPacingWhenVsyncIsOff) {

@@ -8,6 +8,7 @@
 
 #include "core/driver.h"
 #include "core/memory.h"
+#include "core/sound.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -44,29 +45,28 @@ TEST(MachineStep, AnInstructionOfNCyclesStepsEveryChipNTimes) {
     }
 }
 
-TEST(MachineStep, AnAudioFailureEndsTheStepBeforeTheVicAndTimers) {
+// The frame's samples are made at its end: a device that refuses them
+// raises the emulation error there, and that step reports the failure.
+TEST(MachineStep, AnAudioFailureRaisesTheErrorAtTheFrameEnd) {
     TestMachine t{""};
     Machine& m = *t;
     PowerOnWithRunningTimer(m);
-    Program(m, {0xEA});
-    // The next SID clock completes a buffer, and the device refuses it.
-    m.audioOutput.sampleIndex = 511;
-    m.audioOutput.decimationCounter = m.sid.cyclesPerSample - 1;
+    Program(m, {0x4C, 0x00, 0xC0});  // JMP $C000
     t.audio.failQueue = true;
     t.audio.error = "device gone";
-    const VicState vicBefore = m.vic;
-    const uint16_t timerBefore = m.cia1.timerA.counter;
-    EXPECT_FALSE(MachineStep(m));
+    bool failed = false;
+    for (int step = 0; step < 100000 && !failed; ++step) failed = !MachineStep(m);
+    ASSERT_TRUE(failed);
     EXPECT_EQ(m.runFlags & kRunError, kRunError);
     EXPECT_EQ(m.errorText, "SID: device gone");
-    EXPECT_EQ(m.vic.cycle, vicBefore.cycle) << "the SID step comes first in each cycle";
-    EXPECT_EQ(m.cia1.timerA.counter, timerBefore);
+    EXPECT_EQ(m.audioOutput.owedCycles, 0) << "the chip is still brought up to date";
 }
 
-// With sound off the SID's step does nothing, and the VIC-II takes each
-// instruction's cycles in a row. The machine must come out exactly as when
-// the SID is clocked and every cycle is stepped one by one: the same records
-// after every instruction, the same memory and picture at every frame end.
+// With sound off the SID is clocked only when a program looks at it (or
+// after a second), silently and by jumps while quiet; with sound on, at
+// every frame end through the audio output. The machine must come out the
+// same either way: the same records after every instruction, the same
+// memory, picture and SID (but for its sample buffer) at every frame end.
 TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
     TestMachine quiet;
     TestMachine clocked;
@@ -77,8 +77,13 @@ TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
     ASSERT_TRUE(PowerOn(*clocked));
     Machine& a = *quiet;
     Machine& b = *clocked;
+    // A tune of sorts on the free ROMs' READY screen: voice 3 noise, voice 1
+    // a gated sawtooth through the filter.
+    const std::pair<uint16_t, uint8_t> writes[] = {{0xD418, 0x1F}, {0xD417, 0xF1}, {0xD416, 0x40},
+                                                   {0xD401, 0x12}, {0xD405, 0x22}, {0xD406, 0xA4},
+                                                   {0xD404, 0x21}, {0xD40F, 0xFF}, {0xD412, 0x80}};
     // Far enough for the free ROMs to clear the screen and print READY.
-    while (a.front.framesEnded < 20) {
+    while (a.front.framesEnded < 40) {
         const uint64_t frames = a.front.framesEnded;
         ASSERT_TRUE(MachineStep(a));
         ASSERT_TRUE(MachineStep(b));
@@ -88,11 +93,21 @@ TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
         ASSERT_EQ(std::memcmp(&a.cia2, &b.cia2, sizeof a.cia2), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
         if (a.front.framesEnded != frames) {
             ASSERT_EQ(b.front.framesEnded, a.front.framesEnded);
+            if (a.front.framesEnded == 25) {
+                for (auto [address, value] : writes) {
+                    WriteMemory(a, address, value);
+                    WriteMemory(b, address, value);
+                }
+            }
             ASSERT_EQ(std::memcmp(&a.memory, &b.memory, sizeof a.memory), 0) << "frame " << frames;
             ASSERT_EQ(quiet.host.screen, clocked.host.screen) << "frame " << frames;
+            CatchUpSid(a);
+            CatchUpSid(b);
+            std::memcpy(a.sid.sampleBuffer, b.sid.sampleBuffer, sizeof a.sid.sampleBuffer);
+            ASSERT_EQ(std::memcmp(&a.sid, &b.sid, sizeof a.sid), 0) << "frame " << frames;
         }
     }
-    EXPECT_GT(clocked.audio.queueCalls, 0) << "the SID really ran on one side";
+    EXPECT_GT(clocked.audio.queueCalls, 0) << "the sound was heard on one side";
     EXPECT_EQ(quiet.audio.queueCalls, 0);
 }
 
@@ -111,22 +126,6 @@ TEST(PowerOn, StartsFromTheResetVectorWithTheReadyMessage) {
     EXPECT_EQ(t.host.statusText[0], "*ready*");
     EXPECT_EQ(t.audio.opens, 1);
     EXPECT_TRUE(t.audio.open);
-}
-
-TEST(PowerOn, AnAudioDeviceThatWontOpenEndsTheProgram) {
-    for (const auto& [result, title] :
-         {std::pair{AudioOpenResult::InitFailed, "SDL_Init"},
-          std::pair{AudioOpenResult::OpenFailed, "SDL_OpenAudioDevice"}}) {
-        TestMachine t{""};
-        t.audio.openResult = result;
-        t.audio.error = "no device";
-        EXPECT_EQ(RunLoop(*t), 1);
-        ASSERT_EQ(t.host.messages.size(), 1u);
-        EXPECT_EQ(t.host.messages[0].title, title);
-        EXPECT_EQ(t.host.messages[0].text, "no device");
-        EXPECT_EQ(t.host.messages[0].buttons, MessageButtons::Ok);
-        EXPECT_TRUE(t.host.shutDown);
-    }
 }
 
 // A KERNAL image that jams at once: reset vector $E000, KIL there.
@@ -149,7 +148,7 @@ protected:
 TEST_F(JammingRom, ErrorDialogOffersARestartAndNoEndsTheProgram) {
     TestMachine t{folder.string() + "/"};
     t.host.messageAnswers = {MessageResult::Yes, MessageResult::No};
-    EXPECT_EQ(RunLoop(*t), 0);
+    EXPECT_EQ(RunLoop(*t), 1) << "ended by an error: not a success";
     ASSERT_EQ(t.host.messages.size(), 2u);
     for (const auto& message : t.host.messages) {
         EXPECT_EQ(message.title, "Error");

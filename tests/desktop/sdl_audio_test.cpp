@@ -1,5 +1,6 @@
 // The SDL2 audio device end to end on SDL's dummy driver: opening, queueing
-// whole buffers, pausing, closing and reopening, and SidStep feeding it.
+// whole buffers, pausing, closing and reopening, clearing, and SidStep
+// feeding it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -53,22 +54,21 @@ TEST_F(SdlAudioTest, ReopeningStartsWithAnEmptyQueueAndClosedDeviceRefuses) {
     EXPECT_EQ(device.QueuedBytes(), 1024);
 }
 
-TEST_F(SdlAudioTest, SidStepFeedsTheDeviceUpToTheThreshold) {
-    uint8_t on = 1;
+TEST_F(SdlAudioTest, SidStepQueuesWholeBuffersAfterSilenceForTheDryQueue) {
     AudioOutput out;
     out.device = &device;
-    out.soundOn = &on;
-    out.vsyncOn = &on;
+    ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+    EXPECT_EQ(out.realTime, 1) << "SDL's device plays in real time";
     Sustain(0, 15, 0x20);
     Write(1, 0x20);
     Write(24, 0x0F);
     device.SetPaused(true);  // nothing drains: the queue shows exactly what was offered
-    for (int i = 0; i < 3 * 512 * 43; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
-    EXPECT_EQ(device.QueuedBytes(), 3 * 1024);
-    // The fourth buffer still goes (3072 < 4096), then the device is backed up.
-    for (int i = 0; i < 3 * 512 * 43; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
-    EXPECT_EQ(device.QueuedBytes(), 4096);
-    EXPECT_EQ(out.sampleIndex, 511);
+    for (int i = 0; i < 3 * 512 * 46; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+    EXPECT_EQ(out.stats.buffersQueued, 3);
+    EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 3 * 1024);
+    // Past 250 ms the queue is cleared once and filled again from the target.
+    while (out.stats.clears == 0) ASSERT_TRUE(SidStep(sid, tables, out));
+    EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 1024);
 }
 
 }  // namespace

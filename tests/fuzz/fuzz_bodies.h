@@ -71,8 +71,7 @@ private:
         m->front.settings.vsyncOn = 1;
         m->lastNmiLines = 0;
         m->debugPortValue = -1;
-        m->audioOutput.decimationCounter = 0;
-        m->audioOutput.sampleIndex = 0;
+        m->audioOutput.owedCycles = 0;
         PowerOn(*m);
     }
 };

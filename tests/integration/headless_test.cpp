@@ -258,9 +258,10 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
     EXPECT_EQ(dword(24), 22500u);
     EXPECT_EQ(word(34), 16);
     EXPECT_EQ(dword(40), wav.size() - 44);
-    // One sample in 43 cycles, queued in buffers of 512.
+    // 22,500 samples for each paced second of 1,014,000 cycles, 450 a frame,
+    // queued in buffers of 512.
     const std::size_t samples = (wav.size() - 44) / 2;
-    const double expected = frames * 20280.0 / 43.0;
+    const double expected = frames * 450.0;
     EXPECT_EQ(samples % 512, 0u);
     EXPECT_GT(static_cast<double>(samples), expected - 1024);
     EXPECT_LE(static_cast<double>(samples), expected);
@@ -273,9 +274,9 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
     EXPECT_GT(highest - lowest, 1000) << "the sawtooth should be audible";
 }
 
-// A note recorded with --wav: silence before the gate, the pitch the
-// frequency register gives (one kept sample per 43 SID cycles), silence after
-// the release.
+// A note recorded with --wav: silence before the gate, the pitch of the
+// machine's clock (a held triangle at F × 1,014,000 / 2^24 within 0.5%),
+// silence after the release.
 TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
     const std::string scratch = ScratchFolder();
     const HeadlessResult run =
@@ -294,7 +295,7 @@ TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
     ASSERT_NE(first, samples.end()) << "the note never sounded";
     const std::size_t start = static_cast<std::size_t>(first - samples.begin());
     const std::size_t end = samples.size() - static_cast<std::size_t>(last - samples.rbegin());
-    const double samplesPerFrame = 20280.0 / 43.0;
+    const double samplesPerFrame = 450.0;
     EXPECT_GT(start, static_cast<std::size_t>(15 * samplesPerFrame)) << "sound before the gate rose";
     EXPECT_GT(samples.size() - end, static_cast<std::size_t>(15 * samplesPerFrame))
         << "sound after the release";
@@ -302,15 +303,25 @@ TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
     EXPECT_GT(gated, 99.0);
     EXPECT_LT(gated, 102.0);
 
-    // Rising zero crossings of the sawtooth, away from the attack and release.
+    // Rising zero crossings of the triangle, placed between samples, away
+    // from the attack and release: the mean period between the first and the
+    // last.
     const std::size_t from = start + 2000, to = end - 2000;
-    int crossings = 0;
+    double firstCrossing = -1, lastCrossing = -1;
+    int periods = -1;
     for (std::size_t i = from + 1; i < to; ++i) {
-        if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double at = static_cast<double>(i - 1) +
+                              static_cast<double>(-samples[i - 1]) / static_cast<double>(samples[i] - samples[i - 1]);
+            if (firstCrossing < 0) firstCrossing = at;
+            lastCrossing = at;
+            ++periods;
+        }
     }
-    const double measured = crossings * 22500.0 / static_cast<double>(to - from);
-    const double expected = 0x1000 * 43.0 * 22500.0 / 16777216.0;
-    EXPECT_NEAR(measured, expected, expected * 0.01);
+    ASSERT_GT(periods, 100);
+    const double measured = periods * 22500.0 / (lastCrossing - firstCrossing);
+    const double expected = 7217 * 1014000.0 / 16777216.0;
+    EXPECT_NEAR(measured, expected, expected * 0.005);
 }
 
 TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {

@@ -36,7 +36,7 @@ TEST_P(VerdictProgram, ReportsPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
                          testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sprite_edge",
-                                         "power_on_ram", "load_end_pointer"));
+                                         "power_on_ram", "load_end_pointer", "sid_noise_silent"));
 
 // Programs that call the KERNAL: loaded once it has started and BASIC is
 // ready, with its interrupts running.

@@ -1,13 +1,13 @@
 ; Guards against a SID that plays a note at the wrong pitch, sounds before its
-; gate rises or keeps sounding after its release. Voice 1 plays a sawtooth
-; with frequency register $1000 at full volume: 20 frames of silence with the
+; gate rises or keeps sounding after its release. Voice 1 holds a triangle
+; with frequency register 7217 at full volume: 20 frames of silence with the
 ; volume already up, the gate on for 100 frames, the gate off (release 0,
 ; a few milliseconds), 20 more frames, then verdict 0. The test measures the
-; recorded pitch: one kept sample stands for 43 SID cycles, so the file holds
-; $1000 * 43 * 22,500 / 2^24 = 236.2 Hz.
+; recorded pitch, which at the machine's paced clock of 1,014,000 cycles a
+; second is 7217 * 1,014,000 / 2^24 = 436.2 Hz.
         .include "harness.inc"
 
-FREQUENCY = $1000
+FREQUENCY = 7217
 
 main:   init_machine
         ldx #$18                ; every SID register to 0
@@ -27,11 +27,11 @@ main:   init_machine
         sta $d418
         ldx #20
         jsr wait_frames
-        lda #$21                ; sawtooth, gate on
+        lda #$11                ; triangle, gate on
         sta $d404
         ldx #100
         jsr wait_frames
-        lda #$20                ; gate off: release
+        lda #$10                ; gate off: release
         sta $d404
         ldx #20
         jsr wait_frames

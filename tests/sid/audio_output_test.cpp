@@ -1,7 +1,10 @@
-// SidStep: one sample kept in 43, 512-sample buffers, the 4096-byte queue
-// threshold, queue failures, and the switches that stop the chip.
+// The audio output: samples at the device's rate from the machine's clock
+// (a fractional period, each sample the mean of the chip's outputs over it),
+// whole 512-sample buffers, the queue's bounds, the rate control, and a
+// device that refuses samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,18 +14,13 @@
 
 namespace {
 
-constexpr int kCyclesPerBuffer = 512 * 43;  // 22,016
-
 struct AudioOutputTest : SidFixture {
     ScriptedAudio device;
-    uint8_t soundOn = 1, vsyncOn = 1;
     AudioOutput out;
 
     void SetUp() override {
         SidFixture::SetUp();
         out.device = &device;
-        out.soundOn = &soundOn;
-        out.vsyncOn = &vsyncOn;
         device.keepSamples = true;
         ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
         // Something audible that changes every cycle: two sawtooths and a
@@ -36,103 +34,147 @@ struct AudioOutputTest : SidFixture {
         Write(24, 0x1F);
     }
     // Runs n steps; false as soon as one fails.
-    bool Step(int n) {
-        for (int i = 0; i < n; ++i)
+    bool Step(int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
             if (!SidStep(sid, tables, out)) return false;
         return true;
     }
+    // A device that plays in real time and reports `depth` samples queued.
+    void RealTime(int64_t depth) {
+        device.realTime = true;
+        ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+        device.queuedBytes = 2 * depth;
+    }
 };
 
-TEST_F(AudioOutputTest, KeepsEvery43rdClockAndQueuesFullBuffers) {
+// Sample k covers cycles [floor(k P), floor((k + 1) P)) with P the nominal
+// period of 1,014,000 / 22,500 cycles, and is the rounded mean of the
+// chip's outputs over them.
+TEST_F(AudioOutputTest, EachSampleIsTheMeanOverItsFractionalPeriod) {
     SidState reference = sid;
-    ASSERT_TRUE(Step(kCyclesPerBuffer - 1));
-    EXPECT_EQ(device.queueCalls, 0);
-    EXPECT_EQ(out.sampleIndex, 511);
-    ASSERT_TRUE(Step(1));
-    ASSERT_EQ(device.queueCalls, 1);
-    ASSERT_EQ(device.samples.size(), 512u);
-    EXPECT_EQ(out.sampleIndex, 0);
-    EXPECT_EQ(out.decimationCounter, 0);
+    constexpr int64_t kCycles = kPacedCyclesPerSecond;  // one paced second
+    ASSERT_TRUE(Step(kCycles));
+    EXPECT_EQ(out.stats.samplesKept, kAudioFrequency) << "22,500 samples in 1,014,000 cycles";
+    ASSERT_EQ(device.samples.size(), static_cast<std::size_t>(kAudioFrequency / 512 * 512));
 
-    // The kept samples are exactly the 43rd, 86th... clock's output.
-    std::vector<int16_t> expected;
-    for (int cycle = 1; cycle <= kCyclesPerBuffer; ++cycle) {
-        const int16_t s = SidClock(reference, tables);
-        if (cycle % 43 == 0) expected.push_back(s);
-    }
-    EXPECT_EQ(device.samples, expected);
+    std::vector<int64_t> prefix{0};
+    for (int64_t c = 0; c < kCycles; ++c) prefix.push_back(prefix.back() + SidClock(reference, tables));
     EXPECT_EQ(std::memcmp(&reference.phase, &sid.phase, sizeof sid.phase), 0);
-
-    ASSERT_TRUE(Step(2 * kCyclesPerBuffer));
-    EXPECT_EQ(device.queueCalls, 3);
+    auto boundary = [](int64_t k) {
+        return static_cast<int64_t>((static_cast<unsigned __int128>(k) * kNominalSamplePeriod) >> 32);
+    };
+    int lengths46 = 0;
+    for (std::size_t k = 0; k < device.samples.size(); ++k) {
+        const int64_t from = boundary(static_cast<int64_t>(k)), to = boundary(static_cast<int64_t>(k) + 1);
+        ASSERT_TRUE(to - from == 45 || to - from == 46) << k;
+        lengths46 += to - from == 46;
+        const double mean = static_cast<double>(prefix[to] - prefix[from]) / static_cast<double>(to - from);
+        ASSERT_NEAR(device.samples[k], mean, 0.5) << "sample " << k;
+    }
+    EXPECT_NEAR(lengths46, 1500 * static_cast<double>(device.samples.size()) / kAudioFrequency, 2);
 }
 
-TEST_F(AudioOutputTest, BackedUpDeviceOverwritesTheLastSlot) {
-    device.queuedBytes = kAudioQueueThresholdBytes;
-    ASSERT_TRUE(Step(kCyclesPerBuffer + 5 * 43));
-    EXPECT_EQ(device.queueCalls, 0);
-    EXPECT_EQ(out.sampleIndex, 511);
-    std::vector<int16_t> held(sid.sampleBuffer, sid.sampleBuffer + 511);
+TEST_F(AudioOutputTest, WholeBuffersAndNothingOverwrittenHoweverFullTheQueue) {
+    RealTime(4096);  // well above the target: the old output overwrote samples here
+    ASSERT_TRUE(Step(kPacedCyclesPerSecond / 2));
+    EXPECT_EQ(device.queueCalls, static_cast<int>(out.stats.buffersQueued));
+    EXPECT_EQ(device.samples.size(), static_cast<std::size_t>(device.queueCalls) * 512);
+    EXPECT_EQ(out.stats.samplesQueued + out.sampleIndex, out.stats.samplesKept);
+    EXPECT_EQ(out.stats.silenceQueued, 0);
+    EXPECT_EQ(device.clears, 0);
+}
 
-    device.queuedBytes = kAudioQueueThresholdBytes - 1;  // drained just below
-    ASSERT_TRUE(Step(42));
-    EXPECT_EQ(device.queueCalls, 0);
-    SidState next = sid;
-    const int16_t newest = SidClock(next, tables);
-    ASSERT_TRUE(Step(1));
-    ASSERT_EQ(device.queueCalls, 1);
-    ASSERT_EQ(device.samples.size(), 512u);
-    // 511 older samples, then the newest one.
-    EXPECT_EQ(std::vector<int16_t>(device.samples.begin(), device.samples.begin() + 511), held);
-    EXPECT_EQ(device.samples[511], newest);
-    EXPECT_EQ(out.sampleIndex, 0);
+TEST_F(AudioOutputTest, ADryQueueGetsItsLatencyBackAsSilenceFirst) {
+    RealTime(0);
+    while (device.queueCalls < 2) ASSERT_TRUE(Step(1));
+    ASSERT_EQ(device.samples.size(), static_cast<std::size_t>(kAudioTargetDepth + 512));
+    EXPECT_TRUE(std::all_of(device.samples.begin(), device.samples.begin() + kAudioTargetDepth,
+                            [](int16_t s) { return s == 0; }));
+    EXPECT_EQ(std::vector<int16_t>(device.samples.begin() + kAudioTargetDepth, device.samples.end()),
+              std::vector<int16_t>(sid.sampleBuffer, sid.sampleBuffer + 512));
+    EXPECT_EQ(out.stats.dryQueues, 1);
+}
+
+TEST_F(AudioOutputTest, AQueueAbove250MillisecondsIsClearedOnce) {
+    RealTime(kAudioClearDepth);  // exactly 250 ms stays
+    ASSERT_TRUE(Step(512 * 46));
+    EXPECT_EQ(device.clears, 0);
+    device.queuedBytes = 2 * (kAudioClearDepth + 1);
+    ASSERT_TRUE(Step(512 * 46));
+    EXPECT_EQ(device.clears, 1);
+    // Cleared, the queue starts again from the target: silence, then the buffer.
+    ASSERT_EQ(device.samples.size(), static_cast<std::size_t>(512 + kAudioTargetDepth + 512));
+    EXPECT_EQ(out.stats.samplesQueued, 1024);
+}
+
+TEST_F(AudioOutputTest, ThePeriodFollowsTheQueueByAtMostHalfAPercent) {
+    RealTime(kAudioTargetDepth);
+    const double nominal = static_cast<double>(kNominalSamplePeriod);
+    const struct {
+        int64_t depth;
+        double low, high;  // the period after many frames, relative to nominal
+    } cases[] = {
+        {kAudioTargetDepth, 1.0, 1.0},
+        {kAudioTargetDepth + kAudioTargetDepth / 4, 1.0024, 1.0026},  // deeper: each sample spans more
+        {kAudioTargetDepth * 3, 1.005, 1.005},
+        {0, 0.995, 0.995},
+        {kAudioTargetDepth - kAudioTargetDepth / 4, 0.9974, 0.9976},
+    };
+    for (const auto& c : cases) {
+        device.queuedBytes = 2 * c.depth;
+        double lowest = 2, highest = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            AdjustSamplePeriod(out);
+            const double ratio = static_cast<double>(out.period) / nominal;
+            lowest = std::min(lowest, ratio);
+            highest = std::max(highest, ratio);
+        }
+        const double last = static_cast<double>(out.period) / nominal;
+        EXPECT_GE(last, c.low - 1e-6) << c.depth;
+        EXPECT_LE(last, c.high + 1e-6) << c.depth;
+        EXPECT_GE(lowest, 0.995 - 1e-9);
+        EXPECT_LE(highest, 1.005 + 1e-9);
+    }
+}
+
+TEST_F(AudioOutputTest, ADeviceThatWritesAFileKeepsTheNominalPeriodAndGetsNoSilence) {
+    device.queuedBytes = 0;  // would be dry for a real-time device
+    for (int frame = 0; frame < 50; ++frame) AdjustSamplePeriod(out);
+    EXPECT_EQ(out.period, kNominalSamplePeriod);
+    ASSERT_TRUE(Step(kPacedCyclesPerSecond / 10));
+    EXPECT_EQ(out.stats.silenceQueued, 0);
+    EXPECT_EQ(static_cast<int64_t>(device.samples.size()), out.stats.samplesQueued);
 }
 
 TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
     device.failQueue = true;
     device.error = "device unplugged";
-    ASSERT_TRUE(Step(kCyclesPerBuffer - 1));
-    EXPECT_FALSE(SidStep(sid, tables, out));
+    bool failed = false;
+    for (int i = 0; i < 512 * 46 && !failed; ++i) failed = !SidStep(sid, tables, out);
+    ASSERT_TRUE(failed);
     EXPECT_EQ(out.sampleIndex, 511);
     EXPECT_EQ(AudioErrorText(out), "device unplugged");
-    // Once the device takes samples again the same buffer goes out.
+    // Once the device takes samples again the buffer goes out.
     device.failQueue = false;
-    ASSERT_TRUE(Step(43));
+    ASSERT_TRUE(Step(46));
     EXPECT_EQ(device.samples.size(), 512u);
 }
 
-TEST_F(AudioOutputTest, SoundOrVsyncOffStopsTheChip) {
-    Write(18, 0x21);  // voice 3 running so OSC3 and ENV3 move
-    Write(15, 0x20);
-    ASSERT_TRUE(Step(100));
-    const std::pair<uint8_t, uint8_t> switches[] = {{0, 1}, {1, 0}, {0, 0}};
-    for (auto [sound, vsync] : switches) {
-        soundOn = sound;
-        vsyncOn = vsync;
-        const SidState before = sid;
-        const AudioOutput outBefore = out;
-        ASSERT_TRUE(Step(3 * kCyclesPerBuffer));
-        EXPECT_EQ(std::memcmp(&before, &sid, sizeof sid), 0) << int{sound} << int{vsync};
-        EXPECT_EQ(out.decimationCounter, outBefore.decimationCounter);
-        EXPECT_EQ(out.sampleIndex, outBefore.sampleIndex);
-        EXPECT_EQ(device.queueCalls, 0);
-    }
-    // Both on again: it resumes from the same state.
-    soundOn = vsyncOn = 1;
-    const uint8_t osc3 = Osc3();
-    ASSERT_TRUE(Step(100));
-    EXPECT_NE(Osc3(), osc3);
-}
-
-TEST_F(AudioOutputTest, OpenSetsTheDeviceNumberAndCloseCloses) {
+TEST_F(AudioOutputTest, OpenStartsAfreshAndCloseCloses) {
+    ASSERT_TRUE(Step(1000));
+    EXPECT_GT(out.sampleIndex, 0);
+    ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+    EXPECT_EQ(out.sampleIndex, 0);
+    EXPECT_EQ(out.period, kNominalSamplePeriod);
     EXPECT_EQ(+sid.audioDevice, 1);
+    EXPECT_EQ(out.deviceOpen, 1);
     EXPECT_TRUE(device.open);
-    EXPECT_FALSE(device.paused);
     CloseAudio(out);
     EXPECT_FALSE(device.open);
-    EXPECT_TRUE(device.paused);
+    EXPECT_EQ(out.deviceOpen, 0);
     device.openResult = AudioOpenResult::OpenFailed;
     EXPECT_EQ(OpenAudio(sid, out), AudioOpenResult::OpenFailed);
+    EXPECT_EQ(out.deviceOpen, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The fast SidClock and SidStep against the frozen reference: long random
+// The fast SidClock, SidStep and SidCatchUp against the frozen reference: long random
 // sequences of register writes (every waveform and combination, sync, ring,
 // test, gates, all envelope rates, filter routing, modes, resonance, cutoff
 // and volume) from reset states and from records full of arbitrary bytes.
@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "sid/audio_output.h"
+#include "sid/sid_catch_up.h"
 #include "tests/support/scripted_host.h"
 #include "tests/sid/reference_sid_clock.h"
 #include "tests/sid/sid_fixture.h"
@@ -158,48 +160,105 @@ TEST_F(SidDifferential, EveryCutoffAndResonanceUpdate) {
     }
 }
 
-// SidStep too: the decimation, the buffer, the device queue and the audio
-// counters, with counters out of range, odd periods and a device that backs
-// up or fails now and then.
-TEST_F(SidDifferential, AudioStepMatchesTheReference) {
+// SidStep clocks the chip exactly as SidClock does; only the record's
+// sample buffer takes the kept samples.
+TEST_F(SidDifferential, AudioStepClocksTheChipAsTheReference) {
     const SidTables& tables = SharedSidTables();
     Random rng{0xA0761D6478BD642Full};
-    uint8_t on = 1;
-    for (int run = 0; run < 24; ++run) {
-        ScriptedAudio fastDevice, referenceDevice;
-        fastDevice.keepSamples = referenceDevice.keepSamples = true;
-        AudioOutput fastOut, referenceOut;
-        fastOut.device = &fastDevice;
-        referenceOut.device = &referenceDevice;
-        fastOut.soundOn = fastOut.vsyncOn = referenceOut.soundOn = referenceOut.vsyncOn = &on;
+    for (int run = 0; run < 12; ++run) {
+        ScriptedAudio device;
+        AudioOutput out;
+        out.device = &device;
+        ResetAudioOutput(out);
         if (run % 3 == 0) {
             FillHostile(fast, rng);
             std::memcpy(&reference, &fast, sizeof fast);
         } else {
             StartFromReset();
-            if (run % 3 == 2) fast.cyclesPerSample = reference.cyclesPerSample = static_cast<int32_t>(rng.Below(6));
         }
-        const int pickCounter[] = {0, 42, 511, -1, INT_MAX, INT_MIN, static_cast<int>(rng.Next())};
-        fastOut.decimationCounter = referenceOut.decimationCounter = pickCounter[rng.Below(7)];
-        fastOut.sampleIndex = referenceOut.sampleIndex = pickCounter[rng.Below(7)];
         for (int cycle = 0; cycle < 6000; ++cycle) {
             if (rng.Below(40) == 0) RandomWrite(fast, reference, rng);
-            if (rng.Below(500) == 0) {
-                fastDevice.queuedBytes = referenceDevice.queuedBytes = rng.Below(2) ? 4096 : 0;
-                fastDevice.failQueue = referenceDevice.failQueue = rng.Below(8) == 0;
-            }
-            if (rng.Below(3000) == 0) on ^= 1;
-            const bool got = SidStep(fast, tables, fastOut);
-            const bool want = ReferenceSidStep(reference, tables, referenceOut);
-            ASSERT_EQ(got, want) << "run " << run << " cycle " << cycle;
+            ASSERT_TRUE(SidStep(fast, tables, out));
+            ReferenceSidClock(reference, tables);
+            std::memcpy(reference.sampleBuffer, fast.sampleBuffer, sizeof fast.sampleBuffer);
             ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " cycle " << cycle;
-            ASSERT_EQ(fastOut.decimationCounter, referenceOut.decimationCounter);
-            ASSERT_EQ(fastOut.sampleIndex, referenceOut.sampleIndex);
         }
-        EXPECT_EQ(fastDevice.samples, referenceDevice.samples) << "run " << run;
-        EXPECT_EQ(fastDevice.queueCalls, referenceDevice.queueCalls) << "run " << run;
-        on = 1;
     }
+}
+
+// A silent chip in a state SidCatchUp can jump over, or close to one: voices
+// held at zero or sustaining, with noise, the test bit, high frequencies,
+// filter routing of silent voices and small values left in the filter.
+void QuietSetting(SidState& fast, SidState& reference, Random& rng) {
+    auto write = [&](unsigned reg, uint8_t value) {
+        SidWriteRegister(fast, reg, value);
+        SidWriteRegister(reference, reg, value);
+    };
+    for (unsigned voice = 0; voice < 3; ++voice) {
+        const unsigned base = voice * 7;
+        write(base + 0, rng.Byte());
+        write(base + 1, rng.Below(4) == 0 ? 0xFF : rng.Byte());
+        write(base + 2, rng.Byte());
+        write(base + 3, rng.Byte());
+        static constexpr uint8_t kWaves[] = {0x00, 0x10, 0x20, 0x40, 0x80, 0x80, 0x30, 0x50, 0x14, 0x88};
+        uint8_t control = kWaves[rng.Below(10)];
+        if (rng.Below(3) == 0) control |= 0x01;                 // gate: attack, then sustain
+        if (rng.Below(8) == 0) control |= 0x0A;                 // test with sync
+        else if (rng.Below(10) == 0) control |= 0x02;           // sync: clocked, not jumped
+        write(base + 4, control);
+        write(base + 5, static_cast<uint8_t>(rng.Below(3) << 4 | rng.Below(16)));
+        write(base + 6, rng.Byte());
+    }
+    write(21, rng.Byte());
+    write(22, rng.Byte());
+    write(23, rng.Byte());
+    write(24, rng.Byte());
+    if (rng.Below(3) == 0) {
+        const int32_t lowPass = static_cast<int32_t>(rng.Below(40)) - 8;
+        const int32_t bandPass = static_cast<int32_t>(rng.Below(6)) - 2;
+        fast.lowPass = reference.lowPass = lowPass;
+        fast.bandPass = reference.bandPass = bandPass;
+    }
+}
+
+// SidCatchUp(n) leaves the record exactly as n cycles of the reference do,
+// over gaps short and long, from quiet and busy states, reset or hostile.
+TEST_F(SidDifferential, CatchUpMatchesTheReferenceCycleByCycle) {
+    const SidTables& tables = SharedSidTables();
+    Random rng{0x2545F4914F6CDD1Dull};
+    const int64_t gaps[] = {1, 2, 3, 7, 300, 5000, 70000, 400000};
+    for (int run = 0; run < 40; ++run) {
+        if (run % 5 == 4) {
+            FillHostile(fast, rng);
+            std::memcpy(&reference, &fast, sizeof fast);
+        } else {
+            StartFromReset();
+            QuietSetting(fast, reference, rng);
+        }
+        for (int leg = 0; leg < 4; ++leg) {
+            const int64_t gap = gaps[rng.Below(8)] + rng.Below(50);
+            SidCatchUp(fast, tables, gap);
+            for (int64_t c = 0; c < gap; ++c) ReferenceSidClock(reference, tables);
+            ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " leg " << leg << " gap " << gap;
+            if (rng.Below(2)) RandomWrite(fast, reference, rng);
+        }
+    }
+}
+
+// The noise register's jump against stepping it one step at a time.
+TEST(NoiseJump, MatchesSteppingOneAtATime) {
+    auto step = [](uint32_t noise) { return ((noise << 1) | (((noise >> 22) ^ (noise >> 17)) & 1u)) & 0x7FFFFFu; };
+    for (const uint32_t start : {0x7FFFF8u, 0x000001u, 0x5A5A5Au}) {
+        uint32_t stepped = start;
+        uint64_t done = 0;
+        for (const uint64_t target : {uint64_t{1}, uint64_t{63}, uint64_t{64}, uint64_t{1000}, uint64_t{123457},
+                                      (uint64_t{1} << 23) - 1, (uint64_t{1} << 23) + 5}) {
+            for (; done < target; ++done) stepped = step(stepped);
+            ASSERT_EQ(NoiseAfterSteps(start, target), stepped) << start << " " << target;
+        }
+    }
+    EXPECT_EQ(NoiseAfterSteps(0x7FFFF8u, (uint64_t{1} << 23) - 1), 0x7FFFF8u) << "a maximal-length register";
+    EXPECT_EQ(NoiseAfterSteps(0xFF800000u, 0), 0xFF800000u);
 }
 
 }  // namespace

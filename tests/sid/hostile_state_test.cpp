@@ -14,14 +14,12 @@ namespace {
 
 struct HostileState : SidFixture {
     ScriptedAudio device;
-    uint8_t on = 1;
     AudioOutput out;
 
     void SetUp() override {
         SidFixture::SetUp();
         out.device = &device;
-        out.soundOn = &on;
-        out.vsyncOn = &on;
+        ResetAudioOutput(out);
     }
 };
 
@@ -81,38 +79,24 @@ TEST_F(HostileState, EveryControlValueWithWildFieldsStaysInRange) {
     }
 }
 
-TEST_F(HostileState, OddSamplePeriodsNeitherDivideByZeroNorOverrun) {
+// cyclesPerSample only paces the filter's coefficient updates now: whatever
+// a loaded state holds there, the samples keep the nominal period.
+TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
     const int32_t periods[] = {0, -1, -43, INT32_MIN, 1, 2, INT32_MAX};
     for (int32_t period : periods) {
         SidReset(sid);
+        ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
         sid.cyclesPerSample = period;
-        out.decimationCounter = 1000;  // left over from a machine with another period
-        out.sampleIndex = 511;
-        for (int i = 0; i < 5000; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
-        const int effective = period > 0 ? period : 43;
-        EXPECT_GE(out.decimationCounter, 0) << period;
-        EXPECT_LT(out.decimationCounter, effective) << period;
-        EXPECT_GE(out.sampleIndex, 0);
-        EXPECT_LE(out.sampleIndex, 511);
+        for (int i = 0; i < 512 * 46; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+        EXPECT_EQ(device.queueCalls, 1) << period;
+        device.queueCalls = 0;
     }
-    // A non-positive period keeps the usual one sample in 43.
-    SidReset(sid);
-    sid.cyclesPerSample = 0;
-    out.decimationCounter = 0;
-    out.sampleIndex = 0;
-    device.queueCalls = 0;
-    for (int i = 0; i < 512 * 43; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
-    EXPECT_EQ(device.queueCalls, 1);
 }
 
-TEST_F(HostileState, OutOfRangeOutputCountersAreBroughtBack) {
-    const std::pair<int, int> counters[] = {{-5, -5}, {INT_MAX, INT_MAX}, {INT_MIN, 100000}};
-    for (auto [decimation, index] : counters) {
-        out.decimationCounter = decimation;
+TEST_F(HostileState, OutOfRangeBufferIndexIsBroughtBack) {
+    for (int index : {-5, INT_MAX, INT_MIN, 100000}) {
         out.sampleIndex = index;
         for (int i = 0; i < 100; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
-        EXPECT_GE(out.decimationCounter, 0);
-        EXPECT_LT(out.decimationCounter, 43);
         EXPECT_GE(out.sampleIndex, 0);
         EXPECT_LE(out.sampleIndex, 511);
     }

@@ -159,7 +159,9 @@ public:
     int64_t queuedBytes = 0;      // what QueuedBytes reports
     bool keepSamples = false;     // append queued samples to `samples`
     std::vector<int16_t> samples;
+    bool realTime = false;        // what PlaysInRealTime reports
     int queueCalls = 0;
+    int clears = 0;
     int opens = 0, closes = 0;
     bool paused = true;
     bool open = false;
@@ -170,5 +172,10 @@ public:
     void SetPaused(bool p) override { paused = p; }
     int64_t QueuedBytes() override { return queuedBytes; }
     int Queue(const int16_t* data, int count) override;
+    bool PlaysInRealTime() override { return realTime; }
+    void ClearQueue() override {
+        ++clears;
+        queuedBytes = 0;
+    }
     std::string ErrorText() override { return error; }
 };

@@ -1,4 +1,6 @@
-// Menu item ids, shared by the main window, the event handling and the
+// Menu item ids: the vocabulary the machine and the front end share with the
+// host's menu (the driver unchecks "Sound" when there is no audio device),
+// used by the main window, the event handling and the
 // file commands; and the settings file's name.
 #pragma once
 

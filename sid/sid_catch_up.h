@@ -1,0 +1,25 @@
+// Bringing a silent SID up to date: the chip keeps time whether or not its
+// output is heard (a program reading OSC3/ENV3 for random numbers must see
+// voice 3 move with the sound off), but nobody listens to its samples, so it
+// is clocked only when something looks at it.
+//
+// SidCatchUp(n) leaves the record exactly as n SidClock calls would. While
+// the chip is quiet it jumps instead of clocking cycle by cycle: every
+// envelope settled (held at zero, or at its sustain level with no gate
+// change), no oscillator synchronised, nothing fed into the filter and the
+// filter's integrators at rest. Then the oscillators, the noise registers,
+// the envelope and filter-update counters all move in closed form, and a
+// powered-on machine that never touches the SID (the READY screen) costs
+// nothing however long it runs. Anything else is clocked cycle by cycle, in
+// pieces, looking for quiet again between them.
+#pragma once
+
+#include <cstdint>
+
+#include "sid/sid.h"
+
+void SidCatchUp(SidState& sid, const SidTables& tables, int64_t cycles);
+
+// The 23-bit noise shift register stepped `steps` times (without the test
+// bit), in a number of operations that grows with the logarithm of `steps`.
+uint32_t NoiseAfterSteps(uint32_t noise, uint64_t steps);

@@ -1,0 +1,98 @@
+// A machine without an audio device runs without sound: the failure is
+// shown once, "Sound" is unchecked with a note in the status bar, and Reset
+// and the "Sound" switch try the device again.
+#include <gtest/gtest.h>
+
+#include "core/driver.h"
+#include "core/sound.h"
+#include "app/app.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+struct NoAudioDevice : ::testing::Test {
+    TestMachine t{""};
+    Machine& m = *t;
+
+    void SetUp() override {
+        t.audio.error = "no device";
+        ASSERT_TRUE(OpenMainWindow(m));
+    }
+    bool SoundChecked() { return t.host.MenuItemChecked(kMenuSound) != 0; }
+    void RunFrames(int frames) {
+        const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
+        while (m.front.framesEnded < target) ASSERT_TRUE(MachineStep(m));
+    }
+};
+
+TEST_F(NoAudioDevice, TheMessageComesOnceAndTheMachineRunsSilent) {
+    for (const auto& [result, title] : {std::pair{AudioOpenResult::InitFailed, "SDL_Init"},
+                                        std::pair{AudioOpenResult::OpenFailed, "SDL_OpenAudioDevice"}}) {
+        TestMachine machine{""};
+        machine.audio.openResult = result;
+        machine.audio.error = "no device";
+        ASSERT_TRUE(OpenMainWindow(*machine));
+        EXPECT_FALSE(PowerOn(*machine));
+        ASSERT_EQ(machine.host.messages.size(), 1u);
+        EXPECT_EQ(machine.host.messages[0].title, title);
+        EXPECT_EQ(machine.host.messages[0].text, "no device");
+        EXPECT_EQ(machine.host.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(machine->front.settings.soundOn, 0);
+        EXPECT_EQ(machine.host.MenuItemChecked(kMenuSound), 0);
+        EXPECT_EQ(machine.host.statusText[0], kNoAudioDeviceNote);
+        EXPECT_EQ(machine->runFlags, 0u);
+    }
+}
+
+TEST_F(NoAudioDevice, ResetTriesAgainAndTheSoundComesBack) {
+    t.audio.openResult = AudioOpenResult::OpenFailed;
+    EXPECT_FALSE(PowerOn(m));
+    RunFrames(3);
+    t.host.ChooseMenu(kMenuReset);
+    RunFrames(2);
+    EXPECT_EQ(t.audio.opens, 2);
+    EXPECT_EQ(t.host.messages.size(), 1u) << "shown once";
+    EXPECT_FALSE(SoundChecked());
+
+    t.audio.openResult = AudioOpenResult::Ok;
+    t.host.ChooseMenu(kMenuReset);
+    RunFrames(3);
+    EXPECT_EQ(t.audio.opens, 3);
+    EXPECT_TRUE(SoundChecked());
+    EXPECT_EQ(m.front.settings.soundOn, 1);
+    EXPECT_EQ(t.host.statusText[0], "*ready*");
+    RunFrames(3);
+    EXPECT_GT(t.audio.queueCalls, 0) << "heard again";
+}
+
+TEST_F(NoAudioDevice, TheSoundSwitchTriesAgain) {
+    t.audio.openResult = AudioOpenResult::OpenFailed;
+    EXPECT_FALSE(PowerOn(m));
+    t.host.ChooseMenu(kMenuSound);
+    RunFrames(2);
+    EXPECT_EQ(t.audio.opens, 2);
+    EXPECT_FALSE(SoundChecked());
+    EXPECT_EQ(m.front.settings.soundOn, 0);
+    EXPECT_EQ(t.host.statusText[0], kNoAudioDeviceNote);
+
+    t.audio.openResult = AudioOpenResult::Ok;
+    t.host.ChooseMenu(kMenuSound);
+    RunFrames(3);
+    EXPECT_TRUE(SoundChecked());
+    EXPECT_EQ(m.front.settings.soundOn, 1);
+    EXPECT_FALSE(t.audio.paused);
+    EXPECT_GT(t.audio.queueCalls, 0);
+    EXPECT_EQ(t.host.messages.size(), 1u);
+}
+
+// The program goes on without a device, and quitting it is a success.
+TEST_F(NoAudioDevice, TheRunLoopGoesOnAndQuitsWithStatusZero) {
+    t.audio.openResult = AudioOpenResult::OpenFailed;
+    t.host.ChooseMenu(kMenuQuit);
+    EXPECT_EQ(RunLoop(m), 0);
+    EXPECT_EQ(t.host.messages.size(), 1u);
+    EXPECT_GE(m.front.framesEnded, 1u) << "the machine ran";
+    EXPECT_TRUE(t.host.shutDown);
+}
+
+}  // namespace

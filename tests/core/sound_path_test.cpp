@@ -1,0 +1,219 @@
+// The whole road of the sound in simulated time: a steady triangle on voice 1
+// (frequency register 7217) for 60 emulated seconds, through the machine,
+// the frame end's pacing on a scripted clock, and a device that plays
+// exactly 22,500 samples per simulated second in 512-sample periods. What it
+// plays must be the continuous stream: no sample overwritten or dropped, no
+// underrun, the queue near its target; also with sleeps that overshoot by
+// 1-2 ms, and with one 200 ms stall of the host, after which it recovers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "core/driver.h"
+#include "core/memory.h"
+#include "sid/audio_output.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+constexpr int kFrames = 3000;  // 60 s at 20 ms
+constexpr int kFrameWorkMs = 3;
+
+// A host whose frames take kFrameWorkMs of simulated time, whose sleeps may
+// overshoot, and which may stand still once.
+class PacedHost : public ScriptedHost {
+public:
+    bool overshoot = false;
+    int stallAtFrame = -1;
+    int stallMs = 0;
+
+    PacedHost() { manualClock = true; }
+    bool PresentScreen(const uint32_t*, int) override {
+        ++presentCount;
+        clockMs += kFrameWorkMs;
+        if (presentCount == stallAtFrame) clockMs += stallMs;
+        return true;
+    }
+    void Sleep(int milliseconds) override {
+        random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+        clockMs += milliseconds + (overshoot ? 1 + static_cast<int>((random_ >> 33) & 1) : 0);
+    }
+
+private:
+    uint64_t random_ = 1;
+};
+
+// Plays the queue on the host's clock: device period j ends at
+// j × 512 / 22,500 s after opening, and then takes 512 samples (fewer, padded
+// with silence, is an underrun). Pulls are worked out whenever the program
+// touches the device, so they see the queue as it was at their moment.
+class ClockedAudio : public AudioDevice {
+public:
+    explicit ClockedAudio(const int64_t& clockMs) : clock_(clockMs) {}
+
+    std::vector<int16_t> played;
+    std::vector<int64_t> depthBeforePull;  // samples
+    std::vector<std::size_t> underrunsAt;  // index in `played`
+    int64_t received = 0;
+
+    AudioOpenResult Open() override {
+        queue_.clear();
+        origin_ = clock_;
+        pulls_ = 0;
+        return AudioOpenResult::Ok;
+    }
+    void Close() override { Advance(); }
+    void SetPaused(bool) override {}
+    int64_t QueuedBytes() override {
+        Advance();
+        return 2 * static_cast<int64_t>(queue_.size());
+    }
+    int Queue(const int16_t* samples, int count) override {
+        Advance();
+        queue_.insert(queue_.end(), samples, samples + count);
+        received += count;
+        started_ = true;
+        return 0;
+    }
+    void ClearQueue() override {
+        Advance();
+        queue_.clear();
+    }
+    std::string ErrorText() override { return {}; }
+
+    void Advance() {
+        const int64_t due = (clock_ - origin_) * kAudioFrequency / (kAudioDeviceBufferSamples * 1000);
+        for (; pulls_ < due; ++pulls_) {
+            const std::size_t n = std::min<std::size_t>(queue_.size(), kAudioDeviceBufferSamples);
+            if (started_) {
+                depthBeforePull.push_back(static_cast<int64_t>(queue_.size()));
+                if (n < kAudioDeviceBufferSamples) underrunsAt.push_back(played.size());
+            }
+            played.insert(played.end(), queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+            played.insert(played.end(), kAudioDeviceBufferSamples - n, 0);
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    }
+
+private:
+    const int64_t& clock_;
+    std::deque<int16_t> queue_;
+    int64_t origin_ = 0;
+    int64_t pulls_ = 0;
+    bool started_ = false;
+};
+
+// A machine without ROMs looping at $C000, voice 1 holding a triangle.
+void StartTone(Machine& m) {
+    m.romFolder = "/nonexistent/";
+    PowerOn(m);
+    PokeRam(m, 0xC000, 0x4C);
+    PokeRam(m, 0xC001, 0x00);
+    PokeRam(m, 0xC002, 0xC0);
+    m.cpu.PC = 0xC000;
+    const std::pair<uint16_t, uint8_t> tone[] = {{0xD418, 0x0F}, {0xD405, 0x00}, {0xD406, 0xF0},
+                                                 {0xD400, 7217 & 0xFF}, {0xD401, 7217 >> 8}, {0xD404, 0x11}};
+    for (auto [address, value] : tone) WriteMemory(m, address, value);
+}
+
+void RunFrames(Machine& m, int frames) {
+    const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
+    while (m.front.framesEnded < target) ASSERT_TRUE(MachineStep(m));
+}
+
+// The largest step between neighbouring samples of the tone made without
+// loss at the nominal period (what --wav records).
+int ContinuousLargestStep() {
+    TestMachine t{""};
+    t.audio.keepSamples = true;
+    StartTone(*t);
+    RunFrames(*t, 100);
+    int largest = 0;
+    for (std::size_t i = 2000; i < t.audio.samples.size(); ++i)
+        largest = std::max(largest, std::abs(t.audio.samples[i] - t.audio.samples[i - 1]));
+    return largest;
+}
+
+struct Case {
+    const char* name;
+    bool overshoot;
+    int stallMs;
+};
+
+class SoundPath : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SoundPath, PlaysTheContinuousStream) {
+    const Case& c = GetParam();
+    const int largestStep = ContinuousLargestStep();
+    ASSERT_GT(largestStep, 100);
+    ASSERT_LT(largestStep, 1500);
+
+    PacedHost host;
+    host.overshoot = c.overshoot;
+    host.stallMs = c.stallMs;
+    host.stallAtFrame = c.stallMs > 0 ? kFrames / 2 : -1;
+    ClockedAudio device(host.clockMs);
+    auto machine = CreateMachine(host, device);
+    Machine& m = *machine;
+    StartTone(m);
+    RunFrames(m, kFrames);
+    device.Advance();
+    const AudioStats& stats = m.audioOutput.stats;
+
+    // Nothing overwritten or dropped: every sample made went to the device,
+    // and the only silence added refilled a dry queue (at the start, and
+    // once after the stall).
+    const int dry = c.stallMs > 0 ? 2 : 1;
+    EXPECT_EQ(stats.clears, 0);
+    EXPECT_EQ(stats.samplesQueued + m.audioOutput.sampleIndex, stats.samplesKept);
+    EXPECT_EQ(stats.dryQueues, dry);
+    EXPECT_EQ(stats.silenceQueued, dry * kAudioTargetDepth);
+    EXPECT_EQ(device.received, stats.samplesQueued + stats.silenceQueued);
+    // The machine kept real time.
+    EXPECT_NEAR(static_cast<double>(host.clockMs), 20.0 * kFrames + c.stallMs, 25.0);
+
+    // Underruns and discontinuities only while the host stood still.
+    std::size_t windowFrom = device.played.size(), windowTo = 0;
+    if (c.stallMs > 0) {
+        ASSERT_FALSE(device.underrunsAt.empty());
+        windowFrom = device.underrunsAt.front() - 2 * kAudioDeviceBufferSamples;
+        // ...through the silence that gives the queue its depth back.
+        windowTo = device.underrunsAt.back() + 2 * kAudioDeviceBufferSamples + kAudioTargetDepth;
+        EXPECT_LT(windowTo - windowFrom, 22500u / 2) << "the stall's trace is short";
+    } else {
+        EXPECT_TRUE(device.underrunsAt.empty()) << device.underrunsAt.size() << " underruns";
+    }
+    const auto first = std::find_if(device.played.begin(), device.played.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(first, device.played.end());
+    int discontinuities = 0;
+    for (std::size_t i = static_cast<std::size_t>(first - device.played.begin()) + 1; i < device.played.size(); ++i) {
+        if (i >= windowFrom && i <= windowTo) continue;
+        if (std::abs(device.played[i] - device.played[i - 1]) > largestStep * 3 / 2) ++discontinuities;
+    }
+    EXPECT_EQ(discontinuities, 0);
+
+    // The queue's depth, once settled (after 5 s): never dry, near the
+    // target on average, never near 250 ms.
+    std::vector<int64_t> depth(device.depthBeforePull.begin() + 5 * 22500 / 512, device.depthBeforePull.end());
+    const int64_t deepest = *std::max_element(depth.begin(), depth.end());
+    std::nth_element(depth.begin(), depth.begin() + static_cast<std::ptrdiff_t>(depth.size() / 2), depth.end());
+    const int64_t median = depth[depth.size() / 2];
+    EXPECT_LE(median, 60 * 22500 / 1000) << "at most 60 ms queued";
+    EXPECT_GE(median, kAudioDeviceBufferSamples);
+    EXPECT_LT(deepest, kAudioClearDepth / 2);
+    if (c.stallMs == 0) {
+        EXPECT_GE(*std::min_element(depth.begin(), depth.end()), kAudioDeviceBufferSamples);
+    }
+    RecordProperty("median_depth_samples", static_cast<int>(median));
+    RecordProperty("deepest_samples", static_cast<int>(deepest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, SoundPath,
+                         ::testing::Values(Case{"Exact", false, 0}, Case{"Overshoot", true, 0},
+                                           Case{"Stall", true, 200}),
+                         [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
