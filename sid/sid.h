@@ -30,22 +30,22 @@ constexpr int32_t kSidCyclesPerSample = 43;
 
 // Tables shared by all voices; built once, never saved.
 struct SidTables {
-    int64_t combinedSawTri[4097];  // entries 0-4095 used, 4096 is 0
-    int64_t combinedPulse[4097];
-    int64_t combinedPulseSawTri[4097];
     int32_t ratePeriods[16];  // cycles per envelope step, by 4-bit rate
     uint8_t expPeriods[256];  // envelope steps per level step in decay/release, by level
-    uint32_t voiceMasks[3];   // each voice's bit in the filter routing register
-    double cutoffScale;       // K of the cutoff coefficient
-    // What SidClock reads: the combined waveforms again as 16-bit entries
-    // (saw+triangle, pulse, pulse+saw+triangle; a quarter of the cache), and
-    // the filter coefficients for every cutoff register value (x - 2) and
-    // every resonance, from the same formulas as the periodic update.
+    // The combined waveforms (saw+triangle, pulse, pulse+saw+triangle) as
+    // 16-bit entries, from BuildCombinedTable; and the filter coefficients for
+    // every cutoff register value (x - 2) and every resonance, from the same
+    // formulas as the periodic update.
     uint16_t combinedWaves[3][4096];
     int32_t cutoffCoefficients[2048];
     int32_t resonanceCoefficients[16];
 };
 
+// K of the cutoff coefficient 1 - e^(Kx).
+constexpr double kCutoffScale = -3.892372245073426e-05;
+
+// Fills 4097 entries: the combined waveform for every 12-bit phase (0-4095),
+// and a 0 after them.
 void BuildCombinedTable(int64_t* table, double a, double b, double c);
 void BuildSidTables(SidTables& tables);
 void SidReset(SidState& sid);  // the audio close/open around it is the driver's

@@ -151,7 +151,7 @@ template <int voice>
 
     // Centred on zero and scaled by the envelope, so a silent envelope adds
     // exactly nothing whatever the waveform. The routing bit is the voice's
-    // entry in voiceMasks; the third voice can be switched off, but only when
+    // bit in the filter routing register ($D417 bits 0-2); the third voice can be switched off, but only when
     // it is not routed through the filter.
     const int32_t contribution = ((static_cast<int32_t>(out) - 0x8000) * level) >> 8;
     if (routing & (1u << voice))

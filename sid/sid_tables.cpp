@@ -3,6 +3,7 @@
 // change, so a machine builds them once.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "sid/sid.h"
 
@@ -37,9 +38,6 @@ void BuildCombinedTable(int64_t* table, double a, double b, double c) {
 }
 
 void BuildSidTables(SidTables& tables) {
-    BuildCombinedTable(tables.combinedSawTri, 0.8, 2.4, 0.64);
-    BuildCombinedTable(tables.combinedPulse, 1.4, 1.9, 0.68);
-    BuildCombinedTable(tables.combinedPulseSawTri, 0.8, 2.5, 0.64);
     std::memcpy(tables.ratePeriods, kRatePeriods, sizeof kRatePeriods);
     // The decay and release slow down as the level falls, approximating an
     // exponential curve with a few straight pieces.
@@ -53,18 +51,20 @@ void BuildSidTables(SidTables& tables) {
         else if (level <= 93) period = 2;
         tables.expPeriods[level] = period;
     }
-    for (int voice = 0; voice < 3; ++voice) tables.voiceMasks[voice] = 1u << voice;
-    tables.cutoffScale = -3.892372245073426e-05;
 
-    const int64_t* combined[3] = {tables.combinedSawTri, tables.combinedPulse, tables.combinedPulseSawTri};
-    for (int w = 0; w < 3; ++w)
-        for (int x = 0; x < 4096; ++x) tables.combinedWaves[w][x] = static_cast<uint16_t>(combined[w][x]);
+    // Every entry is a multiple of 12 below 65536: 16 bits hold it.
+    static constexpr double kShape[3][3] = {{0.8, 2.4, 0.64}, {1.4, 1.9, 0.68}, {0.8, 2.5, 0.64}};
+    std::vector<int64_t> combined(4097);
+    for (int w = 0; w < 3; ++w) {
+        BuildCombinedTable(combined.data(), kShape[w][0], kShape[w][1], kShape[w][2]);
+        for (int x = 0; x < 4096; ++x) tables.combinedWaves[w][x] = static_cast<uint16_t>(combined[x]);
+    }
     // The cutoff register (11 bits, x = value + 2) sets the integrators' gain,
     // 1 - e^(Kx) with 16 fractional bits; the resonance R the feedback of the
     // band-pass, 2^((4 - R) / 8) with 8 fractional bits.
     for (int value = 0; value < 2048; ++value) {
         const int x = value + 2;
-        tables.cutoffCoefficients[value] = static_cast<int32_t>((1.0 - std::exp(x * tables.cutoffScale)) * 65536.0);
+        tables.cutoffCoefficients[value] = static_cast<int32_t>((1.0 - std::exp(x * kCutoffScale)) * 65536.0);
     }
     for (int resonance = 0; resonance < 16; ++resonance)
         tables.resonanceCoefficients[resonance] = static_cast<int32_t>(std::exp2((4 - resonance) / 8.0) * 256.0);

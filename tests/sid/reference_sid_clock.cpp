@@ -10,6 +10,24 @@
 
 namespace {
 
+// The combined waveforms as the first SidClock read them, 64-bit entries
+// straight from BuildCombinedTable.
+struct WideTables {
+    int64_t combinedSawTri[4097];
+    int64_t combinedPulse[4097];
+    int64_t combinedPulseSawTri[4097];
+    WideTables() {
+        BuildCombinedTable(combinedSawTri, 0.8, 2.4, 0.64);
+        BuildCombinedTable(combinedPulse, 1.4, 1.9, 0.68);
+        BuildCombinedTable(combinedPulseSawTri, 0.8, 2.5, 0.64);
+    }
+};
+
+const WideTables& Wide() {
+    static const WideTables tables;
+    return tables;
+}
+
 constexpr uint32_t kPhaseMask = 0xFFFFFF;
 constexpr uint32_t kPhaseTop = 0x800000;
 constexpr uint32_t kNoiseMask = 0x7FFFFF;
@@ -134,19 +152,19 @@ inline uint32_t ClockVoice(SidState& sid, const SidTables& tables, uint8_t routi
         out = phase >> 8;
         break;
     case 0x3:
-        out = static_cast<uint32_t>(tables.combinedSawTri[phase >> 12]);
+        out = static_cast<uint32_t>(Wide().combinedSawTri[phase >> 12]);
         break;
     case 0x4:
         out = pulse();
         break;
     case 0x5:
-        out = static_cast<uint32_t>(tables.combinedPulse[triangle() >> 11]) & pulse();
+        out = static_cast<uint32_t>(Wide().combinedPulse[triangle() >> 11]) & pulse();
         break;
     case 0x6:
-        out = static_cast<uint32_t>(tables.combinedPulse[phase >> 12]) & pulse();
+        out = static_cast<uint32_t>(Wide().combinedPulse[phase >> 12]) & pulse();
         break;
     case 0x7:
-        out = static_cast<uint32_t>(tables.combinedPulseSawTri[phase >> 12]) & pulse();
+        out = static_cast<uint32_t>(Wide().combinedPulseSawTri[phase >> 12]) & pulse();
         break;
     default: {
         // The noise shift register steps when bit 19 of the accumulator
@@ -171,7 +189,7 @@ inline uint32_t ClockVoice(SidState& sid, const SidTables& tables, uint8_t routi
     // Centred on zero and scaled by the envelope, so a silent envelope adds
     // exactly nothing whatever the waveform.
     const int32_t contribution = ((static_cast<int32_t>(out) - 0x8000) * level) >> 8;
-    // routing bit = the voice's entry in voiceMasks
+    // routing bit = the voice's bit (1 << voice)
     const int32_t toFilter = contribution & -static_cast<int32_t>((routing >> voice) & 1u);
     mix.filterInput += toFilter;
     if constexpr (voice == 2) {
@@ -186,9 +204,9 @@ inline uint32_t ClockVoice(SidState& sid, const SidTables& tables, uint8_t routi
 
 // Coefficients of the filter, recomputed from the registers every
 // cyclesPerSample cycles rather than every cycle.
-void UpdateFilterCoefficients(SidState& sid, const SidTables& tables) {
+void UpdateFilterCoefficients(SidState& sid, const SidTables&) {
     const int x = sid.registers[kRegisterCutoffHigh] * 8 + (sid.registers[kRegisterCutoffLow] & 7) + 2;
-    sid.cutoffCoefficient = static_cast<int32_t>((1.0 - std::exp(x * tables.cutoffScale)) * 65536.0);
+    sid.cutoffCoefficient = static_cast<int32_t>((1.0 - std::exp(x * kCutoffScale)) * 65536.0);
     const int resonance = sid.registers[kRegisterRouting] >> 4;
     sid.resonanceCoefficient = static_cast<int32_t>(std::exp2((4 - resonance) / 8.0) * 256.0);
 }

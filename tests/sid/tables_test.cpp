@@ -2,6 +2,8 @@
 // registers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/sid/sid_fixture.h"
 
 namespace {
@@ -10,26 +12,31 @@ TEST(SidTables, CombinedWaveformsHaveTheirTellingEntries) {
     const SidTables& t = SharedSidTables();
     struct Case {
         const char* name;
-        const int64_t* table;
+        double a, b, c;
         int64_t at3840;
         int firstNonZero;
     };
-    const Case cases[] = {{"saw+triangle", t.combinedSawTri, 43008, 15},
-                          {"pulse", t.combinedPulse, 43008, 7},
-                          {"pulse+saw+triangle", t.combinedPulseSawTri, 18432, 15}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{"saw+triangle", 0.8, 2.4, 0.64, 43008, 15},
+                          {"pulse", 1.4, 1.9, 0.68, 43008, 7},
+                          {"pulse+saw+triangle", 0.8, 2.5, 0.64, 18432, 15}};
+    for (int w = 0; w < 3; ++w) {
+        const Case& c = cases[w];
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.table[0], 0);
-        EXPECT_EQ(c.table[2048], 0);
-        EXPECT_EQ(c.table[3840], c.at3840);
-        EXPECT_EQ(c.table[4095], 49140);
-        EXPECT_EQ(c.table[4096], 0);
+        std::vector<int64_t> built(4097, -1);
+        BuildCombinedTable(built.data(), c.a, c.b, c.c);
+        const int64_t* table = built.data();
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[2048], 0);
+        EXPECT_EQ(table[3840], c.at3840);
+        EXPECT_EQ(table[4095], 49140);
+        EXPECT_EQ(table[4096], 0);
         int first = 0;
-        while (first < 4096 && c.table[first] == 0) ++first;
+        while (first < 4096 && table[first] == 0) ++first;
         EXPECT_EQ(first, c.firstNonZero);
         for (int x = 0; x < 4096; ++x) {
-            ASSERT_EQ(c.table[x] % 12, 0) << x;
-            ASSERT_LT(c.table[x], 65536) << x;  // fits the 16-bit waveform output
+            ASSERT_EQ(table[x] % 12, 0) << x;
+            ASSERT_LT(table[x], 65536) << x;  // fits the 16-bit waveform output
+            ASSERT_EQ(t.combinedWaves[w][x], table[x]) << x;  // what SidClock reads
         }
     }
 }
@@ -45,9 +52,6 @@ TEST(SidTables, EnvelopePeriods) {
                                        {15, 8}, {26, 8}, {27, 4}, {54, 4},  {55, 2},
                                        {93, 2}, {94, 1}, {200, 1}, {255, 1}};
     for (auto [level, period] : exp) EXPECT_EQ(t.expPeriods[level], period) << level;
-    EXPECT_EQ(t.voiceMasks[0], 1u);
-    EXPECT_EQ(t.voiceMasks[1], 2u);
-    EXPECT_EQ(t.voiceMasks[2], 4u);
 }
 
 struct CoefficientCase {
