@@ -140,5 +140,5 @@ void SetJoystickKey(Machine& m, int index, const std::string& prompt) {
     if (!file.Open(host, m.front.settingsPath)) return;
     file.SelectGroup("JoystickKeys");
     for (int i = 0; i < 5; ++i) file.WriteInteger(kJoystickKeyNames[i], m.front.settings.joystickKeys[i]);
-    file.Close(host);
+    CloseSettings(m, file);
 }

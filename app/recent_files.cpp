@@ -1,9 +1,11 @@
 // The twenty-entry recent list kept in the settings file (group "Quickload",
 // keys "Recent0" to "Recent19", the most recent first) and the "Load..."
-// command that fills it. Entries are stored relative to the program folder.
+// command that fills it. Entries are stored relative to the program folder,
+// and opened relative to it too: the program may be started from anywhere.
 #include "app/recent_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/app.h"
 #include "app/settings_file.h"
@@ -24,6 +26,19 @@ char FoldCase(char c, bool ignoreCase) {
     return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && IsSeparator(path[0])) return true;
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// A stored entry as a path to open: a relative one lies below the folder it
+// was made relative to, not the current directory.
+std::string PathToOpen(const Machine& m, const std::string& entry) {
+    if (entry.empty() || IsAbsolute(entry)) return entry;
+    return m.front.programFolder + entry;
+}
+
 // The settings file opened for the recent list; Load... creates it when
 // there is none yet.
 bool OpenSettings(Machine& m, SettingsFile& file, bool create) {
@@ -31,7 +46,7 @@ bool OpenSettings(Machine& m, SettingsFile& file, bool create) {
     if (!create) return false;
     SettingsFile empty;
     empty.Create(m.front.settingsPath);
-    empty.Close(m.host);
+    if (!CloseSettings(m, empty)) return false;
     return file.Open(m.host, m.front.settingsPath);
 }
 
@@ -73,6 +88,11 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
 void LoadCommand(Machine& m) {
     std::string path = m.host.OpenFileDialog("", "", "*.prg|*.prg");
     if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) == 0) return;
+    // A path the dialog gave relative to the current directory is stored
+    // relative to the program folder like any other.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (!failed) path = absolute.lexically_normal().string();
     path = RelativePath(m.front.programFolder, path, '/');
 
     SettingsFile file;
@@ -91,7 +111,7 @@ void LoadCommand(Machine& m) {
             m.host.SetMenuItemText(i, FileNamePart(file.ReadString(RecentKey(i), "-")));
         }
     }
-    file.Close(m.host);
+    CloseSettings(m, file);
 }
 
 void RecentEntryCommand(Machine& m, int id) {
@@ -101,12 +121,12 @@ void RecentEntryCommand(Machine& m, int id) {
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
     const std::string path = RelativePath(m.front.programFolder, stored, '/');
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+    if (LoadProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);
         // Until the next Load... or start-up the menu shows the stored paths whole.
         for (int i = 0; i < kRecentEntries; ++i) m.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
     }
-    file.Close(m.host);
+    CloseSettings(m, file);
 }

@@ -11,7 +11,13 @@
 
 struct Machine;
 
-// Nonzero when the file could be opened and was loaded.
-int LoadProgram(Machine& m, const std::string& path, bool autostart);
+// Nonzero when the file could be opened and was loaded. When it could not
+// (unreadable, a folder, too short for a load address) nothing changes but
+// the status bar, which says why; `error`, when given, gets the same text.
+// An empty path (a cancelled dialog) fails silently.
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* error = nullptr);
 // The file part of a path: everything after its last '/' or '\'.
 std::string FileNamePart(const std::string& path);
+// How messages name a file: its file part, or the whole path when that is
+// empty (a folder's path ending in its separator).
+std::string NameInMessages(const std::string& path);

@@ -75,13 +75,6 @@ bool CheckRomFolder(HostServices& host, const std::string& folder) {
     return true;
 }
 
-bool FileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
 class Runner {
 public:
     Runner(const RunOptions& options, Machine& m, SilentHost& host)
@@ -118,8 +111,10 @@ public:
             // so that the text follows its autostart's RUN.
             if (loadPending && options_.loadFrame <= next) {
                 loadPending = false;
-                if (!LoadProgram(m_, options_.programPath, options_.autostart)) {
-                    std::fprintf(stderr, "tovik-headless: can't load \"%s\"\n", options_.programPath.c_str());
+                std::string error;
+                if (!LoadProgram(m_, options_.programPath, options_.autostart, &error)) {
+                    std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(),
+                                 options_.programPath.c_str());
                     return kExitFile;
                 }
             }
@@ -159,9 +154,9 @@ private:
         }
         // The output files are written whatever ended the run: they are what
         // one looks at when it went wrong.
-        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath) != kStateFileSize) {
-            std::fprintf(stderr, "tovik-headless: can't write the state file \"%s\"\n",
-                         options_.saveStatePath.c_str());
+        std::string error;
+        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) != kStateFileSize) {
+            std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options_.saveStatePath.c_str());
             status = status == kExitOk ? kExitFile : status;
         }
         if (!options_.screenshotPath.empty()) {
@@ -200,13 +195,6 @@ int main(int argc, char** argv) {
     SilentAudio audio;
     const std::string romFolder = WithTrailingSlash(options.romFolder);
     if (!CheckRomFolder(host, romFolder)) return kExitFile;
-    for (const std::string* path : {&options.programPath, &options.loadStatePath}) {
-        if (!path->empty() && !FileReadable(*path)) {
-            std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path->c_str());
-            return kExitFile;
-        }
-    }
-
     auto machine = CreateMachine(host, audio);
     Machine& m = *machine;
     m.romFolder = romFolder;
@@ -231,8 +219,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
-    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath) == 0) {
-        std::fprintf(stderr, "tovik-headless: can't load the state \"%s\"\n", options.loadStatePath.c_str());
+    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
+        std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 

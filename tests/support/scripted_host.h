@@ -43,6 +43,9 @@ public:
     std::string programFolder = "./";
     bool failOpenWindow = false, failStatusBar = false, failScreen = false, failMenu = false;
     bool failPresent = false;
+    // When set, every WriteFile fails with this reason and writes nothing, as
+    // on a full disk.
+    std::string writeFailure;
 
     // What the program did.
     std::vector<MenuEntry> menu;  // in creation order
@@ -103,15 +106,18 @@ public:
                                const std::string& filter) override;
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                              MessageButtons buttons) override;
-    std::u16string ClipboardText() override { return clipboard; }
+    // Upper-cased as a host without a Unicode library would.
+    std::u16string ClipboardText() override { return UpperCaseSimple(clipboard); }
     int64_t Milliseconds() override;
     void Sleep(int milliseconds) override;
     std::string ProgramFolder() override { return programFolder; }
-    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
-                                                 std::size_t maxBytes) override {
-        return ReadFileFromDisk(path, maxBytes);
+    using HostServices::ReadFile;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                 std::string& error) override {
+        return ReadFileFromDisk(path, maxBytes, error);
     }
-    bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+    std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+        if (!writeFailure.empty()) return writeFailure;
         return WriteFileToDisk(path, data, size);
     }
     void Shutdown() override { shutDown = true; }
