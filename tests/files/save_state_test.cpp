@@ -224,7 +224,7 @@ TEST(SaveStateRoundTrip, CycleCounterAtTheEndOfItsRangeCountsOnAndWraps) {
         m.cpu.cycleCounter = counter;
         ASSERT_EQ(SaveState(m, folder.File("limit.bin")), kStateFileSize);
         ASSERT_EQ(LoadState(m, folder.File("limit.bin")), kStateFileSize);
-        t.host.clipboard = u"#";  // SHIFT and 3: four events, one per frame
+        t.host.clipboard.assign(1, u'#');  // SHIFT and 3: four events, one per frame
         PasteClipboard(m);
         RunFrames(m, 6);
         EXPECT_TRUE(m.input.pasteQueue.empty());

@@ -156,12 +156,12 @@ TEST_F(KeyboardFixture, KeyIsReleasedWhereItsPressWentWhateverChangedMeanwhile) 
     EXPECT_FALSE(Held(18));
     EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
 
-    host.PressKey(57);  // fire on port 2
+    host.PressKey(200);  // up on port 2
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 16);
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 1);
     m.front.settings.joystickPort = 0;
-    m.front.settings.joystickKeys[4] = 28;  // and the space bar is no joystick key any more
-    host.ReleaseKey(57);
+    m.front.settings.joystickKeys[0] = 28;  // and cursor up is no joystick key any more
+    host.ReleaseKey(200);
     Poll();
     EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
     EXPECT_EQ(HeldCount(), 0);
