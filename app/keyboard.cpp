@@ -1,5 +1,6 @@
 // The host keyboard polled once per frame: keys into the keyboard matrix or
-// the joystick, Escape as RUN/STOP that also cancels a paste, Tab as RESTORE.
+// the joystick, Escape as RUN/STOP that also cancels a paste, Tab as RESTORE;
+// and the clipboard typed through the paste queue.
 #include <string>
 
 #include "app/app.h"
@@ -32,6 +33,13 @@ uint8_t JoystickBitOfKey(const HostSettings& settings, int scanCode) {
     return 0;
 }
 
+// How a held key's press was applied: 1 on the keyboard matrix, else
+// kHeldOnJoystick with the port in bit 5 and the joystick bit below.
+constexpr uint8_t kHeldOnJoystick = 0x80;
+uint8_t HeldOnJoystick(int port, uint8_t bit) {
+    return static_cast<uint8_t>(kHeldOnJoystick | (port & 1) << 5 | (bit & 0x1F));
+}
+
 bool AddsShift(int scanCode) { return scanCode == kScanCursorUp || scanCode == kScanCursorLeft; }
 
 // Escape and Tab keep their own meaning on release too, even when they are
@@ -59,7 +67,7 @@ void PollKeyboard(Machine& m) {
             SetStatusMessage(m, "key: " + std::to_string(k));
             input.hostKeyState[k] = 1;
             if (k == kScanEscape) {
-                input.pasteQueue.clear();
+                CancelPaste(input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
             } else if (k == kScanTab) {
                 EnterNmi(m);
@@ -71,6 +79,7 @@ void PollKeyboard(Machine& m) {
                 const uint8_t bit = JoystickBitOfKey(settings, k);
                 if (bit != 0) {
                     SetJoystickBit(input, settings.joystickPort, bit);
+                    input.hostKeyState[k] = HeldOnJoystick(settings.joystickPort, bit);
                     return;
                 }
                 if (AddsShift(k)) HostKeyPressed(input, kScanLeftShift);
@@ -80,11 +89,14 @@ void PollKeyboard(Machine& m) {
             // A release the host reports while the key is down again was
             // followed by a new press within the same frame: the key stays
             // held, and the stale release is used up here.
+            // The key is let go of where its press went, even if it has
+            // been made a joystick key, or another one, or the port has
+            // changed, while it was held.
+            const uint8_t held = input.hostKeyState[k];
             input.hostKeyState[k] = 0;
             if (!IsSpecialKey(k)) {
-                const uint8_t bit = JoystickBitOfKey(settings, k);
-                if (bit != 0) {
-                    ClearJoystickBit(input, settings.joystickPort, bit);
+                if (held & kHeldOnJoystick) {
+                    ClearJoystickBit(input, (held >> 5) & 1, held & 0x1F);
                     return;
                 }
                 if (AddsShift(k)) HostKeyReleased(input, kScanLeftShift);
@@ -94,7 +106,16 @@ void PollKeyboard(Machine& m) {
     }
 }
 
-void PasteClipboard(Machine& m) { QueueText(m.input, m.host.ClipboardText()); }
+// A clipboard of millions of characters would keep the machine typing for
+// days: what lies beyond the paste limit is dropped, and the status bar says so.
+void PasteClipboard(Machine& m) {
+    const std::u16string text = m.host.ClipboardText();
+    const std::size_t taken = QueueText(m.input, text);
+    if (taken < text.size()) {
+        SetStatusMessage(m, "Paste cut after " + std::to_string(taken) + " of " + std::to_string(text.size()) +
+                                " characters");
+    }
+}
 
 void SetJoystickKeysOn(Machine& m, bool on) {
     HostSettings& settings = m.front.settings;

@@ -1,9 +1,11 @@
 // The twenty-entry recent list kept in the settings file (group "Quickload",
 // keys "Recent0" to "Recent19", the most recent first) and the "Load..."
-// command that fills it. Entries are stored relative to the program folder.
+// command that fills it. Entries are stored relative to the program folder,
+// and opened relative to it too: the program may be started from anywhere.
 #include "app/recent_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/app.h"
 #include "app/settings_file.h"
@@ -23,6 +25,19 @@ std::string FolderPart(const std::string& path) {
 
 char FoldCase(char c, bool ignoreCase) {
     return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && IsSeparator(path[0])) return true;
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// A stored entry as a path to open: a relative one lies below the folder it
+// was made relative to, not the current directory.
+std::string PathToOpen(const Machine& m, const std::string& entry) {
+    if (entry.empty() || IsAbsolute(entry)) return entry;
+    return m.front.programFolder + entry;
 }
 
 }  // namespace
@@ -66,9 +81,14 @@ void LoadCommand(Machine& m) {
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
-    std::string loaded;
-    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &loaded) == 0) return false;
-    const std::string path = RelativePath(m.front.programFolder, loaded, '/');
+    std::string path;
+    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path) == 0) return false;
+    // A path the dialog gave relative to the current directory is stored
+    // relative to the program folder like any other.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (!failed) path = absolute.lexically_normal().string();
+    path = RelativePath(m.front.programFolder, path, '/');
 
     SettingsFile file;
     if (!OpenSettingsToWrite(m, file)) return true;  // the program stays loaded
@@ -96,10 +116,8 @@ void RecentEntryCommand(Machine& m, int id) {
     if (!file.Open(m.host, m.front.settingsPath)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
-    std::string path = RelativePath(m.front.programFolder, stored, '/');
-    std::string loaded;
-    if (LoadProgram(m, path, m.host.MenuItemChecked(kMenuAutostart) != 0, &loaded) != 0) {
-        path = loaded;
+    const std::string path = RelativePath(m.front.programFolder, stored, '/');
+    if (LoadProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);

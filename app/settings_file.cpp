@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "core/driver.h"
 #include "core/host_services.h"
+#include "core/machine.h"
 
 namespace {
 
@@ -218,12 +220,19 @@ void SettingsFile::WriteInteger(const std::string& key, int64_t value) {
     WriteString(key, std::to_string(value));
 }
 
-bool SettingsFile::Close(HostServices& host) {
-    bool ok = true;
+std::string SettingsFile::Close(HostServices& host) {
+    std::string failure;
     if (open_ && dirty_) {
         const std::vector<uint8_t> bytes = Serialise();
-        ok = host.WriteFile(path_, bytes.data(), bytes.size());
+        failure = host.WriteFile(path_, bytes.data(), bytes.size());
     }
     Reset();
-    return ok;
+    return failure;
+}
+
+bool CloseSettings(Machine& m, SettingsFile& file) {
+    const std::string failure = file.Close(m.host);
+    if (failure.empty()) return true;
+    SetStatusMessage(m, "Settings could not be saved: " + failure);
+    return false;
 }

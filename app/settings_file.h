@@ -16,6 +16,7 @@
 #include <vector>
 
 class HostServices;
+struct Machine;
 
 class SettingsFile {
 public:
@@ -30,8 +31,10 @@ public:
     int64_t ReadInteger(const std::string& key, int64_t defaultValue) const;
     void WriteString(const std::string& key, const std::string& value);
     void WriteInteger(const std::string& key, int64_t value);
-    // Writes the file back if anything was written; returns false if that failed.
-    bool Close(HostServices& host);
+    // Writes the file back if anything was written. Returns "" when that
+    // worked or was not needed, else the system's reason; the file on disk is
+    // then the one it was before.
+    std::string Close(HostServices& host);
 
     // The file's bytes as Close would write them.
     std::vector<uint8_t> Serialise() const;
@@ -61,3 +64,8 @@ private:
     bool dirty_ = false;
     bool open_ = false;
 };
+
+// Closes a settings file the front end worked on; when writing it back
+// failed, the status bar says that the settings could not be saved and why.
+// False in that case.
+bool CloseSettings(Machine& m, SettingsFile& file);

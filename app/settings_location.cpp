@@ -22,8 +22,9 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-void ReportNotSaved(Machine& m) {
-    SetStatusMessage(m, "Settings not saved: can't write " + m.front.settingsPath);
+// The same words as a failed write of the file (CloseSettings).
+void ReportNotSaved(Machine& m, const std::string& reason) {
+    SetStatusMessage(m, "Settings could not be saved: " + reason);
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ bool OpenSettingsToWrite(Machine& m, SettingsFile& file) {
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
         if (error) {
-            ReportNotSaved(m);
+            ReportNotSaved(m, "can't make " + folder.string() + ": " + error.message());
             return false;
         }
     }
@@ -56,8 +57,3 @@ bool OpenSettingsToWrite(Machine& m, SettingsFile& file) {
     return true;
 }
 
-bool CloseSettings(Machine& m, SettingsFile& file) {
-    if (file.Close(m.host)) return true;
-    ReportNotSaved(m);
-    return false;
-}

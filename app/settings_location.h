@@ -20,6 +20,3 @@ std::string SettingsPath(HostServices& host, const std::string& programFolder);
 // none yet, making its folder if need be. False (reported in the status bar)
 // when the folder can't be made.
 bool OpenSettingsToWrite(Machine& m, SettingsFile& file);
-// Closes the file, writing it back if it was changed; a failed write is
-// reported in the status bar. False when it failed.
-bool CloseSettings(Machine& m, SettingsFile& file);

@@ -6,12 +6,18 @@
 #include "core/machine.h"
 #include "files/save_state.h"
 
+// A cancelled dialog does nothing; every other failure says why in the
+// status bar.
 void SaveStateCommand(Machine& m) {
     const std::string path = m.host.SaveFileDialog("Save state", m.front.stateDialogPath, "*.bin|*.bin");
-    if (SaveState(m, path) != 0) SetStatusMessage(m, "State saved");
+    if (path.empty()) return;
+    std::string error;
+    SetStatusMessage(m, SaveState(m, path, &error) != 0 ? std::string("State saved") : error);
 }
 
 void LoadStateCommand(Machine& m) {
     const std::string path = m.host.OpenFileDialog("Load state", m.front.stateDialogPath, "*.bin|*.bin");
-    if (LoadState(m, path) != 0) SetStatusMessage(m, "State loaded");
+    if (path.empty()) return;
+    std::string error;
+    SetStatusMessage(m, LoadState(m, path, &error) != 0 ? std::string("State loaded") : error);
 }

@@ -95,7 +95,9 @@ public:
     virtual int ChooseFromList(const std::string& title, const std::string& heading,
                                const std::vector<std::string>& lines, int preselected) = 0;
 
-    // Clipboard text as UTF-16 code units; empty when there is none.
+    // Clipboard text as UTF-16 code units, each upper-cased by the host's
+    // Unicode rules one unit for one (a paste types capitals); empty when
+    // there is none.
     virtual std::u16string ClipboardText() = 0;
 
     // Monotonic milliseconds, and a sleep with 1 ms resolution.
@@ -104,11 +106,19 @@ public:
 
     // Files. Relative paths resolve against the current directory.
     // ReadFile reads at most maxBytes from the start of the file; nullopt when
-    // it can't be opened. WriteFile creates or truncates; false when it can't.
+    // it can't be read, with the system's reason in `error`.
+    // WriteFile replaces the file whole or not at all: it writes a temporary
+    // file beside it, checks every write and the close, and only then renames
+    // it over the old one. It returns "" when the file was written, else the
+    // system's reason, and the old file is left as it was.
     virtual std::string ProgramFolder() = 0;  // ends in '/'
-    virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
-                                                         std::size_t maxBytes) = 0;
-    virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) = 0;
+    virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                         std::string& error) = 0;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes) {
+        std::string ignored;
+        return ReadFile(path, maxBytes, ignored);
+    }
+    virtual std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) = 0;
 
     // View. The picture keeps its shape in whatever area the window gives
     // it; the status bar has rows of its own below it. Hosts without a real
@@ -135,8 +145,13 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// Reads and writes real files with the C++ standard library; the real hosts
-// and the test fakes share it.
-std::optional<std::vector<uint8_t>> ReadFileFromDisk(const std::string& path,
-                                                     std::size_t maxBytes);
-bool WriteFileToDisk(const std::string& path, const uint8_t* data, std::size_t size);
+// Reads and writes real files with the C++ and C standard libraries, as
+// ReadFile and WriteFile describe; the real hosts and the test fakes share it.
+std::optional<std::vector<uint8_t>> ReadFileFromDisk(const std::string& path, std::size_t maxBytes,
+                                                     std::string& error);
+std::string WriteFileToDisk(const std::string& path, const uint8_t* data, std::size_t size);
+
+// Upper case one UTF-16 unit for one, for hosts without a Unicode library:
+// the Latin letters of ASCII, Latin-1 and Latin Extended-A, and the basic
+// Greek and Cyrillic alphabets. Other units are left as they are.
+std::u16string UpperCaseSimple(const std::u16string& text);

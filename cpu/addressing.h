@@ -46,7 +46,7 @@ inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
     const uint16_t address = static_cast<uint16_t>(base + index);
     if constexpr (kPageCrossing != 0) {
         if ((base & 0xFF) + index > 0xFF) {
-            m.cpu.cycleCounter += 1;
+            AddCycles(m.cpu, 1);
             ReadMemory(m, static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
         }
     }

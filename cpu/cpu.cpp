@@ -15,7 +15,7 @@ void EnterInterrupt(Machine& m, uint16_t vector) {
     Push(m, PackStatus(c) & 0xEF);
     c.PC = ReadWord(m, vector);
     c.I = 1;
-    c.cycleCounter += 7;
+    AddCycles(c, 7);
 }
 
 // At most one entry per step: a new NMI edge wins and a pending IRQ waits for
@@ -65,6 +65,6 @@ int CpuStep(Machine& m) {
 
     const OpcodeEntry& entry = m.opcodeTable[FetchByte(m)];
     entry.execute(m);
-    c.cycleCounter += entry.baseCycles;
-    return static_cast<int>(c.cycleCounter - start);
+    AddCycles(c, entry.baseCycles);
+    return static_cast<int>(CyclesBetween(start, c.cycleCounter));
 }

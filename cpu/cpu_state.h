@@ -59,3 +59,15 @@ static_assert(offsetof(CpuState, V) == 12);
 static_assert(offsetof(CpuState, N) == 13);
 static_assert(offsetof(CpuState, irqLines) == 14);
 static_assert(offsetof(CpuState, cycleCounter) == 16);
+
+// The cycle counter counts on modulo 2^64. A state file may hold any value in
+// it, up to the end of the signed range, and the machine goes on counting from
+// there: past the largest value it wraps round to the smallest, as an
+// unsigned count would, rather than overflowing a signed one.
+inline void AddCycles(CpuState& c, uint64_t cycles) {
+    c.cycleCounter = static_cast<int64_t>(static_cast<uint64_t>(c.cycleCounter) + cycles);
+}
+// Cycles from `earlier` to `later`, counted the same way.
+inline uint64_t CyclesBetween(int64_t earlier, int64_t later) {
+    return static_cast<uint64_t>(later) - static_cast<uint64_t>(earlier);
+}

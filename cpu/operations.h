@@ -186,7 +186,7 @@ template <uint8_t CpuState::*Flag, uint8_t kTakenWhen>
 inline void Branch(Machine& m, uint16_t target) {
     CpuState& c = m.cpu;
     if ((c.*Flag != 0) != (kTakenWhen != 0)) return;
-    c.cycleCounter += 1 + (((c.PC ^ target) & 0xFF00) != 0);
+    AddCycles(c, 1u + (((c.PC ^ target) & 0xFF00) != 0));
     c.PC = target;
 }
 

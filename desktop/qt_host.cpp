@@ -433,9 +433,18 @@ int QtHost::ChooseFromList(const std::string& title, const std::string& heading,
     return list->currentRow();
 }
 
+// Each UTF-16 unit upper-cased on its own by Qt's Unicode tables: one unit
+// for one, so a character whose capital is two letters (sharp s) stays as it
+// is, and a surrogate half is left alone.
 std::u16string QtHost::ClipboardText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text().toStdU16String() : std::u16string();
+    if (!clipboard) return {};
+    std::u16string text = clipboard->text().toStdU16String();
+    for (char16_t& unit : text) {
+        const char32_t upper = QChar::toUpper(static_cast<char32_t>(unit));
+        if (upper <= 0xFFFF) unit = static_cast<char16_t>(upper);
+    }
+    return text;
 }
 
 int64_t QtHost::Milliseconds() {

@@ -106,11 +106,12 @@ public:
     GamepadState PollGamepad() override { return gamepad_ ? gamepad_->Poll() : GamepadState{}; }
 
     std::string ProgramFolder() override;
-    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
-                                                 std::size_t maxBytes) override {
-        return ReadFileFromDisk(path, maxBytes);
+    using HostServices::ReadFile;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                 std::string& error) override {
+        return ReadFileFromDisk(path, maxBytes, error);
     }
-    bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+    std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
         return WriteFileToDisk(path, data, size);
     }
     void Shutdown() override;

@@ -25,6 +25,13 @@ std::string Hex(unsigned value) {
     return text;
 }
 
+int LoadFailed(Machine& m, const std::string& path, const std::string& reason, std::string* error) {
+    const std::string message = NameInMessages(path) + " could not be loaded: " + reason;
+    SetStatusMessage(m, message);
+    if (error) *error = message;
+    return 0;
+}
+
 }  // namespace
 
 std::string FileNamePart(const std::string& path) {
@@ -32,13 +39,24 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs) {
+std::string NameInMessages(const std::string& path) {
+    const std::string name = FileNamePart(path);
+    return name.empty() ? path : name;
+}
+
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
+    if (path.empty()) return 0;
     const ImagePath image = SplitImagePath(path);
     if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
 
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
-    const auto bytes = m.host.ReadFile(path, 2 + 65536);
-    if (!bytes || bytes->size() < 2) return 0;  // no complete load address: not loadable
+    std::string reason;
+    const auto bytes = m.host.ReadFile(path, 2 + 65536, reason);
+    if (!bytes) return LoadFailed(m, path, reason, error);
+    if (bytes->size() < 2) {
+        return LoadFailed(m, path, bytes->empty() ? "the file is empty" : "one byte is too short for a load address",
+                          error);
+    }
     PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
     if (loadedAs) *loadedAs = path;
     return 1;

@@ -16,10 +16,15 @@
 
 struct Machine;
 
-// Nonzero when the file could be opened and was loaded. loadedAs, when
-// given, receives the path as the recent list keeps it: "dir/game.d64:NAME"
-// for a program of a disk or tape image.
-int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr);
+// Nonzero when the file could be opened and was loaded. When it could not
+// (unreadable, a folder, too short for a load address) nothing changes but
+// the status bar, which says why; `error`, when given, gets the same text (a
+// refused image says why in a message box). An empty path (a cancelled
+// dialog) fails silently. loadedAs, when given, receives the path as the
+// recent list keeps it: "dir/game.d64:NAME" for a program of a disk or tape
+// image.
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr,
+                std::string* error = nullptr);
 // A program file's bytes (load address, data) into RAM, started when
 // autostart is set; fileName gives the state dialog's default and the
 // status text shows shownName.
@@ -27,3 +32,6 @@ void PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::stri
                   const std::string& shownName, bool autostart);
 // The file part of a path: everything after its last '/' or '\'.
 std::string FileNamePart(const std::string& path);
+// How messages name a file: its file part, or the whole path when that is
+// empty (a folder's path ending in its separator).
+std::string NameInMessages(const std::string& path);

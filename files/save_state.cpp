@@ -1,12 +1,12 @@
 #include "files/save_state.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/sound.h"
+#include "files/program_loader.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ static_assert(sizeof(CiaState) * 2 + sizeof(CpuState) + sizeof(VicState) + sizeo
                   sizeof(MemoryImage) == kStateFileSize,
               "the state file is the six records back to back");
 
-std::size_t SaveState(Machine& m, const std::string& path) {
+std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
@@ -41,32 +41,49 @@ std::size_t SaveState(Machine& m, const std::string& path) {
         std::memcpy(image.data() + offset, block.data, block.size);
         offset += block.size;
     }
-    if (!m.host.WriteFile(path, image.data(), image.size())) return 0;
+    const std::string failure = m.host.WriteFile(path, image.data(), image.size());
+    if (!failure.empty()) {
+        if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
+        return 0;
+    }
     m.front.stateDialogPath = path;
     return image.size();
 }
 
-std::size_t LoadState(Machine& m, const std::string& path) {
-    // Anything longer than a state is ignored.
-    const auto image = m.host.ReadFile(path, kStateFileSize);
-    if (!image) return 0;
+std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
+    // One byte more than a state tells a longer file from a state.
+    std::string reason;
+    const auto image = m.host.ReadFile(path, kStateFileSize + 1, reason);
+    if (!image) {
+        if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
+        return 0;
+    }
+    // State files and ROM images both end in .bin and often share a folder;
+    // only the size tells them apart, and anything but a whole state would
+    // leave the machine half old, half new.
+    if (image->size() != kStateFileSize) {
+        if (error) {
+            *error = NameInMessages(path) + " is not a state file: it has " +
+                     (image->size() > kStateFileSize ? "more than " + std::to_string(kStateFileSize)
+                                                     : std::to_string(image->size())) +
+                     " bytes, a state file " + std::to_string(kStateFileSize);
+        }
+        return 0;
+    }
     m.front.stateDialogPath = path;
     ResetInput(m);
     // A short file leaves the SID's record as it was, so it must be up to
     // date; the loaded chip then owes nothing.
     CatchUpSid(m);
 
-    // No check of size or content: a short file fills the blocks up to its
-    // end and leaves the rest as it was. The chips keep every index they take
-    // from their records in bounds, whatever the file holds.
+    // No check of the content: the chips keep every index they take from
+    // their records in bounds, whatever the file holds.
     Block blocks[6];
     StateBlocks(m, blocks);
     std::size_t offset = 0;
     for (const Block& block : blocks) {
-        if (offset >= image->size()) break;
-        const std::size_t count = std::min(block.size, image->size() - offset);
-        std::memcpy(block.data, image->data() + offset, count);
-        offset += count;
+        std::memcpy(block.data, image->data() + offset, block.size);
+        offset += block.size;
     }
-    return image->size();
+    return offset;
 }

@@ -80,13 +80,6 @@ bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
     return true;
 }
 
-bool FileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
 // A disk or tape image, or a .p00 file, is taken apart before the machine
 // runs, so that a damaged one ends the run at once with its message.
 bool CheckImage(HostServices& host, const std::string& path) {
@@ -136,12 +129,12 @@ public:
             // so that the text follows its autostart's RUN.
             if (loadPending && options_.loadFrame <= next) {
                 loadPending = false;
-                if (!LoadProgram(m_, options_.programPath, options_.autostart)) {
-                    if (host_.lastMessage.empty()) {
-                        std::fprintf(stderr, "tovik-headless: can't load \"%s\"\n", options_.programPath.c_str());
-                    } else {
-                        std::fprintf(stderr, "tovik-headless: %s\n", host_.lastMessage.c_str());
-                    }
+                std::string error;
+                if (!LoadProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
+                    // A refused image says why in its message box.
+                    if (error.empty()) error = host_.lastMessage.empty() ? "can't load" : host_.lastMessage;
+                    std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(),
+                                 options_.programPath.c_str());
                     return kExitFile;
                 }
             }
@@ -181,9 +174,9 @@ private:
         }
         // The output files are written whatever ended the run: they are what
         // one looks at when it went wrong.
-        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath) != kStateFileSize) {
-            std::fprintf(stderr, "tovik-headless: can't write the state file \"%s\"\n",
-                         options_.saveStatePath.c_str());
+        std::string error;
+        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) != kStateFileSize) {
+            std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options_.saveStatePath.c_str());
             status = status == kExitOk ? kExitFile : status;
         }
         if (!options_.screenshotPath.empty()) {
@@ -228,12 +221,6 @@ int main(int argc, char** argv) {
         return kExitFile;
     }
     AudioDevice& audio = sound ? static_cast<AudioDevice&>(wavAudio) : silentAudio;
-    for (const std::string& path : {SplitImagePath(options.programPath).image, options.loadStatePath}) {
-        if (!path.empty() && !FileReadable(path)) {
-            std::fprintf(stderr, "tovik-headless: can't read \"%s\"\n", path.c_str());
-            return kExitFile;
-        }
-    }
     if (!options.programPath.empty() && !CheckImage(host, options.programPath)) return kExitFile;
 
     auto machine = CreateMachine(host, audio);
@@ -258,8 +245,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
-    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath) == 0) {
-        std::fprintf(stderr, "tovik-headless: can't load the state \"%s\"\n", options.loadStatePath.c_str());
+    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
+        std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 

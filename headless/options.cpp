@@ -32,8 +32,9 @@ const char* const kUsageText =
     "\n"
     "Exit status: 0 at the frame limit; the debug port's value with\n"
     "--exit-on-debug-port; 1 for an emulation error; 2 for a bad command line;\n"
-    "3 for a file that can't be read or written or an image refused (the\n"
-    "message says why); 4 when --exit-on-debug-port\n"
+    "3 for a file that can't be read, loaded or written (a program too short for\n"
+    "its load address, a state of the wrong size, an image refused), with the\n"
+    "reason on stderr; 4 when --exit-on-debug-port\n"
     "saw no write within the frame limit.\n";
 
 namespace {

@@ -61,15 +61,16 @@ public:
                        int preselected) override {
         return preselected;
     }
-    std::u16string ClipboardText() override { return clipboard; }
+    std::u16string ClipboardText() override { return UpperCaseSimple(clipboard); }
     int64_t Milliseconds() override { return clockMs_; }
     void Sleep(int milliseconds) override { clockMs_ += milliseconds > 0 ? milliseconds : 0; }
     std::string ProgramFolder() override { return programFolder; }
-    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
-                                                 std::size_t maxBytes) override {
-        return ReadFileFromDisk(path, maxBytes);
+    using HostServices::ReadFile;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                 std::string& error) override {
+        return ReadFileFromDisk(path, maxBytes, error);
     }
-    bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+    std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
         return WriteFileToDisk(path, data, size);
     }
     void Shutdown() override {}

@@ -59,6 +59,7 @@ void ResetInputState(InputState& input) {
     for (uint8_t& state : input.hostKeyState) state = 0;
     input.pasteQueue.clear();
     input.pasteDeadline = 0;
+    for (uint8_t& held : input.pasteHeld) held = 0;
     BuildCharToKey(input);
     for (int16_t& code : input.scanCodeMap) code = -1;
     for (const ScanCodeEntry& entry : kScanCodeMap) input.scanCodeMap[entry.scanCode] = entry.matrixCode;

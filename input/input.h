@@ -2,6 +2,7 @@
 // text through the same matrix (clipboard paste, autostart's RUN).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -16,7 +17,7 @@ struct PasteEvent {
 // The input record that ResetInput returns to its start state.
 struct InputState {
     InputMatrix matrix{};
-    uint8_t hostKeyState[256]{};  // 1 while a host key is seen down
+    uint8_t hostKeyState[256]{};  // 0 up; else down, and where its press went (see PollKeyboard)
     int16_t scanCodeMap[256]{};   // host scan code -> matrix code, -1 for none
     int32_t charToKey[256]{};     // character -> key value (+$1700 with SHIFT), -1 for none
     std::deque<PasteEvent> pasteQueue;
@@ -25,7 +26,14 @@ struct InputState {
     // keyboard joystick and a game controller; the port sees either one.
     uint8_t keyJoystickBits[2]{};
     uint8_t padJoystickBits[2]{};
+    uint8_t pasteHeld[8]{};  // per matrix column, the keys a paste holds down
 };
+
+// One paste takes at most this many UTF-16 units of text (a long BASIC
+// listing is far shorter), and the queue never holds more than the events
+// of that many shifted characters, however many pastes are appended.
+constexpr std::size_t kPasteTextLimit = 65536;
+constexpr std::size_t kPasteQueueLimit = 4 * kPasteTextLimit;
 
 constexpr uint16_t kShiftedKey = 0x1700;  // left SHIFT's matrix code in the high byte
 constexpr int kMatrixLeftShift = 23;
@@ -48,4 +56,9 @@ void SetPadJoystick(InputState& input, int port, uint8_t bits);
 // Paste queue.
 void QueueKey(InputState& input, uint16_t keyValue);
 void PasteStep(InputState& input, int64_t cycleCounter);
-void QueueText(InputState& input, const std::u16string& text);
+// Queues the keys of text, already upper-cased by the host; returns how many
+// of its units were taken (fewer than its size when a limit cut it).
+std::size_t QueueText(InputState& input, const std::u16string& text);
+// Escape: the pending events are dropped and every key the paste is holding
+// down (a SHIFT half-way through a shifted character) is released.
+void CancelPaste(InputState& input);

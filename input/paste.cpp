@@ -3,6 +3,7 @@
 // the event handling applies one per frame.
 #include "input/input.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -38,18 +39,6 @@ constexpr KeyCharacters kKeyCharacters[] = {
 constexpr uint8_t kUnderscore = 95;
 constexpr uint8_t kLeftArrowKey = 113;
 
-// Upper case for the characters we can type from: ASCII and Latin-1 letters
-// (their capitals are 32 below, except the division sign among them). The y
-// with diaeresis and the micro sign have capitals outside Latin-1, which
-// type nothing. Other units are left as they are.
-char16_t ToUpper(char16_t c) {
-    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
-    if (c == 0xFF) return 0x178;
-    if (c == 0xB5) return 0x39C;
-    return c;
-}
-
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
@@ -75,27 +64,56 @@ void QueueKey(InputState& input, uint16_t keyValue) {
 // Called once per frame; a frame is far longer than the 1000-cycle spacing,
 // so each call applies one event and the machine's keyboard scan sees every
 // press and every release.
+//
+// The counter comes from the processor record, which a state file can set to
+// any value, up to the end of its range: the deadline is counted modulo 2^64.
+// An event is due unless the counter lies in the 1000 cycles up to the
+// deadline, so a counter that wrapped round, or one a state load set back,
+// never holds a paste up.
 void PasteStep(InputState& input, int64_t cycleCounter) {
-    if (cycleCounter > input.pasteDeadline && !input.pasteQueue.empty()) {
+    const uint64_t now = static_cast<uint64_t>(cycleCounter);
+    const uint64_t waiting = static_cast<uint64_t>(input.pasteDeadline) - now;
+    if (waiting > 1000 && !input.pasteQueue.empty()) {
         const PasteEvent event = input.pasteQueue.front();
         input.pasteQueue.pop_front();
+        const int code = event.code & 0x7F;
+        uint8_t& held = input.pasteHeld[(code >> 4) & 7];
         if (event.action == 1) {
-            PressMatrixKey(input, event.code);
+            PressMatrixKey(input, code);
+            held = static_cast<uint8_t>(held | (1u << (code & 7)));
         } else {
-            ReleaseMatrixKey(input, event.code);
+            ReleaseMatrixKey(input, code);
+            held = static_cast<uint8_t>(held & ~(1u << (code & 7)));
         }
     }
-    input.pasteDeadline = cycleCounter + 1000;
+    input.pasteDeadline = static_cast<int64_t>(now + 1000);
 }
 
-// Each UTF-16 unit is upper-cased and looked up by its low 8 bits, so a
-// character beyond Latin-1 types whatever its low byte names (U+0141 types
-// A). Halves of surrogate pairs are skipped: a character outside the 16-bit
-// range has no code to take the low byte of.
-void QueueText(InputState& input, const std::u16string& text) {
-    for (const char16_t unit : text) {
+void CancelPaste(InputState& input) {
+    input.pasteQueue.clear();
+    for (int column = 0; column < 8; ++column) {
+        for (int row = 0; row < 8; ++row) {
+            if (input.pasteHeld[column] & (1u << row)) ReleaseMatrixKey(input, column * 16 + row);
+        }
+        input.pasteHeld[column] = 0;
+    }
+}
+
+// Each UTF-16 unit is looked up by its low 8 bits, so a character beyond
+// Latin-1 types whatever its low byte names (U+0141 types A). Halves of
+// surrogate pairs are skipped: a character outside the 16-bit range has no
+// code to take the low byte of. The host has upper-cased the text already,
+// with its own Unicode rules.
+std::size_t QueueText(InputState& input, const std::u16string& text) {
+    const std::size_t limit = std::min(text.size(), kPasteTextLimit);
+    std::size_t taken = 0;
+    for (; taken < limit; ++taken) {
+        // Room for one more character of up to four events.
+        if (input.pasteQueue.size() + 4 > kPasteQueueLimit) break;
+        const char16_t unit = text[taken];
         if (IsSurrogate(unit)) continue;
-        const int32_t key = input.charToKey[ToUpper(unit) & 0xFF];
+        const int32_t key = input.charToKey[unit & 0xFF];
         if (key >= 0) QueueKey(input, static_cast<uint16_t>(key));
     }
+    return taken;
 }

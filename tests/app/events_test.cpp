@@ -139,6 +139,16 @@ TEST_F(Events, SetKeyStoresTheLowestHeldKeyAndRewritesAllFive) {
                               "[Quickload]\r\nRecent0 = a.prg\r\n"
                               "[JoystickKeys]\r\nJoystickUp = 30\r\nJoystickDown = 208\r\n"
                               "JoystickLeft = 203\r\nJoystickRight = 205\r\nJoystickFire = 57\r\n");
+
+    // On a full disk the new key holds, the file stays as it was, and the
+    // status bar says why it was not stored.
+    const std::string before = Settings();
+    t.host.writeFailure = "No space left on device";
+    t.host.ReleaseKey(30);
+    RunMenuCommand(m, kMenuKeyDown);
+    EXPECT_EQ(m.front.settings.joystickKeys[1], 57);
+    EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
+    EXPECT_EQ(Settings(), before);
 }
 
 TEST_F(Events, SetKeyPromptsForEachDirection) {

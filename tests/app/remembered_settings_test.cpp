@@ -113,7 +113,9 @@ TEST_F(Remembered, ASettingsFileThatCantBeWrittenIsReported) {
     m.front.settingsPath = folder.Folder() + "blocked/tovik/" + kSettingsFileName;
     OpenWindow();
     RunMenuCommand(m, kMenuVsync);
-    EXPECT_EQ(t.host.statusText[0], "Settings not saved: can't write " + m.front.settingsPath);
+    EXPECT_EQ(t.host.statusText[0].rfind("Settings could not be saved: can't make " + folder.Folder() + "blocked/tovik", 0),
+              0u)
+        << t.host.statusText[0];
     EXPECT_FALSE(Checked(kMenuVsync)) << "the switch works all the same";
 
     // A path that is a folder can't be written as a file either.
@@ -121,7 +123,7 @@ TEST_F(Remembered, ASettingsFileThatCantBeWrittenIsReported) {
     m.front.settingsPath = folder.Folder() + "dir/" + kSettingsFileName;
     t.host.statusText[0].clear();
     RunMenuCommand(m, kMenuSound);
-    EXPECT_EQ(t.host.statusText[0], "Settings not saved: can't write " + m.front.settingsPath);
+    EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: Is a directory");
 }
 
 }  // namespace

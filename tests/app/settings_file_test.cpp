@@ -101,7 +101,7 @@ TEST(SettingsFile, OpenAndCloseWriteBackOnlyWhenWritten) {
     ScriptedHost host;
     SettingsFile file;
     EXPECT_FALSE(file.Open(host, folder.File("missing.ini")));
-    EXPECT_TRUE(file.Close(host));
+    EXPECT_EQ(file.Close(host), "");
     EXPECT_FALSE(folder.Exists("missing.ini"));
 
     // Read only: the file keeps its own bytes (LF line ends, no mark).
@@ -110,20 +110,20 @@ TEST(SettingsFile, OpenAndCloseWriteBackOnlyWhenWritten) {
     ASSERT_TRUE(file.Open(host, folder.File("s.ini")));
     file.SelectGroup("G");
     EXPECT_EQ(file.ReadInteger("Key", 0), 1);
-    EXPECT_TRUE(file.Close(host));
+    EXPECT_EQ(file.Close(host), "");
     EXPECT_EQ(folder.ReadText("s.ini"), original);
 
     ASSERT_TRUE(file.Open(host, folder.File("s.ini")));
     file.SelectGroup("G");
     file.WriteInteger("Key", 2);
-    EXPECT_TRUE(file.Close(host));
+    EXPECT_EQ(file.Close(host), "");
     EXPECT_EQ(folder.ReadText("s.ini"), kBomLine + "[G]\r\nKey = 2\r\n");
 
     // Create writes an empty file: just the mark line.
     file.Create(folder.File("new.ini"));
-    EXPECT_TRUE(file.Close(host));
+    EXPECT_EQ(file.Close(host), "");
     EXPECT_EQ(folder.ReadText("new.ini"), kBomLine);
 
     file.Create(folder.File("no/such/folder.ini"));
-    EXPECT_FALSE(file.Close(host));
+    EXPECT_EQ(file.Close(host), "No such file or directory");
 }

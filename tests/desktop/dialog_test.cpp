@@ -1,5 +1,7 @@
-// File dialogs and message boxes, answered by a timer the way a user would.
+// File dialogs and message boxes, answered by a timer the way a user would;
+// and the clipboard's text as the paste takes it.
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -143,4 +145,17 @@ TEST_F(QtHostTest, ListChoiceShowsHeadingAndLinesWithTheFirstPreselected) {
         DialogAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
         EXPECT_EQ(host.ChooseFromList("multi.d64", "", lines, 0), -1);
     }
+}
+
+// Pasted text comes upper-cased by Qt's Unicode tables, one unit for one:
+// the l with stroke becomes U+0141 (which types A), the sharp s has no
+// one-letter capital and stays, and a character beyond 16 bits is left whole.
+TEST_F(QtHostTest, ClipboardTextComesUpperCasedUnitForUnit) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->setText(QString::fromUtf16(u"print \u0142\u00DF\u00FF\u0451\U0001F600"));
+    if (clipboard->text().isEmpty()) GTEST_SKIP() << "this platform has no clipboard";
+    EXPECT_EQ(host.ClipboardText(), u"PRINT \u0141\u00DF\u0178\u0401\U0001F600");
+    clipboard->clear();
+    EXPECT_EQ(host.ClipboardText(), u"");
 }

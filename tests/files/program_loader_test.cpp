@@ -137,16 +137,30 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
 }
 
-TEST_F(LoadProgramTest, FilesTooShortForALoadAddressAreNotLoadable) {
-    for (const std::size_t size : {0u, 1u}) {
-        const std::string path = folder.Write("short.prg", std::vector<uint8_t>(size, 0x08));
+// A file that can't be loaded changes nothing but the status bar, which says
+// why; a cancelled dialog's empty path says nothing.
+TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
+    std::filesystem::create_directories(folder.File("folder.prg"));
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {folder.Write("empty.prg", {}), "empty.prg could not be loaded: the file is empty"},
+        {folder.Write("one.prg", {0x08}), "one.prg could not be loaded: one byte is too short for a load address"},
+        {folder.File("missing.prg"), "missing.prg could not be loaded: No such file or directory"},
+        {folder.File("folder.prg"), "folder.prg could not be loaded: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         SetStatusMessage(m, "before");
-        EXPECT_EQ(LoadProgram(m, path, true), 0) << size;
-        EXPECT_EQ(t.host.statusText[0], "before");
+        std::string error;
+        EXPECT_EQ(LoadProgram(m, c.path, true, nullptr, &error), 0);
+        EXPECT_EQ(t.host.statusText[0], c.message);
+        EXPECT_EQ(error, c.message);
         EXPECT_EQ(m.front.stateDialogPath, "");
         EXPECT_EQ(m.memory.ram[0x0008], 0);
     }
-    EXPECT_EQ(LoadProgram(m, folder.File("missing.prg"), true), 0);
+    SetStatusMessage(m, "before");
     EXPECT_EQ(LoadProgram(m, "", true), 0);
     EXPECT_EQ(t.host.statusText[0], "before");
 
@@ -175,13 +189,14 @@ TEST_F(LoadProgramTest, BytesBeyondTheEndOfRamAreDropped) {
     EXPECT_EQ(t.host.statusText[0], "big.prg loaded (0 - 0)");
 }
 
-// The recent list: Load... and the recent entries, with the program folder
-// as the current directory (relative entries are opened against it).
+// The recent list: Load... and the recent entries. The current directory is
+// another folder than the program's, as when the program is started from
+// elsewhere: entries are relative to the program folder and opened so.
 class RecentFiles : public FrontEndTest {
 protected:
     void SetUp() override {
         saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Folder());
+        std::filesystem::current_path(elsewhere_.Folder());
         std::filesystem::create_directories(folder.File("games"));
         OpenWindow();
     }
@@ -199,6 +214,7 @@ protected:
     }
 
 private:
+    TempFolder elsewhere_;
     std::filesystem::path saved_;
 };
 
@@ -253,14 +269,48 @@ TEST_F(RecentFiles, ChosenEntryMovesToTheTopAndMenuShowsFullPaths) {
     EXPECT_EQ(Settings(), expected);
 }
 
-TEST_F(RecentFiles, EmptyOrUnloadableEntryDoesNothing) {
+TEST_F(RecentFiles, EmptyOrUnloadableEntryChangesNothing) {
     WriteSettings(Recents(3));
     SetStatusMessage(m, "before");
     RunMenuCommand(m, 7);  // no such entry
+    EXPECT_EQ(t.host.statusText[0], "before");
     RunMenuCommand(m, 1);  // games/p1.prg does not exist
     EXPECT_EQ(Settings(), Recents(3));
-    EXPECT_EQ(t.host.statusText[0], "before");
+    EXPECT_EQ(t.host.statusText[0], "p1.prg could not be loaded: No such file or directory");
     EXPECT_EQ(MenuText(1), "-");
+}
+
+// A path the dialog gives relative to the current directory is stored
+// relative to the program folder, and opens again from there.
+TEST_F(RecentFiles, RelativeDialogPathIsStoredRelativeToTheProgramFolder) {
+    const std::string path = folder.Write("games/a.prg", Program(0xC000, 1));
+    const std::string fromHere =
+        std::filesystem::relative(path, std::filesystem::current_path()).string();
+    ASSERT_EQ(fromHere.substr(0, 3), "../");
+    t.host.openDialogAnswers.push_back(fromHere);
+    RunMenuCommand(m, kMenuLoad);
+    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
+    m.cpu.PC = 0;
+    RunMenuCommand(m, 0);
+    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(t.host.statusText[0], "a.prg loaded (C000 - C001)");
+}
+
+// Settings that can't be written back say so; the file on disk stays as it
+// was and the program stays loaded.
+TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
+    WriteSettings(Recents(3));
+    t.host.writeFailure = "No space left on device";
+    LoadThroughMenu("new.prg");
+    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
+    EXPECT_EQ(Settings(), Recents(3));
+
+    // Without a settings file, the empty one can't be created either.
+    std::filesystem::remove(folder.File(kSettingsFileName));
+    LoadThroughMenu("other.prg");
+    EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
+    EXPECT_FALSE(folder.Exists(kSettingsFileName));
 }
 
 // End to end on the real ROMs: the typed RUN starts the BASIC program.

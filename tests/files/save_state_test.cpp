@@ -6,6 +6,8 @@
 #include "app/recent_files.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
+#include "cpu/cpu.h"
+#include "input/input.h"
 #include "tests/files/run_frames.h"
 #include "tests/app/front_fixture.h"
 
@@ -65,55 +67,73 @@ TEST_F(SaveStates, FileIsTheSixBlocksBackToBack) {
     EXPECT_EQ(other->front.stateDialogPath, path);
 }
 
-TEST_F(SaveStates, ShortFileFillsBlocksUpToItsEnd) {
+// State files and ROM images both end in .bin: anything but a whole state is
+// refused with a message and leaves the machine as it was.
+TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
+    OpenWindow();
     for (const BlockView& b : Blocks(m)) std::memset(b.data, 0x5A, b.size);
+    QueueKey(m.input, 18);  // a paste under way goes on
     const std::vector<uint8_t> before = Image(m);
-    t.host.openDialogAnswers.push_back(folder.Write("short.bin", std::vector<uint8_t>(24, 0xC3)));
-    RunMenuCommand(m, kMenuLoadState);
-    EXPECT_EQ(t.host.statusText[0], "State loaded");
-    const std::vector<uint8_t> after = Image(m);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        ASSERT_EQ(after[i], i < 24 ? 0xC3 : before[i]) << "byte " << i;
+    const struct {
+        std::size_t size;
+        const char* message;
+    } cases[] = {
+        {0, "empty.bin is not a state file: it has 0 bytes, a state file 111682"},
+        {24, "empty.bin is not a state file: it has 24 bytes, a state file 111682"},
+        {8192, "empty.bin is not a state file: it has 8192 bytes, a state file 111682"},  // a ROM image
+        {kStateFileSize - 1, "empty.bin is not a state file: it has 111681 bytes, a state file 111682"},
+        {kStateFileSize + 1,
+         "empty.bin is not a state file: it has more than 111682 bytes, a state file 111682"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        t.host.openDialogAnswers.push_back(folder.Write("empty.bin", std::vector<uint8_t>(c.size, 0xC3)));
+        RunMenuCommand(m, kMenuLoadState);
+        EXPECT_EQ(t.host.statusText[0], c.message);
+        EXPECT_EQ(Image(m), before);
+        EXPECT_EQ(m.input.pasteQueue.size(), 2u);
+        EXPECT_EQ(m.front.stateDialogPath, "");
     }
-
-    // A file running into the VIC-II block stops inside it.
-    std::vector<uint8_t> partial(200, 0x99);
-    EXPECT_EQ(LoadState(m, folder.Write("partial.bin", partial)), 200u);
-    const std::vector<uint8_t> mixed = Image(m);
-    EXPECT_EQ(mixed[199], 0x99);
-    EXPECT_EQ(mixed[200], 0x5A);
-
-    // Bytes beyond a whole state are ignored.
-    std::vector<uint8_t> longer(kStateFileSize + 100, 0x01);
-    EXPECT_EQ(LoadState(m, folder.Write("long.bin", longer)), kStateFileSize);
-}
-
-TEST_F(SaveStates, EmptyOrMissingFileShowsNothing) {
-    SetStatusMessage(m, "before");
-    const std::vector<uint8_t> before = Image(m);
-    const std::string empty = folder.Write("empty.bin", {});
-    t.host.openDialogAnswers.push_back(empty);
-    RunMenuCommand(m, kMenuLoadState);
-    EXPECT_EQ(t.host.statusText[0], "before");
-    EXPECT_EQ(Image(m), before);
-    EXPECT_EQ(m.front.stateDialogPath, empty);  // the file was opened
 
     t.host.openDialogAnswers.push_back(folder.File("missing.bin"));
     RunMenuCommand(m, kMenuLoadState);
+    EXPECT_EQ(t.host.statusText[0], "missing.bin could not be loaded: No such file or directory");
+    t.host.openDialogAnswers.push_back(folder.Folder());
+    RunMenuCommand(m, kMenuLoadState);
+    EXPECT_EQ(t.host.statusText[0], folder.Folder() + " could not be loaded: Is a directory");
+    SetStatusMessage(m, "before");
     RunMenuCommand(m, kMenuLoadState);  // cancelled
-    EXPECT_EQ(m.front.stateDialogPath, empty);
     EXPECT_EQ(t.host.statusText[0], "before");
+    EXPECT_EQ(Image(m), before);
+}
+
+// A save that fails says why and leaves an older state of that name whole.
+TEST_F(SaveStates, FailedSaveSaysWhyAndKeepsTheOlderFile) {
+    OpenWindow();
+    const std::vector<uint8_t> older(kStateFileSize, 0x77);
+    const std::string path = folder.Write("game.bin", older);
+    t.host.writeFailure = "No space left on device";
+    t.host.saveDialogAnswers.push_back(path);
+    RunMenuCommand(m, kMenuSaveState);
+    EXPECT_EQ(t.host.statusText[0], "State could not be saved as game.bin: No space left on device");
+    EXPECT_EQ(ReadBinaryFile(path), older);
+    EXPECT_EQ(m.front.stateDialogPath, "");
+
+    t.host.writeFailure.clear();
+    t.host.saveDialogAnswers.push_back(folder.File("no/such/folder/x.bin"));
+    RunMenuCommand(m, kMenuSaveState);
+    EXPECT_EQ(t.host.statusText[0], "State could not be saved as x.bin: No such file or directory");
 }
 
 TEST_F(SaveStates, DialogsProposeTheProgramNameThenThePathUsed) {
     folder.Write("game.prg", {0x00, 0xC0, 0x60});
     ASSERT_NE(LoadProgram(m, folder.File("game.prg"), false), 0);
 
-    // The default "state/" folder does not exist here: nothing is saved.
+    // A cancelled dialog and a failed save leave the default path alone.
     RunMenuCommand(m, kMenuSaveState);  // cancelled
+    EXPECT_EQ(t.host.statusText[0], "game.prg loaded (C000 - C001)");
     t.host.saveDialogAnswers.push_back(folder.File("no/such/folder/x.bin"));
     RunMenuCommand(m, kMenuSaveState);
-    EXPECT_EQ(t.host.statusText[0], "game.prg loaded (C000 - C001)");
     EXPECT_EQ(m.front.stateDialogPath, "state/game.bin");
 
     const std::string path = folder.File("saved");  // no extension is added
@@ -187,5 +207,30 @@ TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
             MachineStep(m);
             m.runFlags = 0;  // a jam is a fine outcome; keep stepping
         }
+    }
+}
+
+// A state file can put the cycle counter anywhere in its range. Counting on
+// from the top of it wraps round instead of overflowing (the sanitizer build
+// stops at any signed overflow), and a paste still types one key per frame.
+TEST(SaveStateRoundTrip, CycleCounterAtTheEndOfItsRangeCountsOnAndWraps) {
+    TempFolder folder;
+    TestMachine t;
+    Machine& m = *t;
+    ASSERT_TRUE(PowerOnUnpaced(m));
+    RunFrames(m, 150);  // READY, with interrupts and branches running
+    for (const int64_t counter : {INT64_MAX - 3, int64_t{-2}, INT64_MIN}) {
+        SCOPED_TRACE(counter);
+        m.cpu.cycleCounter = counter;
+        ASSERT_EQ(SaveState(m, folder.File("limit.bin")), kStateFileSize);
+        ASSERT_EQ(LoadState(m, folder.File("limit.bin")), kStateFileSize);
+        t.host.clipboard.assign(1, u'#');  // SHIFT and 3: four events, one per frame
+        PasteClipboard(m);
+        RunFrames(m, 6);
+        EXPECT_TRUE(m.input.pasteQueue.empty());
+        const uint64_t elapsed = CyclesBetween(counter, m.cpu.cycleCounter);
+        EXPECT_GT(elapsed, 5u * 20280);
+        EXPECT_LE(elapsed, 6u * 20280 + 10);
+        EXPECT_EQ(m.runFlags, 0u);
     }
 }

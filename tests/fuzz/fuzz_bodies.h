@@ -22,21 +22,45 @@
 
 namespace fuzz {
 
-// A host whose only file is the fuzz input: no ROM images, nothing written.
+// A host whose only file is the fuzz input: no ROM images, and every write
+// fails as on a full disk.
 class InputHost : public ScriptedHost {
 public:
     static constexpr const char* kInputPath = "fuzz-input";
     std::vector<uint8_t> input;
 
-    InputHost() { manualClock = true; }
-    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes) override {
-        if (path != kInputPath) return std::nullopt;
+    InputHost() {
+        manualClock = true;
+        writeFailure = "No space left on device";
+    }
+    using HostServices::ReadFile;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                 std::string& error) override {
+        if (path != kInputPath) {
+            error = "No such file or directory";
+            return std::nullopt;
+        }
         return std::vector<uint8_t>(input.begin(),
                                     input.begin() + static_cast<std::ptrdiff_t>(std::min(maxBytes, input.size())));
     }
-    bool WriteFile(const std::string&, const uint8_t*, std::size_t) override { return false; }
     bool PresentScreen(const uint32_t*, int) override { return true; }
 };
+
+// The six saved records back to back, as a state file holds them.
+inline std::vector<uint8_t> StateImage(const Machine& m) {
+    std::vector<uint8_t> image;
+    auto add = [&image](const void* record, std::size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(record);
+        image.insert(image.end(), bytes, bytes + size);
+    };
+    add(&m.cia1, sizeof m.cia1);
+    add(&m.cia2, sizeof m.cia2);
+    add(&m.cpu, sizeof m.cpu);
+    add(&m.vic, sizeof m.vic);
+    add(&m.sid, sizeof m.sid);
+    add(&m.memory, sizeof m.memory);
+    return image;
+}
 
 // Steps whole frames, stopping early at an emulation error (a jam).
 inline void RunFrames(Machine& m, int frames) {
@@ -76,10 +100,23 @@ private:
     }
 };
 
-// A state file: every record as the file gives it, then two frames.
+// A state file: every record as the file gives it, then two frames. An input
+// that is not a whole state must be refused without changing the machine; it
+// is then also tried as the start of a state whose rest is the powered-on
+// machine's, so that short inputs still reach the records.
 inline void LoadStateInput(const uint8_t* data, std::size_t size) {
-    Machine& m = *FuzzMachine::Prepare(data, size).m;
-    LoadState(m, InputHost::kInputPath);
+    FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size);
+    Machine& m = *fuzzMachine.m;
+    if (size != kStateFileSize) {
+        std::vector<uint8_t> image = StateImage(m);
+        std::string error;
+        if (LoadState(m, InputHost::kInputPath, &error) != 0 || error.empty() || StateImage(m) != image) {
+            __builtin_trap();
+        }
+        std::copy(data, data + std::min(size, kStateFileSize), image.begin());
+        fuzzMachine.host.input = std::move(image);
+    }
+    if (LoadState(m, InputHost::kInputPath) != kStateFileSize) __builtin_trap();
     RunFrames(m, 2);
 }
 
@@ -110,6 +147,15 @@ inline void SettingsInput(const uint8_t* data, std::size_t size) {
     SettingsFile again;
     again.Parse(once);
     if (again.Serialise() != once) __builtin_trap();
+
+    // Written back through a host whose writes fail: the failure is told.
+    static InputHost host;
+    host.input.assign(data, data + size);
+    SettingsFile stored;
+    if (!stored.Open(host, InputHost::kInputPath)) __builtin_trap();
+    stored.SelectGroup("JoystickKeys");
+    stored.WriteInteger("JoystickUp", 200);
+    if (stored.Close(host).empty()) __builtin_trap();
 }
 
 }  // namespace fuzz

@@ -173,6 +173,31 @@ TEST_F(KeyboardFixture, JoystickKeyEndsThePoll) {
     EXPECT_FALSE(Held(0x12)) << "A went down and up between two of its polls";
 }
 
+// A key is let go of where its press went: made a joystick key while held
+// (Set Keys takes a held key), or held on the joystick while the port or the
+// keys change, it leaves nothing pressed behind.
+TEST_F(KeyboardFixture, KeyIsReleasedWhereItsPressWentWhateverChangedMeanwhile) {
+    SetJoystickKeys(200, 208, 203, 205, 57, 1);
+    host.PressKey(30);  // A
+    Poll();
+    EXPECT_TRUE(Held(18));
+    m.front.settings.joystickKeys[4] = 30;  // A becomes fire
+    host.ReleaseKey(30);
+    Poll();
+    EXPECT_FALSE(Held(18));
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+
+    host.PressKey(200);  // up on port 2
+    Poll();
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 1);
+    m.front.settings.joystickPort = 0;
+    m.front.settings.joystickKeys[0] = 28;  // and cursor up is no joystick key any more
+    host.ReleaseKey(200);
+    Poll();
+    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(HeldCount(), 0);
+}
+
 TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
     host.AddMenuItem(kMenuVsync, "Vsync");
     host.SetMenuItemChecked(kMenuVsync, true);
@@ -184,7 +209,7 @@ TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
     EXPECT_TRUE(Held(119));
-    EXPECT_TRUE(Held(23)) << "the cancelled paste leaves its SHIFT down";
+    EXPECT_FALSE(Held(23)) << "the cancelled paste lets go of its SHIFT";
     host.ReleaseKey(1);
     Poll();
     EXPECT_FALSE(Held(119));

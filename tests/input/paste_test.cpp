@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/recent_files.h"
+#include "core/driver.h"
 #include "input/input.h"
 #include "tests/support/test_machine.h"
 
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"Pound", u"\u00A3", {{1, 96}, {0, 96}}},
         PasteCase{"UnderscoreIsLeftArrow", u"_", {{1, 113}, {0, 113}}},
         PasteCase{"LowByteOfWideCharacter", u"\u0141", {{1, 18}, {0, 18}}},
+        // The host upper-cases beyond Latin-1 too: l with stroke becomes
+        // U+0141 and types A (its own low byte would name B).
+        PasteCase{"UpperCasedBeyondLatin1", u"\u0142", {{1, 18}, {0, 18}}},
         PasteCase{"BraceTypesNothing", u"{", {}},
         PasteCase{"AccentedLettersTypeNothing", u"\u00E9\u00E4\u00FF", {}},
         PasteCase{"SurrogatePairTypesNothing", u"\U0001F600", {}},
@@ -95,6 +99,77 @@ TEST_F(PasteFixture, OneEventPerFrameAndNoneWithinAThousandCycles) {
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
     EXPECT_EQ(m.input.pasteDeadline, now + 1000);
+}
+
+// The counter comes from a state file and may stand anywhere in its range;
+// the deadline counts on modulo 2^64, and a counter a load set back does not
+// hold the paste up.
+TEST_F(PasteFixture, DeadlineCountsOnPastTheEndOfTheCounterRange) {
+    t.host.clipboard = u"ab";
+    PasteClipboard(m);
+    int64_t now = INT64_MAX - 500;
+    PasteStep(m.input, now);
+    EXPECT_TRUE(Held(18));
+    EXPECT_EQ(m.input.pasteDeadline, INT64_MIN + 499);
+    PasteStep(m.input, INT64_MIN + 499);
+    EXPECT_TRUE(Held(18)) << "not before the deadline";
+    PasteStep(m.input, INT64_MIN + 500 + kFrame);
+    EXPECT_FALSE(Held(18));
+    PasteStep(m.input, 100);  // set back
+    EXPECT_TRUE(Held(52));
+}
+
+// One paste takes at most 64 Ki characters, and the queue never holds more
+// than the events of that many shifted characters; the status bar says
+// when text was cut.
+TEST_F(PasteFixture, LongClipboardIsCutAndSaysSo) {
+    t.host.clipboard = std::u16string(70000, u'a');
+    PasteClipboard(m);
+    EXPECT_EQ(m.input.pasteQueue.size(), 2 * kPasteTextLimit);
+    EXPECT_EQ(t.host.statusText[0], "Paste cut after 65536 of 70000 characters");
+
+    t.host.clipboard = std::u16string(65536, u'#');
+    PasteClipboard(m);
+    EXPECT_EQ(t.host.statusText[0], "Paste cut after 32768 of 65536 characters");
+    EXPECT_EQ(m.input.pasteQueue.size(), kPasteQueueLimit);
+    t.host.clipboard = u"a";
+    PasteClipboard(m);
+    EXPECT_EQ(t.host.statusText[0], "Paste cut after 0 of 1 characters");
+    EXPECT_EQ(m.input.pasteQueue.size(), kPasteQueueLimit);
+
+    SetStatusMessage(m, "before");
+    m.input.pasteQueue.clear();
+    t.host.clipboard = std::u16string(kPasteTextLimit, u'a');
+    PasteClipboard(m);
+    EXPECT_EQ(t.host.statusText[0], "before") << "a paste at the limit is whole";
+}
+
+// Escape half-way through a shifted character empties the queue and lets go
+// of the SHIFT the paste was holding; a SHIFT the user holds stays.
+TEST_F(PasteFixture, EscapeReleasesEveryKeyThePastePressed) {
+    ASSERT_TRUE(OpenMainWindow(m));
+    t.host.clipboard = u"#(";
+    PasteClipboard(m);
+    PasteStep(m.input, 20000);  // SHIFT
+    PasteStep(m.input, 40000);  // 3
+    EXPECT_TRUE(Held(23));
+    EXPECT_TRUE(Held(16));
+    t.host.PressKey(1);  // Escape
+    PollKeyboard(m);
+    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_FALSE(Held(23));
+    EXPECT_FALSE(Held(16));
+    EXPECT_TRUE(Held(119)) << "Escape is RUN/STOP";
+
+    t.host.ReleaseKey(1);
+    t.host.PressKey(54);  // right SHIFT, held by the user
+    PollKeyboard(m);
+    PasteClipboard(m);
+    PasteStep(m.input, 60000);
+    t.host.PressKey(1);
+    PollKeyboard(m);
+    EXPECT_FALSE(Held(23));
+    EXPECT_TRUE(Held(100));
 }
 
 TEST_F(PasteFixture, ASecondPasteAppendsAndAutostartQueuesRun) {

@@ -327,6 +327,10 @@ TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
 TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
     const std::string scratch = ScratchFolder();
     std::filesystem::create_directories(scratch + "empty");
+    WriteBytes(scratch + "one.prg", {0x01});
+    WriteBytes(scratch + "rom-sized.bin", std::vector<uint8_t>(8192, 0x4C));
+    WriteBytes(scratch + "truncated.bin", std::vector<uint8_t>(kStateFileSize - 1, 0));
+    const std::string roms = "--roms " + SharedRoms() + " --frames 2 ";
     struct Case {
         std::string arguments;
         int status;
@@ -339,8 +343,15 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
         {"--frames -3", 2, "-3"},
         {"--type-delay ''", 2, "--type-delay"},
         {"--roms " + Quote(scratch + "missing"), 3, "ROM folder"},
-        {"--roms " + SharedRoms() + " --load " + Quote(scratch + "missing.prg"), 3, "missing.prg"},
-        {"--roms " + SharedRoms() + " --load-state " + Quote(scratch + "missing.bin"), 3, "missing.bin"},
+        {roms + "--load-delay 0 --load " + Quote(scratch + "missing.prg"), 3, "missing.prg could not be loaded: No such file"},
+        {roms + "--load-delay 0 --load " + Quote(scratch + "one.prg"), 3,
+         "one.prg could not be loaded: one byte is too short for a load address"},
+        {roms + "--load-delay 0 --load " + Quote(scratch + "empty"), 3, "empty could not be loaded: Is a directory"},
+        {roms + "--load-state " + Quote(scratch + "missing.bin"), 3, "missing.bin could not be loaded"},
+        {roms + "--load-state " + Quote(scratch + "rom-sized.bin"), 3,
+         "rom-sized.bin is not a state file: it has 8192 bytes, a state file 111682"},
+        {roms + "--load-state " + Quote(scratch + "truncated.bin"), 3,
+         "truncated.bin is not a state file: it has 111681 bytes"},
         {"--roms " + SharedRoms() + " --frames 2 --screenshot " + Quote(scratch + "no/such/x.png"), 3, "x.png"},
         {"--roms " + SharedRoms() + " --frames 2 --save-state " + Quote(scratch + "no/such/x.bin"), 3, "x.bin"},
         {"--help", 0, ""},
@@ -351,6 +362,26 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
         EXPECT_EQ(run.status, c.status) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// A state written to a full disk (here: beyond the file-size limit the shell
+// sets) fails with the system's reason and leaves the older state whole.
+TEST(HeadlessCommandLine, StateThatCannotBeWrittenKeepsTheOlderFile) {
+    const std::string scratch = ScratchFolder();
+    const std::vector<uint8_t> older(kStateFileSize, 0x5A);
+    WriteBytes(scratch + "kept.bin", older);
+    const std::string command = "trap '' XFSZ; ulimit -f 64; exec " + Quote(TOVIK_HEADLESS) + " --roms " +
+                                SharedRoms() + " --frames 2 --save-state " + Quote(scratch + "kept.bin") +
+                                " 2> " + Quote(scratch + "stderr.txt");
+    const int raw = std::system(("sh -c " + Quote(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 3);
+    const std::vector<uint8_t> errors = ReadBinaryFile(scratch + "stderr.txt");
+    EXPECT_NE(std::string(errors.begin(), errors.end()).find("State could not be saved as kept.bin: File too large"),
+              std::string::npos);
+    EXPECT_EQ(ReadBinaryFile(scratch + "kept.bin"), older);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 2)
+        << "no temporary file is left";
 }
 
 // Runs with HOME in the scratch folder, so that no ROM image of the user's

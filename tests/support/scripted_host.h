@@ -47,6 +47,9 @@ public:
     bool maximised = false;
     bool fullScreen = false;
     GamepadState gamepad;  // what PollGamepad reports; its message only once
+    // When set, every WriteFile fails with this reason and writes nothing, as
+    // on a full disk.
+    std::string writeFailure;
 
     // What the program did.
     std::vector<MenuEntry> menu;  // in creation order
@@ -124,15 +127,18 @@ public:
         listAnswers.pop_front();
         return answer;
     }
-    std::u16string ClipboardText() override { return clipboard; }
+    // Upper-cased as a host without a Unicode library would.
+    std::u16string ClipboardText() override { return UpperCaseSimple(clipboard); }
     int64_t Milliseconds() override;
     void Sleep(int milliseconds) override;
     std::string ProgramFolder() override { return programFolder; }
-    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
-                                                 std::size_t maxBytes) override {
-        return ReadFileFromDisk(path, maxBytes);
+    using HostServices::ReadFile;
+    std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes,
+                                                 std::string& error) override {
+        return ReadFileFromDisk(path, maxBytes, error);
     }
-    bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+    std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
+        if (!writeFailure.empty()) return writeFailure;
         return WriteFileToDisk(path, data, size);
     }
     void Shutdown() override { shutDown = true; }

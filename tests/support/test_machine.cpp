@@ -15,6 +15,7 @@ std::string TestMachine::ProgramPath(const std::string& name) {
 }
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
-    auto bytes = ReadFileFromDisk(path, 1 << 24);
+    std::string error;
+    auto bytes = ReadFileFromDisk(path, 1 << 24, error);
     return bytes ? *bytes : std::vector<uint8_t>{};
 }
