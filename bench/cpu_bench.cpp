@@ -1,12 +1,16 @@
 // CpuStep alone on the 6502 functional test: emulated instructions per host
 // second. The image runs behind the real memory map with RAM banked in
-// everywhere; when it reaches its success trap it is loaded again.
+// everywhere; when it reaches its success trap it is loaded again. Also the
+// same with a disk in drive 8, where the drive trap stands in for JMP
+// (indirect) and pays one look at its pointer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -14,6 +18,8 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
+#include "files/d64.h"
+#include "files/drive_trap.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -32,7 +38,7 @@ void Restart(Machine& m, const std::vector<uint8_t>& image) {
     m.cpu.PC = kStart;
 }
 
-void BM_CpuStepFunctionalTest(benchmark::State& state) {
+void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
     const std::vector<uint8_t> image = LoadImage();
     if (image.size() != 65536) {
         state.SkipWithError("6502_functional_test.bin not found");
@@ -45,6 +51,15 @@ void BM_CpuStepFunctionalTest(benchmark::State& state) {
     m.romFolder = "/nonexistent/";
     PowerOnMemory(m);
     BuildOpcodeTable(m);
+    if (diskInDrive) {
+        std::string error;
+        auto disk = ReadD64(std::vector<uint8_t>(kD64Size35, 0), error);
+        if (!disk) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        AttachDisk(m, std::make_shared<const D64Disk>(std::move(*disk)));
+    }
     Restart(m, image);
 
     constexpr int kBatch = 10000;
@@ -59,6 +74,11 @@ void BM_CpuStepFunctionalTest(benchmark::State& state) {
                                                           benchmark::Counter::kIsRate);
     state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
 }
+
+void BM_CpuStepFunctionalTest(benchmark::State& state) { RunFunctionalTest(state, false); }
 BENCHMARK(BM_CpuStepFunctionalTest)->Unit(benchmark::kMillisecond);
+
+void BM_CpuStepFunctionalTestDiskInDrive(benchmark::State& state) { RunFunctionalTest(state, true); }
+BENCHMARK(BM_CpuStepFunctionalTestDiskInDrive)->Unit(benchmark::kMillisecond);
 
 }  // namespace
