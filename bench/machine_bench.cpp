@@ -6,7 +6,11 @@
 //                                 never touched on this screen)
 //   BM_MachineIdleReadySoundPaced sound and pacing on, the clock manual so
 //                                 pacing never waits: multiples of real time,
-//                                 50 frames a second (target 60x)
+//                                 50 frames a second (target 60x); the SID is
+//                                 quiet on this screen
+//   BM_MachineTonesSoundPaced     the same with three voices sounding, one of
+//                                 them through the filter, so that the SID is
+//                                 clocked every cycle
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +20,7 @@
 #include "app/recent_files.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/memory.h"
 #include "headless/silent_host.h"
 
 namespace {
@@ -45,12 +50,26 @@ struct ReadyMachine {
     bool Ready() const { return m->memory.kernalRom[0x1FFC] != 0 && !(m->runFlags & kRunError); }
 };
 
-void RunBenchmark(benchmark::State& state, bool soundAndPacing) {
+// Held tones on all three voices (sawtooth, pulse, triangle), the first
+// through the low-pass filter, written through the memory map as a program
+// would.
+void PlayTones(Machine& m) {
+    static constexpr uint8_t kRegisters[25] = {
+        0x51, 0x1C, 0x00, 0x08, 0x21, 0x09, 0xF6,  // voice 1: sawtooth
+        0xD6, 0x0A, 0x00, 0x06, 0x41, 0x22, 0xF4,  // voice 2: pulse
+        0x93, 0x2E, 0x00, 0x00, 0x11, 0x00, 0xF0,  // voice 3: triangle
+        0x03, 0x40, 0x71, 0x1F,                    // cutoff, voice 1 filtered, low-pass, volume 15
+    };
+    for (uint16_t r = 0; r < 25; ++r) WriteMemory(m, static_cast<uint16_t>(0xD400 + r), kRegisters[r]);
+}
+
+void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = false) {
     ReadyMachine machine(soundAndPacing);
     if (!machine.Ready()) {
         state.SkipWithError("the free ROMs did not start up");
         return;
     }
+    if (tones) PlayTones(*machine.m);
     for (auto _ : state) machine.RunFrames(1);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -63,5 +82,8 @@ BENCHMARK(BM_MachineIdleReady)->Unit(benchmark::kMicrosecond);
 
 void BM_MachineIdleReadySoundPaced(benchmark::State& state) { RunBenchmark(state, true); }
 BENCHMARK(BM_MachineIdleReadySoundPaced)->Unit(benchmark::kMicrosecond);
+
+void BM_MachineTonesSoundPaced(benchmark::State& state) { RunBenchmark(state, true, true); }
+BENCHMARK(BM_MachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// SID speed: SidClock alone, SidStep with the box filter and a silent
+// SID speed: SidClock alone, SidRun, SidHear with the box filter and a silent
 // device, with all three voices sounding and one routed through the filter;
 // and the silent catch-up of a chip nobody listens to.
 // Each iteration is one PAL frame of cycles, begun with the writes a music
@@ -7,12 +7,14 @@
 // decay, sustain and release; the pulse width and the cutoff sweep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "sid/sid_catch_up.h"
+#include "sid/sid_run.h"
 
 namespace {
 
@@ -74,6 +76,25 @@ void BM_SidClock(benchmark::State& state) {
 }
 BENCHMARK(BM_SidClock);
 
+// The same frame of cycles through SidRun, in runs of its longest length:
+// how the machine clocks the chip.
+void BM_SidRun(benchmark::State& state) {
+    BusySid s;
+    int16_t outputs[kSidRunLength];
+    for (auto _ : state) {
+        s.PlayFrame();
+        int32_t sum = 0;
+        for (int done = 0; done < kCyclesPerFrame; done += kSidRunLength) {
+            const int n = std::min(kSidRunLength, kCyclesPerFrame - done);
+            SidRun(s.sid, *s.tables, outputs, n);
+            sum += outputs[n - 1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
+}
+BENCHMARK(BM_SidRun);
+
 // Noise on all voices: the shift registers step often.
 void BM_SidClockNoise(benchmark::State& state) {
     BusySid s;
@@ -87,7 +108,7 @@ void BM_SidClockNoise(benchmark::State& state) {
 }
 BENCHMARK(BM_SidClockNoise);
 
-void BM_SidStep(benchmark::State& state) {
+void BM_SidHear(benchmark::State& state) {
     BusySid s;
     ScriptedAudio device;
     AudioOutput out;
@@ -95,13 +116,12 @@ void BM_SidStep(benchmark::State& state) {
     OpenAudio(s.sid, out);
     for (auto _ : state) {
         s.PlayFrame();
-        bool ok = true;
-        for (int i = 0; i < kCyclesPerFrame; ++i) ok &= SidStep(s.sid, *s.tables, out);
-        benchmark::DoNotOptimize(ok);
+        int64_t cycles = kCyclesPerFrame;
+        benchmark::DoNotOptimize(SidHear(s.sid, *s.tables, out, cycles));
     }
     state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
 }
-BENCHMARK(BM_SidStep);
+BENCHMARK(BM_SidHear);
 
 // A silent chip read once a frame for voice 3's noise (gate off, nothing
 // sounding): each frame's cycles are jumped over, not clocked.

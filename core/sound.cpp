@@ -31,15 +31,8 @@ void CatchUpSid(Machine& m) {
     int64_t owed = out.owedCycles;
     out.owedCycles = 0;
     if (owed <= 0) return;
-    if (SoundHeard(m)) {
-        for (; owed > 0; --owed) {
-            if (!SidStep(m.sid, m.sidTables, out)) [[unlikely]] {
-                RaiseError(m, "SID: " + AudioErrorText(out));
-                --owed;
-                break;
-            }
-        }
-    }
+    if (SoundHeard(m) && !SidHear(m.sid, m.sidTables, out, owed)) [[unlikely]]
+        RaiseError(m, "SID: " + AudioErrorText(out));
     SidCatchUp(m.sid, m.sidTables, owed);
 }
 

@@ -9,8 +9,8 @@
 //     so that OSC3/ENV3 show the cycle they are read in and a write takes
 //     effect at the cycle it is made;
 //   - at every frame end while its sound is heard (sound and pacing on and a
-//     device open), through the audio output, one cycle at a time, so the
-//     frame's samples are queued before the pacing sleep;
+//     device open), through the audio output (SidHear), so the frame's
+//     samples are queued before the pacing sleep;
 //   - at a frame end while silent, once it is owed more than a second, and
 //     whenever the sound becomes heard, silently (SidCatchUp, which jumps
 //     over quiet stretches);

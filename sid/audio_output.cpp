@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sid/sid_catch_up.h"
+#include "sid/sid_run.h"
+
 namespace {
 
 constexpr int kLastSlot = kSidSampleBufferLength - 1;
@@ -52,16 +55,8 @@ bool QueueBuffer(SidState& sid, AudioOutput& out) {
     return true;
 }
 
-}  // namespace
-
-void ResetAudioOutput(AudioOutput& out) {
-    out.period = kNominalSamplePeriod;
-    out.fraction = 0;
-    out.sampleIndex = 0;
-    out.smoothedDepth = kAudioTargetDepth;
-    StartPeriod(out);
-}
-
+// The sample at the end of a period into the buffer, and the full buffer to
+// the device. False when queueing failed.
 bool KeepSample(SidState& sid, AudioOutput& out) {
     const int16_t sample = Mean(out.sum, out.periodCycles);
     StartPeriod(out);
@@ -77,6 +72,56 @@ bool KeepSample(SidState& sid, AudioOutput& out) {
     out.sampleIndex = kLastSlot;
     if (!QueueBuffer(sid, out)) return false;
     out.sampleIndex = 0;
+    return true;
+}
+
+// Cycles of output into the box filter: `outputs` one per cycle, or the
+// same `value` for `cycles` cycles when outputs is null. A period ends when
+// its count of cycles is used up (or at once, for a count below one).
+bool Feed(SidState& sid, AudioOutput& out, const int16_t* outputs, int16_t value, int64_t cycles) {
+    int64_t done = 0;
+    while (done < cycles) {
+        const int64_t step = std::min<int64_t>(cycles - done, std::max(out.cyclesLeft, 1));
+        if (outputs) {
+            int64_t sum = 0;
+            for (int64_t i = done; i < done + step; ++i) sum += outputs[i];
+            out.sum += sum;
+        } else {
+            out.sum += value * step;
+        }
+        out.cyclesLeft -= static_cast<int32_t>(step);
+        done += step;
+        if (out.cyclesLeft <= 0 && !KeepSample(sid, out)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ResetAudioOutput(AudioOutput& out) {
+    out.period = kNominalSamplePeriod;
+    out.fraction = 0;
+    out.sampleIndex = 0;
+    out.smoothedDepth = kAudioTargetDepth;
+    StartPeriod(out);
+}
+
+bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles) {
+    int16_t outputs[kSidRunLength];
+    while (cycles > 0) {
+        const int run = static_cast<int>(std::min<int64_t>(cycles, kSidRunLength));
+        SidRun(sid, tables, outputs, run);
+        cycles -= run;
+        if (!Feed(sid, out, outputs, 0, run)) return false;
+        int16_t quietOutput = 0;
+        if (cycles >= 2 && SidQuietOutput(sid, tables, quietOutput)) {
+            // All but the last cycle, which works out the held values again.
+            const int64_t jump = std::min(cycles - 1, kSidLongestJump);
+            SidJumpQuiet(sid, tables, jump);
+            cycles -= jump;
+            if (!Feed(sid, out, nullptr, quietOutput, jump)) return false;
+        }
+    }
     return true;
 }
 

@@ -90,18 +90,13 @@ struct AudioOutput {
 // the period nominal. Called when the device is (re)opened.
 void ResetAudioOutput(AudioOutput& out);
 
-// The sample at the end of a period into the buffer, and the full buffer to
-// the device (audio_output.cpp). False when queueing failed.
-bool KeepSample(SidState& sid, AudioOutput& out);
-
-// One SID cycle whose output is heard. False when queueing failed:
-// AudioErrorText says why. Inline, as it runs once per cycle.
-[[gnu::always_inline]] inline bool SidStep(SidState& sid, const SidTables& tables, AudioOutput& out) {
-    out.sum += SidClock(sid, tables);
-    if (--out.cyclesLeft > 0) [[likely]]
-        return true;
-    return KeepSample(sid, out);
-}
+// `cycles` SID cycles whose output is heard, counted down as they are
+// clocked: the chip in runs (SidRun), each cycle's output into the box
+// filter, every full buffer to the device; a quiet chip (see SidCatchUp),
+// whose output stays the same from cycle to cycle, is jumped over. False
+// when queueing failed (AudioErrorText says why); `cycles` then holds those
+// not clocked.
+bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles);
 
 // Once a frame while sound is heard: the period follows the queue's depth.
 void AdjustSamplePeriod(AudioOutput& out);

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <array>
 
+#include "sid/sid_run.h"
+
 namespace {
 
 using namespace sid_clock;
 
-// Cycles clocked one by one before looking for quiet again.
-constexpr int64_t kClockedPiece = 4096;
-// The longest jump at once, so that cycles × frequency stays within 64 bits.
-constexpr int64_t kLongestJump = int64_t{1} << 32;
+// Cycles clocked before looking for quiet again.
+constexpr int64_t kClockedPiece = 8 * kSidRunLength;
 
 // The noise register's step is linear over the bits (a shift with the XOR of
 // bits 22 and 17 fed back), x^23 + x^18 + 1 is primitive, so the steps
@@ -148,9 +148,9 @@ void JumpFilterCountdown(SidState& sid, const SidTables& tables, int64_t cycles)
     sid.resonanceCoefficient = TableResonance(sid, tables);
 }
 
-// `cycles` quiet cycles at once (1 to kLongestJump), one cycle after a
-// SidClock, so that every previousPhase equals its phase.
-void Jump(SidState& sid, const SidTables& tables, int64_t cycles) {
+}  // namespace
+
+void SidJumpQuiet(SidState& sid, const SidTables& tables, int64_t cycles) {
     uint32_t lastPhase = 0, beforeLastPhase = 0;
     for (int voice = 0; voice < 3; ++voice) {
         const uint8_t* reg = sid.registers + voice * 7;
@@ -185,7 +185,32 @@ void Jump(SidState& sid, const SidTables& tables, int64_t cycles) {
     JumpFilterCountdown(sid, tables, cycles);
 }
 
-}  // namespace
+bool SidQuietOutput(const SidState& sid, const SidTables& tables, int16_t& output) {
+    if (!Quiet(sid, tables)) return false;
+    // Every voice that reaches the output is silent.
+    const uint8_t routing = sid.registers[kRegisterRouting];
+    const uint8_t modeVolume = sid.registers[kRegisterModeVolume];
+    for (int voice = 0; voice < 3; ++voice) {
+        const bool muted = voice == 2 && !(routing & 4u) && (modeVolume & 0x80);
+        if (sid.envelopeLevel[voice] != 0 && !muted) return false;
+    }
+    // The integrators stand still (Quiet), but the high-pass output follows
+    // the resonance: the output must be the same under the coefficients in
+    // use and those of the next update.
+    auto outputWith = [&](int64_t resonance) {
+        const int64_t bandPass = sid.bandPass, lowPass = sid.lowPass;
+        const auto highPass = static_cast<int32_t>((bandPass * resonance) / 256 + lowPass);
+        uint32_t filtered = 0;
+        if (modeVolume & 0x10) filtered += static_cast<uint32_t>(lowPass);
+        if (modeVolume & 0x20) filtered -= static_cast<uint32_t>(bandPass);
+        if (modeVolume & 0x40) filtered -= static_cast<uint32_t>(highPass);
+        return ScaleOutput(int64_t{static_cast<int32_t>(filtered)} * (modeVolume & 15));
+    };
+    const int16_t now = outputWith(sid.resonanceCoefficient);
+    if (now != outputWith(TableResonance(sid, tables))) return false;
+    output = now;
+    return true;
+}
 
 uint32_t NoiseAfterSteps(uint32_t noise, uint64_t steps) {
     if (steps == 0) return noise;
@@ -209,12 +234,16 @@ void SidCatchUp(SidState& sid, const SidTables& tables, int64_t cycles) {
         SidClock(sid, tables);
         --cycles;
         if (cycles >= 2 && Quiet(sid, tables)) {
-            const int64_t jump = std::min(cycles - 1, kLongestJump);
-            Jump(sid, tables, jump);
+            const int64_t jump = std::min(cycles - 1, kSidLongestJump);
+            SidJumpQuiet(sid, tables, jump);
             cycles -= jump;
             continue;
         }
-        for (int64_t piece = std::min(cycles, kClockedPiece); piece > 0; --piece) SidClock(sid, tables);
-        cycles -= std::min(cycles, kClockedPiece);
+        for (int64_t piece = std::min(cycles, kClockedPiece); piece > 0;) {
+            const int run = static_cast<int>(std::min<int64_t>(piece, kSidRunLength));
+            SidRun(sid, tables, nullptr, run);
+            piece -= run;
+            cycles -= run;
+        }
     }
 }

@@ -20,6 +20,21 @@
 
 void SidCatchUp(SidState& sid, const SidTables& tables, int64_t cycles);
 
+// The longest quiet jump at once, so that cycles × frequency stays within 64
+// bits.
+constexpr int64_t kSidLongestJump = int64_t{1} << 32;
+
+// For a chip that is heard: whether it is quiet, as above, with every voice
+// that reaches the output silent, so that each further cycle gives the same
+// output (`output`). Asked one cycle after a SidClock or SidRun.
+bool SidQuietOutput(const SidState& sid, const SidTables& tables, int16_t& output);
+
+// `cycles` quiet cycles at once (1 to kSidLongestJump), one cycle after a
+// SidClock or SidRun, so that every previousPhase equals its phase. The
+// held waveform values and OSC3/ENV3 are worked out by the next cycle
+// clocked.
+void SidJumpQuiet(SidState& sid, const SidTables& tables, int64_t cycles);
+
 // The 23-bit noise shift register stepped `steps` times (without the test
 // bit), in a number of operations that grows with the logarithm of `steps`.
 uint32_t NoiseAfterSteps(uint32_t noise, uint64_t steps);

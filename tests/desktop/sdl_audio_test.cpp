@@ -1,5 +1,5 @@
 // The SDL2 audio device end to end on SDL's dummy driver: opening, queueing
-// whole buffers, pausing, closing and reopening, clearing, and SidStep
+// whole buffers, pausing, closing and reopening, clearing, and SidHear
 // feeding it.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(SdlAudioTest, ReopeningStartsWithAnEmptyQueueAndClosedDeviceRefuses) {
     EXPECT_EQ(device.QueuedBytes(), 1024);
 }
 
-TEST_F(SdlAudioTest, SidStepQueuesWholeBuffersAfterSilenceForTheDryQueue) {
+TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     AudioOutput out;
     out.device = &device;
     ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
@@ -63,11 +63,15 @@ TEST_F(SdlAudioTest, SidStepQueuesWholeBuffersAfterSilenceForTheDryQueue) {
     Write(1, 0x20);
     Write(24, 0x0F);
     device.SetPaused(true);  // nothing drains: the queue shows exactly what was offered
-    for (int i = 0; i < 3 * 512 * 46; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+    int64_t cycles = 3 * 512 * 46;
+    ASSERT_TRUE(SidHear(sid, tables, out, cycles));
     EXPECT_EQ(out.stats.buffersQueued, 3);
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 3 * 1024);
     // Past 250 ms the queue is cleared once and filled again from the target.
-    while (out.stats.clears == 0) ASSERT_TRUE(SidStep(sid, tables, out));
+    while (out.stats.clears == 0) {
+        cycles = 46;
+        ASSERT_TRUE(SidHear(sid, tables, out, cycles));
+    }
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 1024);
 }
 

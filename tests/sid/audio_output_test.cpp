@@ -33,12 +33,8 @@ struct AudioOutputTest : SidFixture {
         Write(23, 0x02);
         Write(24, 0x1F);
     }
-    // Runs n steps; false as soon as one fails.
-    bool Step(int64_t n) {
-        for (int64_t i = 0; i < n; ++i)
-            if (!SidStep(sid, tables, out)) return false;
-        return true;
-    }
+    // Runs n cycles heard; false when queueing failed.
+    bool Step(int64_t n) { return SidHear(sid, tables, out, n); }
     // A device that plays in real time and reports `depth` samples queued.
     void RealTime(int64_t depth) {
         device.realTime = true;
@@ -49,29 +45,50 @@ struct AudioOutputTest : SidFixture {
 
 // Sample k covers cycles [floor(k P), floor((k + 1) P)) with P the nominal
 // period of 1,014,000 / 22,500 cycles, and is the rounded mean of the
-// chip's outputs over them.
-TEST_F(AudioOutputTest, EachSampleIsTheMeanOverItsFractionalPeriod) {
-    SidState reference = sid;
-    constexpr int64_t kCycles = kPacedCyclesPerSecond;  // one paced second
-    ASSERT_TRUE(Step(kCycles));
-    EXPECT_EQ(out.stats.samplesKept, kAudioFrequency) << "22,500 samples in 1,014,000 cycles";
-    ASSERT_EQ(device.samples.size(), static_cast<std::size_t>(kAudioFrequency / 512 * 512));
+// chip's outputs over them: one paced second heard, against the outputs of
+// SidClock from the same start.
+void ExpectMeansOfTheChipsOutputs(AudioOutputTest& t) {
+    SidState reference = t.sid;
+    constexpr int64_t kCycles = kPacedCyclesPerSecond;
+    ASSERT_TRUE(t.Step(kCycles));
+    EXPECT_EQ(t.out.stats.samplesKept, kAudioFrequency) << "22,500 samples in 1,014,000 cycles";
+    ASSERT_EQ(t.device.samples.size(), static_cast<std::size_t>(kAudioFrequency / 512 * 512));
 
     std::vector<int64_t> prefix{0};
-    for (int64_t c = 0; c < kCycles; ++c) prefix.push_back(prefix.back() + SidClock(reference, tables));
-    EXPECT_EQ(std::memcmp(&reference.phase, &sid.phase, sizeof sid.phase), 0);
+    for (int64_t c = 0; c < kCycles; ++c) prefix.push_back(prefix.back() + SidClock(reference, t.tables));
+    std::memcpy(reference.sampleBuffer, t.sid.sampleBuffer, sizeof reference.sampleBuffer);
+    EXPECT_EQ(std::memcmp(&reference, &t.sid, sizeof reference), 0) << "the record as SidClock leaves it";
     auto boundary = [](int64_t k) {
         return static_cast<int64_t>((static_cast<unsigned __int128>(k) * kNominalSamplePeriod) >> 32);
     };
     int lengths46 = 0;
-    for (std::size_t k = 0; k < device.samples.size(); ++k) {
+    for (std::size_t k = 0; k < t.device.samples.size(); ++k) {
         const int64_t from = boundary(static_cast<int64_t>(k)), to = boundary(static_cast<int64_t>(k) + 1);
         ASSERT_TRUE(to - from == 45 || to - from == 46) << k;
         lengths46 += to - from == 46;
         const double mean = static_cast<double>(prefix[to] - prefix[from]) / static_cast<double>(to - from);
-        ASSERT_NEAR(device.samples[k], mean, 0.5) << "sample " << k;
+        ASSERT_NEAR(t.device.samples[k], mean, 0.5) << "sample " << k;
     }
-    EXPECT_NEAR(lengths46, 1500 * static_cast<double>(device.samples.size()) / kAudioFrequency, 2);
+    EXPECT_NEAR(lengths46, 1500 * static_cast<double>(t.device.samples.size()) / kAudioFrequency, 2);
+}
+
+TEST_F(AudioOutputTest, EachSampleIsTheMeanOverItsFractionalPeriod) { ExpectMeansOfTheChipsOutputs(*this); }
+
+// A chip that falls quiet is jumped over, not clocked: its output then stays
+// the same from cycle to cycle (here not zero: the low-pass holds a small
+// value at a low cutoff), and the samples and the record are as before.
+TEST_F(AudioOutputTest, QuietStretchesGiveTheSameSamples) {
+    Write(4, 0x20);  // the first voice released: it falls silent within the second
+    Write(6, 0x02);
+    Write(11, 0x40);
+    Write(21, 0x00);
+    Write(22, 0x00);
+    Write(23, 0x00);
+    Write(24, 0x1F);
+    sid.lowPass = 200;
+    sid.bandPass = 0;
+    ExpectMeansOfTheChipsOutputs(*this);
+    EXPECT_NE(device.samples.back(), 0) << "the resting low-pass is heard";
 }
 
 TEST_F(AudioOutputTest, WholeBuffersAndNothingOverwrittenHoweverFullTheQueue) {
@@ -149,9 +166,7 @@ TEST_F(AudioOutputTest, ADeviceThatWritesAFileKeepsTheNominalPeriodAndGetsNoSile
 TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
     device.failQueue = true;
     device.error = "device unplugged";
-    bool failed = false;
-    for (int i = 0; i < 512 * 46 && !failed; ++i) failed = !SidStep(sid, tables, out);
-    ASSERT_TRUE(failed);
+    ASSERT_FALSE(Step(512 * 46));
     EXPECT_EQ(out.sampleIndex, 511);
     EXPECT_EQ(AudioErrorText(out), "device unplugged");
     // Once the device takes samples again the buffer goes out.

@@ -1,8 +1,9 @@
-// The fast SidClock, SidStep and SidCatchUp against the frozen reference: long random
-// sequences of register writes (every waveform and combination, sync, ring,
-// test, gates, all envelope rates, filter routing, modes, resonance, cutoff
-// and volume) from reset states and from records full of arbitrary bytes.
-// After every cycle the sample and the whole record must be identical.
+// The fast SidClock, SidRun, SidHear and SidCatchUp against the frozen
+// reference: long random sequences of register writes (every waveform and
+// combination, sync, ring, test, gates, all envelope rates, filter routing,
+// modes, resonance, cutoff and volume) from reset states and from records
+// full of arbitrary bytes. After every cycle (or run of cycles) the samples
+// and the whole record must be identical.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 
 #include "sid/audio_output.h"
 #include "sid/sid_catch_up.h"
+#include "sid/sid_run.h"
 #include "tests/support/scripted_host.h"
 #include "tests/sid/reference_sid_clock.h"
 #include "tests/sid/sid_fixture.h"
@@ -160,28 +162,36 @@ TEST_F(SidDifferential, EveryCutoffAndResonanceUpdate) {
     }
 }
 
-// SidStep clocks the chip exactly as SidClock does; only the record's
-// sample buffer takes the kept samples.
-TEST_F(SidDifferential, AudioStepClocksTheChipAsTheReference) {
+// SidRun(n) against n cycles of the reference: runs of every length that
+// matters (one cycle, around the filter-update interval, the longest), with
+// writes between them that switch waveforms, gates, sync, ring and the test
+// bit, so that runs go voice by voice in every order and fall back to
+// single cycles when all three voices read a neighbour.
+TEST_F(SidDifferential, RunsMatchTheReferenceCycleByCycle) {
     const SidTables& tables = SharedSidTables();
-    Random rng{0xA0761D6478BD642Full};
-    for (int run = 0; run < 12; ++run) {
-        ScriptedAudio device;
-        AudioOutput out;
-        out.device = &device;
-        ResetAudioOutput(out);
-        if (run % 3 == 0) {
+    Random rng{0x9FB21C651E98DF25ull};
+    for (int run = 0; run < 400; ++run) {
+        if (run % 4 == 3) {
             FillHostile(fast, rng);
             std::memcpy(&reference, &fast, sizeof fast);
-        } else {
+        } else if (run % 4 == 0) {
             StartFromReset();
         }
-        for (int cycle = 0; cycle < 6000; ++cycle) {
-            if (rng.Below(40) == 0) RandomWrite(fast, reference, rng);
-            ASSERT_TRUE(SidStep(fast, tables, out));
-            ReferenceSidClock(reference, tables);
-            std::memcpy(reference.sampleBuffer, fast.sampleBuffer, sizeof fast.sampleBuffer);
-            ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " cycle " << cycle;
+        for (int leg = 0; leg < 6; ++leg) {
+            const int lengths[] = {1, 2, 3, 42, 43, 44, 255, 256, 257, kSidRunLength,
+                                   static_cast<int>(rng.Below(kSidRunLength)) + 1};
+            const int n = lengths[rng.Below(sizeof lengths / sizeof lengths[0])];
+            for (uint32_t writes = rng.Below(4); writes > 0; --writes) RandomWrite(fast, reference, rng);
+            const bool withOutputs = rng.Below(4) != 0;
+            int16_t got[kSidRunLength];
+            SidRun(fast, tables, withOutputs ? got : nullptr, n);
+            for (int c = 0; c < n; ++c) {
+                const int16_t want = ReferenceSidClock(reference, tables);
+                if (withOutputs) {
+                    ASSERT_EQ(got[c], want) << "run " << run << " leg " << leg << " cycle " << c;
+                }
+            }
+            ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " leg " << leg << " length " << n;
         }
     }
 }
@@ -241,6 +251,38 @@ TEST_F(SidDifferential, CatchUpMatchesTheReferenceCycleByCycle) {
             for (int64_t c = 0; c < gap; ++c) ReferenceSidClock(reference, tables);
             ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " leg " << leg << " gap " << gap;
             if (rng.Below(2)) RandomWrite(fast, reference, rng);
+        }
+    }
+}
+
+// Heard cycles clock the chip exactly as SidClock does, in gaps of any
+// length between writes, quiet (jumped) or not; only the record's sample
+// buffer takes the kept samples.
+TEST_F(SidDifferential, HeardCyclesClockTheChipAsTheReference) {
+    const SidTables& tables = SharedSidTables();
+    Random rng{0xA0761D6478BD642Full};
+    const int64_t gaps[] = {1, 2, 40, 511, 512, 513, 5000, 70000};
+    for (int run = 0; run < 24; ++run) {
+        ScriptedAudio device;
+        AudioOutput out;
+        out.device = &device;
+        ResetAudioOutput(out);
+        if (run % 3 == 0) {
+            FillHostile(fast, rng);
+            std::memcpy(&reference, &fast, sizeof fast);
+        } else {
+            StartFromReset();
+            if (run % 3 == 2) QuietSetting(fast, reference, rng);
+        }
+        for (int leg = 0; leg < 10; ++leg) {
+            if (rng.Below(2)) RandomWrite(fast, reference, rng);
+            const int64_t gap = gaps[rng.Below(8)] + rng.Below(3);
+            int64_t left = gap;
+            ASSERT_TRUE(SidHear(fast, tables, out, left));
+            ASSERT_EQ(left, 0);
+            for (int64_t c = 0; c < gap; ++c) ReferenceSidClock(reference, tables);
+            std::memcpy(reference.sampleBuffer, fast.sampleBuffer, sizeof fast.sampleBuffer);
+            ASSERT_EQ(FirstDifference(fast, reference), -1) << "run " << run << " leg " << leg << " gap " << gap;
         }
     }
 }

@@ -87,7 +87,8 @@ TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
         SidReset(sid);
         ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
         sid.cyclesPerSample = period;
-        for (int i = 0; i < 512 * 46; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+        int64_t cycles = 512 * 46;
+        ASSERT_TRUE(SidHear(sid, tables, out, cycles));
         EXPECT_EQ(device.queueCalls, 1) << period;
         device.queueCalls = 0;
     }
@@ -96,7 +97,8 @@ TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
 TEST_F(HostileState, OutOfRangeBufferIndexIsBroughtBack) {
     for (int index : {-5, INT_MAX, INT_MIN, 100000}) {
         out.sampleIndex = index;
-        for (int i = 0; i < 100; ++i) ASSERT_TRUE(SidStep(sid, tables, out));
+        int64_t cycles = 100;
+        ASSERT_TRUE(SidHear(sid, tables, out, cycles));
         EXPECT_GE(out.sampleIndex, 0);
         EXPECT_LE(out.sampleIndex, 511);
     }
