@@ -73,14 +73,8 @@ bool Quiet(const SidState& sid, const SidTables& tables) {
     for (int voice = 0; voice < 3; ++voice) {
         const uint8_t* reg = sid.registers + voice * 7;
         const uint8_t control = reg[4];
-        const uint8_t state = sid.envelopeState[voice];
         const uint8_t level = sid.envelopeLevel[voice];
-        if ((state ^ control) & kGate) return false;  // a gate edge is due
-        // The level stays put while held at zero, or at the sustain level
-        // during decay-sustain.
-        if (!(state & kEnvelopeHeldAtZero) &&
-            ((state & kEnvelopeAttack) || !(state & kEnvelopeDecaySustain) || level != (reg[6] >> 4) * 17))
-            return false;
+        if (!SidEnvelopeSettled(sid, voice)) return false;
         // A synchronised oscillator depends on its neighbour's crossings.
         if ((control & kSync) && !(control & kTest)) return false;
         // Only a silent voice may feed the filter.
@@ -98,38 +92,6 @@ bool Quiet(const SidState& sid, const SidTables& tables) {
         if (next.lowPass != now.lowPass || next.bandPass != now.bandPass) return false;
     }
     return true;
-}
-
-// The envelope's counters after `cycles` quiet cycles: the rate counter
-// meets the period every period cycles, and each meeting steps the
-// exponential counter, which returns to 0 on reaching the level's period
-// (or at every meeting during an attack held at zero). The level stays.
-void JumpEnvelope(SidState& sid, const SidTables& tables, int voice, int64_t cycles) {
-    const uint8_t* reg = sid.registers + voice * 7;
-    const uint8_t state = sid.envelopeState[voice];
-    const unsigned rate = (state & kEnvelopeAttack)         ? reg[5] >> 4
-                          : (state & kEnvelopeDecaySustain) ? reg[5] & 15u
-                                                            : reg[6] & 15u;
-    const int64_t period = tables.ratePeriods[rate];
-    const int64_t counter = sid.rateCounter[voice];
-    // A count above the period first runs through $7FFF and wraps.
-    const int64_t firstMeeting = counter < period ? period - counter : 0x8000 - counter + period;
-    if (cycles < firstMeeting) {
-        sid.rateCounter[voice] = static_cast<uint16_t>((counter + cycles) & 0x7FFF);
-        return;
-    }
-    const int64_t meetings = 1 + (cycles - firstMeeting) / period;
-    sid.rateCounter[voice] = static_cast<uint16_t>((cycles - firstMeeting) % period);
-    if (state & kEnvelopeAttack) {
-        sid.expCounter[voice] = 0;
-        return;
-    }
-    const int64_t expPeriod = tables.expPeriods[sid.envelopeLevel[voice]];
-    const int64_t exp = sid.expCounter[voice];
-    // Meetings until the counter first equals the period (wrapping at 256).
-    const int64_t firstReturn = ((expPeriod - exp) & 255) == 0 ? 256 : ((expPeriod - exp) & 255);
-    sid.expCounter[voice] = static_cast<uint8_t>(meetings < firstReturn ? (exp + meetings) & 255
-                                                                       : (meetings - firstReturn) % expPeriod);
 }
 
 // The filter-coefficient countdown after `cycles` cycles: it reaches 0 after
@@ -177,12 +139,54 @@ void SidJumpQuiet(SidState& sid, const SidTables& tables, int64_t cycles) {
         sid.previousPhase[voice] = static_cast<int32_t>(phase);
         lastPhase = phase;
         beforeLastPhase = beforeLast;
-        JumpEnvelope(sid, tables, voice, cycles);
+        SidJumpEnvelope(sid, tables, voice, cycles);
     }
     // What the third voice's last cycle leaves for the first one.
     sid.ringSource = static_cast<int32_t>(lastPhase & kPhaseTop);
     sid.syncFlag = static_cast<uint8_t>((lastPhase & ~beforeLastPhase & kPhaseTop) >> 23);
     JumpFilterCountdown(sid, tables, cycles);
+}
+
+bool SidEnvelopeSettled(const SidState& sid, int voice) {
+    const uint8_t* reg = sid.registers + voice * 7;
+    const uint8_t state = sid.envelopeState[voice];
+    if ((state ^ reg[4]) & kGate) return false;  // a gate edge is due
+    // The level stays put while held at zero, or at the sustain level
+    // during decay-sustain.
+    return (state & kEnvelopeHeldAtZero) ||
+           (!(state & kEnvelopeAttack) && (state & kEnvelopeDecaySustain) &&
+            sid.envelopeLevel[voice] == (reg[6] >> 4) * 17);
+}
+
+// The rate counter meets the period every period cycles, and each meeting
+// steps the exponential counter, which returns to 0 on reaching the level's
+// period (or at every meeting during an attack held at zero).
+void SidJumpEnvelope(SidState& sid, const SidTables& tables, int voice, int64_t cycles) {
+    const uint8_t* reg = sid.registers + voice * 7;
+    const uint8_t state = sid.envelopeState[voice];
+    const unsigned rate = (state & kEnvelopeAttack)         ? reg[5] >> 4
+                          : (state & kEnvelopeDecaySustain) ? reg[5] & 15u
+                                                            : reg[6] & 15u;
+    const int64_t period = tables.ratePeriods[rate];
+    const int64_t counter = sid.rateCounter[voice];
+    // A count above the period first runs through $7FFF and wraps.
+    const int64_t firstMeeting = counter < period ? period - counter : 0x8000 - counter + period;
+    if (cycles < firstMeeting) {
+        sid.rateCounter[voice] = static_cast<uint16_t>((counter + cycles) & 0x7FFF);
+        return;
+    }
+    const int64_t meetings = 1 + (cycles - firstMeeting) / period;
+    sid.rateCounter[voice] = static_cast<uint16_t>((cycles - firstMeeting) % period);
+    if (state & kEnvelopeAttack) {
+        sid.expCounter[voice] = 0;
+        return;
+    }
+    const int64_t expPeriod = tables.expPeriods[sid.envelopeLevel[voice]];
+    const int64_t exp = sid.expCounter[voice];
+    // Meetings until the counter first equals the period (wrapping at 256).
+    const int64_t firstReturn = ((expPeriod - exp) & 255) == 0 ? 256 : ((expPeriod - exp) & 255);
+    sid.expCounter[voice] = static_cast<uint8_t>(meetings < firstReturn ? (exp + meetings) & 255
+                                                                       : (meetings - firstReturn) % expPeriod);
 }
 
 bool SidQuietOutput(const SidState& sid, const SidTables& tables, int16_t& output) {

@@ -24,6 +24,15 @@ void SidCatchUp(SidState& sid, const SidTables& tables, int64_t cycles);
 // bits.
 constexpr int64_t kSidLongestJump = int64_t{1} << 32;
 
+// Whether a voice's envelope stays at its level: held at zero, or at the
+// sustain level during decay-sustain, with no gate edge due. Only its
+// counters move then.
+bool SidEnvelopeSettled(const SidState& sid, int voice);
+
+// A settled envelope's counters after `cycles` cycles, one cycle after a
+// SidClock or SidRun (the rate counter within $7FFF).
+void SidJumpEnvelope(SidState& sid, const SidTables& tables, int voice, int64_t cycles);
+
 // For a chip that is heard: whether it is quiet, as above, with every voice
 // that reaches the output silent, so that each further cycle gives the same
 // output (`output`). Asked one cycle after a SidClock or SidRun.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "sid/sid_catch_up.h"
+
 namespace {
 
 using namespace sid_clock;
@@ -28,6 +30,14 @@ void RunEnvelope(SidState& sid, const SidTables& tables, int voice, int32_t* lev
     const uint8_t control = reg[4];
     int i = 0;
     while (i < n) {
+        // Once a cycle has counted (and kept the counter within $7FFF), a
+        // settled envelope keeps its level to the end of the run: only the
+        // counters are moved on.
+        if (i > 0 && SidEnvelopeSettled(sid, voice)) {
+            std::fill_n(levels + i, n - i, int32_t{sid.envelopeLevel[voice]});
+            SidJumpEnvelope(sid, tables, voice, n - i);
+            return;
+        }
         const uint8_t state = sid.envelopeState[voice];
         if (!((state ^ control) & kGate)) {
             const unsigned rate = (state & kEnvelopeAttack)         ? reg[5] >> 4
@@ -223,18 +233,47 @@ void FilterSpan(const Mix& mix, int32_t& lowPassInOut, int32_t& bandPassInOut, i
         }
         return;
     }
-    for (int i = begin; i < end; ++i) {
-        const int64_t oldBandPass = bandPass;
-        const int64_t oldLowPass = lowPass;
-        const int32_t highPass = static_cast<int32_t>(mix.input[i] + oldLowPass + Feedback(oldBandPass, resonance));
-        bandPass = static_cast<int32_t>(oldBandPass - ((highPass * cutoff) >> 16));
-        lowPass = static_cast<int32_t>(oldLowPass + ((bandPass * cutoff) >> 16));
+    auto emit = [&](int i, int32_t highPass) {
         if constexpr (kOutputs) {
             const uint32_t filtered = (static_cast<uint32_t>(lowPass) & lowMask) -
                                       (static_cast<uint32_t>(bandPass) & bandMask) -
                                       (static_cast<uint32_t>(highPass) & highMask);
             outputs[i] = ScaleOutput((int64_t{mix.direct[i]} + static_cast<int32_t>(filtered)) * volume);
         }
+    };
+    int i = begin;
+    // While the values stay within 32 bits, cutting them back to 32 bits
+    // changes nothing and they can be kept 64 bits wide, which saves the
+    // chain from cycle to cycle two sign extensions. With coefficients of the
+    // tables' size no product overflows within a cycle; a cycle that leaves
+    // 32 bits is done again below, cut back as SidClock does.
+    constexpr int64_t kHalf = int64_t{1} << 31;
+    if (cutoff >= -(int64_t{1} << 17) && cutoff <= (int64_t{1} << 17) && resonance >= -(int64_t{1} << 16) &&
+        resonance <= (int64_t{1} << 16)) {
+        int64_t wideLowPass = lowPass, wideBandPass = bandPass;
+        for (; i < end; ++i) {
+            const int64_t highPass = mix.input[i] + wideLowPass + Feedback(wideBandPass, resonance);
+            const int64_t nextBandPass = wideBandPass - ((highPass * cutoff) >> 16);
+            const int64_t nextLowPass = wideLowPass + ((nextBandPass * cutoff) >> 16);
+            const uint64_t outside = static_cast<uint64_t>(highPass + kHalf) |
+                                     static_cast<uint64_t>(nextBandPass + kHalf) |
+                                     static_cast<uint64_t>(nextLowPass + kHalf);
+            if (outside >> 32) [[unlikely]]
+                break;
+            wideBandPass = nextBandPass;
+            wideLowPass = nextLowPass;
+            bandPass = static_cast<int32_t>(nextBandPass);
+            lowPass = static_cast<int32_t>(nextLowPass);
+            emit(i, static_cast<int32_t>(highPass));
+        }
+    }
+    for (; i < end; ++i) {
+        const int64_t oldBandPass = bandPass;
+        const int64_t oldLowPass = lowPass;
+        const int32_t highPass = static_cast<int32_t>(mix.input[i] + oldLowPass + Feedback(oldBandPass, resonance));
+        bandPass = static_cast<int32_t>(oldBandPass - ((highPass * cutoff) >> 16));
+        lowPass = static_cast<int32_t>(oldLowPass + ((bandPass * cutoff) >> 16));
+        emit(i, highPass);
     }
     lowPassInOut = lowPass;
     bandPassInOut = bandPass;
