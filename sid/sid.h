@@ -8,17 +8,19 @@
 // the analogue quirks of the real filter.
 //
 // Calling order: BuildSidTables once per machine, SidReset at power-on, then
-// one SidClock per processor cycle, in runs: SidStep (audio_output.h) while
-// the sound is heard, SidCatchUp (sid_catch_up.h) while it is not. The core
-// runs them when a register is read or written and at frame ends
+// the cycles in runs: SidHear (audio_output.h) while the sound is heard,
+// SidCatchUp (sid_catch_up.h) while it is not, both through SidRun
+// (sid_run.h), which gives exactly what SidClock gives cycle by cycle. The
+// core runs them when a register is read or written and at frame ends
 // (core/sound.h), so the chip keeps time whatever the switches say.
 //
 //   sid_tables.cpp     BuildCombinedTable, BuildSidTables
 //   sid_registers.cpp  SidReset, SidWriteRegister, SidReadRegister
 //   sid_clock.h        SidClock: envelopes, oscillators, waveforms, mixer, filter
 //   sid.cpp            SidClock's rare work: envelope steps, coefficient updates
+//   sid_run.cpp        SidRun: a run of cycles voice by voice, then the filter
 //   sid_catch_up.cpp   SidCatchUp: silent cycles, by jumps while quiet
-//   audio_output.cpp   SidStep, the box filter, the rate control and the device
+//   audio_output.cpp   SidHear, the box filter, the rate control and the device
 #pragma once
 
 #include <cstdint>
@@ -53,5 +55,6 @@ void SidWriteRegister(SidState& sid, unsigned reg, uint8_t value);
 uint8_t SidReadRegister(const SidState& sid, unsigned reg);
 
 // SidClock(sid, tables) -> int16_t: one SID cycle; returns the output sample,
-// -32767 to 32767. Inline, as it runs once per processor cycle.
+// -32767 to 32767. Inline, for the callers that take single cycles (SidRun's
+// fallback, the catch-up's first cycle).
 #include "sid/sid_clock.h"

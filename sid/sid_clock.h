@@ -1,9 +1,10 @@
 // SidClock, one SID cycle: the three voices (envelope, oscillator, waveform),
 // the mixer, the state-variable filter and the master volume.
 //
-// It runs about a million times per emulated second and is defined here,
-// inline, so that the per-cycle caller (SidStep) gets it without a call. The
-// common cycle reads each field of the record once and writes it once; the
+// The machine clocks the chip in runs through SidRun (sid_run.h), which
+// gives exactly what this gives cycle by cycle, and falls back to it where a
+// run can't be taken voice by voice. The common cycle reads each field of
+// the record once and writes it once; the
 // envelope's rare events (a gate edge, the rate counter reaching its period)
 // go to EnvelopeEvent in sid.cpp, and the filter coefficients and combined
 // waveforms come from tables.
