@@ -28,6 +28,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/app.h"
+#include "app/command_line.h"
 #include "app/recent_files.h"
 #include "core/machine.h"
 #include "files/save_state.h"
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
     fs::current_path(work + "cwd");
 
     const auto started = std::chrono::steady_clock::now();
-    const int status = StartUp(m);
+    const int status = StartUp(m, CommandLine{});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::printf("seed %llu: %llu frames (%.1f emulated minutes) in %.0f s, exit status %d\n",
