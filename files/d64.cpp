@@ -34,6 +34,29 @@ std::string Grouped(std::size_t value) {
 // it can run on for ever (and none can pass more sectors than the disk has).
 using Visited = std::bitset<kD64Sectors40>;
 
+// The messages for a chain that leaves the disk or comes back.
+struct ChainWords {
+    const char* leads;  // "the directory leads to"
+    const char* loops;  // "the directory loops back to"
+};
+
+// The next sector of a chain, or null with `error` set when it lies outside
+// the disk or has been passed before.
+const uint8_t* NextInChain(const D64Disk& disk, Visited& visited, int track, int sector, ChainWords words,
+                           std::string& error) {
+    const int index = SectorIndex(disk.tracks, track, sector);
+    if (index < 0) {
+        error = std::string(words.leads) + " " + Place(track, sector) + ", outside the disk";
+        return nullptr;
+    }
+    if (visited[static_cast<std::size_t>(index)]) {
+        error = std::string(words.loops) + " " + Place(track, sector);
+        return nullptr;
+    }
+    visited[static_cast<std::size_t>(index)] = true;
+    return disk.bytes.data() + static_cast<std::size_t>(index) * kSectorSize;
+}
+
 }  // namespace
 
 int SectorsOnTrack(int track) {
@@ -77,17 +100,9 @@ std::optional<D64Disk> ReadD64(std::vector<uint8_t> bytes, std::string& error) {
     int track = kDirectoryTrack;
     int sector = 1;
     while (track != 0) {
-        const int index = SectorIndex(disk.tracks, track, sector);
-        if (index < 0) {
-            error = "the directory leads to " + Place(track, sector) + ", outside the disk";
-            return std::nullopt;
-        }
-        if (visited[static_cast<std::size_t>(index)]) {
-            error = "the directory loops back to " + Place(track, sector);
-            return std::nullopt;
-        }
-        visited[static_cast<std::size_t>(index)] = true;
-        const uint8_t* block = disk.bytes.data() + static_cast<std::size_t>(index) * kSectorSize;
+        const uint8_t* block = NextInChain(disk, visited, track, sector,
+                                            {"the directory leads to", "the directory loops back to"}, error);
+        if (!block) return std::nullopt;
         for (int slot = 0; slot < kEntriesPerSector; ++slot) {
             const uint8_t* raw = block + slot * kEntrySize;
             if (raw[2] == 0) continue;  // scratched or never used
@@ -111,17 +126,9 @@ std::optional<std::vector<uint8_t>> ReadD64File(const D64Disk& disk, const D64En
     int track = entry.track;
     int sector = entry.sector;
     for (;;) {
-        const int index = SectorIndex(disk.tracks, track, sector);
-        if (index < 0) {
-            error = "the file leads to " + Place(track, sector) + ", outside the disk";
-            return std::nullopt;
-        }
-        if (visited[static_cast<std::size_t>(index)]) {
-            error = "the file's sectors loop back to " + Place(track, sector);
-            return std::nullopt;
-        }
-        visited[static_cast<std::size_t>(index)] = true;
-        const uint8_t* block = disk.bytes.data() + static_cast<std::size_t>(index) * kSectorSize;
+        const uint8_t* block = NextInChain(disk, visited, track, sector,
+                                            {"the file leads to", "the file's sectors loop back to"}, error);
+        if (!block) return std::nullopt;
         if (block[0] == 0) {
             // The last sector: its second byte is the index of the last byte used.
             const std::size_t last = block[1];

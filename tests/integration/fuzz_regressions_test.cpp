@@ -3,31 +3,19 @@
 // run under the sanitizer build of the normal suite too.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/fuzz_bodies.h"
+#include "tests/fuzz/replay_regressions.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
-using Body = void (*)(const uint8_t*, std::size_t);
-
-void Replay(Body body, const std::vector<uint8_t>& input) { body(input.data(), input.size()); }
-
-void ReplayFolder(const char* target, Body body) {
-    const std::filesystem::path folder = std::filesystem::path(TOVIK_SOURCE_DIR) / "tests/fuzz/regressions" / target;
-    if (!std::filesystem::is_directory(folder)) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        SCOPED_TRACE(entry.path().string());
-        Replay(body, ReadBinaryFile(entry.path().string()));
-    }
-}
+void Replay(fuzz::Body body, const std::vector<uint8_t>& input) { body(input.data(), input.size()); }
 
 TEST(FuzzRegressions, StateFiles) {
-    ReplayFolder("load_state", fuzz::LoadStateInput);
+    fuzz::ReplayRegressions("load_state", fuzz::LoadStateInput);
     // Every byte of every record at its extreme: each chip has to keep its
     // indices in bounds whatever its record holds.
     for (const uint8_t fill : {0x00, 0x7F, 0x80, 0xFF}) {
@@ -39,7 +27,7 @@ TEST(FuzzRegressions, StateFiles) {
 }
 
 TEST(FuzzRegressions, ProgramFiles) {
-    ReplayFolder("load_program", fuzz::LoadProgramInput);
+    fuzz::ReplayRegressions("load_program", fuzz::LoadProgramInput);
     Replay(fuzz::LoadProgramInput, {});
     Replay(fuzz::LoadProgramInput, {0x01});
     // Data running past $FFFF, and more data than RAM holds.
@@ -54,7 +42,7 @@ TEST(FuzzRegressions, ProgramFiles) {
 }
 
 TEST(FuzzRegressions, SettingsFiles) {
-    ReplayFolder("settings", fuzz::SettingsInput);
+    fuzz::ReplayRegressions("settings", fuzz::SettingsInput);
     const std::vector<std::string> inputs = {
         "",
         "\xEF\xBB\xBF",

@@ -3,27 +3,14 @@
 // so that they run under the sanitizer build of the normal suite too.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/files/image_fixtures.h"
 #include "tests/fuzz/image_fuzz_bodies.h"
+#include "tests/fuzz/replay_regressions.h"
 
 namespace {
-
-using Body = void (*)(const uint8_t*, std::size_t);
-
-void ReplayFolder(const char* target, Body body) {
-    const std::filesystem::path folder = std::filesystem::path(TOVIK_SOURCE_DIR) / "tests/fuzz/regressions" / target;
-    if (!std::filesystem::is_directory(folder)) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        SCOPED_TRACE(entry.path().string());
-        const std::vector<uint8_t> input = ReadBinaryFile(entry.path().string());
-        body(input.data(), input.size());
-    }
-}
 
 // A fixture as a disk input: mode byte 4 hands the rest over whole.
 void ReplayWholeDisk(const std::string& fixture) {
@@ -35,7 +22,7 @@ void ReplayWholeDisk(const std::string& fixture) {
 }  // namespace
 
 TEST(ImageFuzzRegressions, DiskImages) {
-    ReplayFolder("d64", fuzz::D64Input);
+    fuzz::ReplayRegressions("d64", fuzz::D64Input);
     for (const char* fixture : {"multi.d64", "forty_errors.d64", "chain_loop.d64", "chain_outside.d64",
                                 "chain_bad_sector.d64", "dir_loop.d64", "dir_outside.d64", "truncated.d64"}) {
         SCOPED_TRACE(fixture);
@@ -52,8 +39,8 @@ TEST(ImageFuzzRegressions, DiskImages) {
 }
 
 TEST(ImageFuzzRegressions, TapeArchivesAndP00Files) {
-    ReplayFolder("t64", fuzz::T64Input);
-    ReplayFolder("p00", fuzz::P00Input);
+    fuzz::ReplayRegressions("t64", fuzz::T64Input);
+    fuzz::ReplayRegressions("p00", fuzz::P00Input);
     for (const char* fixture : {"two.t64", "past_end.t64", "backwards.t64", "short_directory.t64", "not_tape.t64"}) {
         const std::vector<uint8_t> input = ImageBytes(fixture);
         fuzz::T64Input(input.data(), input.size());

@@ -11,11 +11,7 @@ changes = $02
 last    = $03
 
 main:   init_machine
-        ldx #$18                ; every SID register to 0
-        lda #0
-@clear: sta $d400,x
-        dex
-        bpl @clear
+        clear_sid
         lda #$ff                ; voice 3 at frequency $FFFF
         sta $d40e
         sta $d40f

@@ -10,11 +10,7 @@
 FREQUENCY = 7217
 
 main:   init_machine
-        ldx #$18                ; every SID register to 0
-        lda #0
-@clear: sta $d400,x
-        dex
-        bpl @clear
+        clear_sid
         lda #$00                ; attack 0, decay 0
         sta $d405
         lda #$f0                ; sustain 15, release 0
