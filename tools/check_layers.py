@@ -26,7 +26,7 @@ import sys
 
 CHIPS = {"cpu", "vic", "sid", "cia"}
 ALLOWED = {
-    "cpu": {"cpu", "core"},
+    "cpu": {"cpu"},  # the processor core knows only the bus it is given
     "vic": {"vic", "core"},
     "sid": {"sid", "core"},
     "cia": {"cia", "core"},
