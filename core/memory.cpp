@@ -111,8 +111,20 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
     }
 }
 
+namespace {
+
 // What the port's input lines read (see core/memory.h).
 constexpr uint8_t kPortInputLines = 0x17;
+
+// ram[1] and the banking as ram[0] (direction) and lastPortValue (latch) say.
+void UpdateProcessorPort(MemoryImage& memory) {
+    const uint8_t direction = memory.ram[0];
+    const uint8_t lines = static_cast<uint8_t>((memory.lastPortValue & direction) | (kPortInputLines & ~direction));
+    memory.ram[1] = lines;
+    SetProcessorPort(memory, lines);
+}
+
+}  // namespace
 
 void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value) {
     if (address == 0) {
@@ -121,13 +133,6 @@ void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value) {
         memory.lastPortValue = value;
     }
     UpdateProcessorPort(memory);
-}
-
-void UpdateProcessorPort(MemoryImage& memory) {
-    const uint8_t direction = memory.ram[0];
-    const uint8_t lines = static_cast<uint8_t>((memory.lastPortValue & direction) | (kPortInputLines & ~direction));
-    memory.ram[1] = lines;
-    SetProcessorPort(memory, lines);
 }
 
 // The banking as the port's lines select it.

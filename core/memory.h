@@ -17,7 +17,9 @@
 // Page-zero reads must stay plain array reads, so the port keeps what it
 // reads in ram[1] and the direction in ram[0], both recomputed at every
 // write to $0000/$0001; the RAM underneath the two bytes is not kept apart
-// (the VIC-II sees those values there).
+// (the VIC-II sees those values there). A state file holds all of it: the
+// direction, the latch, what $0001 reads and the banking, consistent in any
+// file this machine writes.
 //
 // The banking is decoded once, when $0000 or $0001 is written, into seven region
 // codes; a read or write is then a range test and one lookup. The chips are
@@ -35,9 +37,6 @@
 uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
 void WriteIo(Machine& m, uint16_t address, uint8_t value);
 void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value);
-// ram[1] and the banking as ram[0] (direction) and lastPortValue (latch)
-// say: after a power-on or a state load.
-void UpdateProcessorPort(MemoryImage& memory);
 void SetProcessorPort(MemoryImage& memory, uint8_t lines);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on

@@ -5,7 +5,6 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
-#include "core/memory.h"
 #include "core/sound.h"
 #include "files/program_loader.h"
 
@@ -86,6 +85,5 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         std::memcpy(block.data, image->data() + offset, block.size);
         offset += block.size;
     }
-    UpdateProcessorPort(m.memory);  // what $0001 reads and the banking follow from the port's registers
     return offset;
 }

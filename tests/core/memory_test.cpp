@@ -129,22 +129,6 @@ TEST_F(MemoryFixture, DirectionWriteAloneChangesTheBanking) {
     EXPECT_EQ(ReadMemory(m, 0xA010), 0x11);
 }
 
-// A state file holds the direction (ram[0]) and the latch (lastPortValue);
-// what $0001 reads and the banking follow from them, whatever ram[1] and the
-// region codes say (a file written before the port read its lines holds the
-// latch in ram[1]).
-TEST_F(MemoryFixture, PortStateIsDerivedFromDirectionAndLatch) {
-    m.memory.ram[0] = 0x2F;
-    m.memory.lastPortValue = 0xE7;
-    m.memory.ram[1] = 0xE7;
-    for (uint8_t& code : m.memory.bankConfig) code = 0xEE;
-    UpdateProcessorPort(m.memory);
-    EXPECT_EQ(ReadMemory(m, 0x0001), 0x37);
-    EXPECT_EQ(ReadMemory(m, 0xA010), 0xB0);
-    EXPECT_EQ(ReadMemory(m, 0x8010), 0x11);
-    EXPECT_EQ(m.memory.bankConfig[kBankD000], kRegionIo);
-}
-
 TEST_F(MemoryFixture, ChipsAreMirroredOverTheirRanges) {
     WriteMemory(m, 0xD040 + 0x20, 0x07);  // VIC-II register $20 through a mirror
     EXPECT_EQ(m.vic.borderColour, 0x07);

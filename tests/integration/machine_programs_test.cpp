@@ -82,8 +82,9 @@ TEST(KernalPrograms, PowerOnPatternSurvivesTheStartUp) {
 
 // The processor port as the original KERNAL leaves it at the READY prompt:
 // PEEK(0) = 47 (LORAM, HIRAM, CHAREN, cassette write and motor as outputs)
-// and PEEK(1) = 55 (the latch $E7 on the outputs, the cassette sense high
-// and bits 6-7 low on the inputs).
+// and PEEK(1) = 55 (the latch on the outputs, the cassette sense high and
+// bits 6-7 low on the inputs). The KERNAL writes $E7 at its start, then its
+// interrupt's motor check writes back what it read, $37.
 TEST(KernalPrograms, ProcessorPortAtReadyWithTheOriginalRoms) {
     const char* folder = std::getenv("TOVIK_REAL_ROMS");
     if (!folder || ReadBinaryFile(std::string(folder) + "/" + kKernalRomFile).size() != 8192) {
@@ -94,7 +95,6 @@ TEST(KernalPrograms, ProcessorPortAtReadyWithTheOriginalRoms) {
     RunFrames(t, 150);
     EXPECT_EQ(ReadMemory(*t, 0x0000), 47);
     EXPECT_EQ(ReadMemory(*t, 0x0001), 55);
-    EXPECT_EQ(t->memory.lastPortValue, 0xE7);
 }
 
 // Runs a picture program to its verdict, then two more frames so that the
