@@ -12,7 +12,8 @@
 // bit 4 (1: no button pressed, as nothing is attached), the cassette write
 // and motor lines on bits 3 and 5 (low), and bits 6-7, which have no pin and
 // read 0 as on a C64 that has been on for a while. At the READY prompt the
-// KERNAL has set direction $2F and latch $E7, and $0001 reads $37.
+// original KERNAL has left direction $2F and latch $37 ($E7 at its start),
+// and $0001 reads $37.
 //
 // Page-zero reads must stay plain array reads, so the port keeps what it
 // reads in ram[1] and the direction in ram[0], both recomputed at every
@@ -21,8 +22,8 @@
 // direction, the latch, what $0001 reads and the banking, consistent in any
 // file this machine writes.
 //
-// The banking is decoded once, when $0000 or $0001 is written, into seven region
-// codes; a read or write is then a range test and one lookup. The chips are
+// The banking is decoded once, when $0000 or $0001 is written, into seven
+// region codes; a read or write is then a range test and one lookup. The chips are
 // mirrored over their whole ranges: VIC-II every 64 bytes, SID every 32,
 // each CIA every 16.
 #pragma once
