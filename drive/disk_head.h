@@ -11,7 +11,10 @@
 // more 1 bits in a row are a sync: SYNC reads low and the bit counter holds;
 // every 8 bits after it the byte goes to the latch and byte ready fires. In
 // write mode the byte in the write latch is shifted out over the track's bits
-// and byte ready fires every 8 bits, when the next byte is taken. Not
+// and byte ready fires every 8 bits, when the next byte is taken; over a
+// write-protected disk the write current stays off and the track keeps its
+// bits. Byte ready is a pulse for VIA 2's CA1 and, while CA2 (SOE) is high,
+// the processor's SO pin. Not
 // emulated: the motor's spin-up, the read amplifier's noise over unformatted
 // half-tracks (they read as 0 bits), weak bits.
 //

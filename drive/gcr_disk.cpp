@@ -139,8 +139,7 @@ int GcrTrackLength(int zone) {
 }
 
 std::unique_ptr<GcrDisk> NewGcrDisk() {
-    auto disk = std::make_unique<GcrDisk>();
-    std::memset(disk.get(), 0, sizeof(GcrDisk));
+    auto disk = std::make_unique<GcrDisk>();  // value-initialised: all zero
     for (int i = 0; i < kGcrHalfTracks; ++i) disk->tracks[i].speedZone = static_cast<uint8_t>(GcrSpeedZone(i / 2 + 1));
     return disk;
 }

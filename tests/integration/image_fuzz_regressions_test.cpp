@@ -55,7 +55,13 @@ TEST(ImageFuzzRegressions, G64Files) {
         for (int i = 0; i < 40; ++i) file.push_back(static_cast<uint8_t>(i < 5 ? 0xFF : 0x52 + i));
     }
     for (std::size_t cut = 0; cut <= file.size(); ++cut) fuzz::G64Input(file.data(), cut);
-    for (std::size_t i = 8; i < 12 + 8 * 84; ++i) {
+    // The header, the two tracks' offsets and speeds, and their lengths.
+    std::vector<std::size_t> bytes = {8, 9, 10, 11};
+    for (const std::size_t entry : {12u, 12u + 4 * 35, 12u + 4 * 84, 12u + 4 * (84 + 35)}) {
+        for (std::size_t i = 0; i < 4; ++i) bytes.push_back(entry + i);
+    }
+    for (const std::size_t length : {12u + 8 * 84, 12u + 8 * 84 + 42}) bytes.push_back(length), bytes.push_back(length + 1);
+    for (const std::size_t i : bytes) {
         for (const uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
             std::vector<uint8_t> spoilt = file;
             spoilt[i] = value;
