@@ -6,5 +6,7 @@
 void InstallDriveTrap(Machine& m) {
     OpcodeEntry<C64Bus>& entry = m.opcodeTable[kOpcodeJmpIndirect];
     if (entry.execute != m.drive.trap) m.drive.jmpIndirect = entry.execute;
-    entry.execute = m.drive.disk && m.drive.trap ? m.drive.trap : m.drive.jmpIndirect;
+    // The real drive, when on the bus, serves device 8 itself.
+    const bool trap = m.drive.disk && m.drive.trap && m.realDriveOn == 0;
+    entry.execute = trap ? m.drive.trap : m.drive.jmpIndirect;
 }

@@ -5,6 +5,7 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/serial_bus.h"
 #include "core/sound.h"
 #include "core/c64_bus.h"
 #include "sid/audio_output.h"
@@ -19,6 +20,10 @@ void RaiseError(Machine& m, const std::string& text) {
     m.runFlags |= kRunError;
 }
 
+namespace {
+constexpr uint64_t kDriveBatchCycles = 2000;
+}  // namespace
+
 bool MachineStep(Machine& m) {
     const int cycles = CpuStep(m);
     // The SID is clocked when something looks at it (core/sound.h); here it
@@ -28,6 +33,13 @@ bool MachineStep(Machine& m) {
     while (done < cycles) done += VicRun(m.vic, m.vicBus, cycles - done);
     CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles);
     CiaAdvanceTimers(m.cia2, m.cia2Bus, cycles);
+    // The real drive is otherwise caught up when the machine touches the
+    // serial port (core/serial_bus.h); here it is kept within a few thousand
+    // cycles of the machine, in batches.
+    if (m.realDriveOn != 0) [[unlikely]] {
+        if (CyclesBetween(m.realDrive.state.syncedCycle, m.cpu.cycleCounter) >= kDriveBatchCycles)
+            CatchUpRealDrive(m);
+    }
     return (m.runFlags & kRunError) == 0;
 }
 
@@ -51,6 +63,7 @@ bool PowerOn(Machine& m) {
     const bool sound = OpenSound(m);
     ResetInput(m);
     ResetCpu(m);
+    if (m.realDriveOn != 0) SetRealDrive(m, true);  // the reset line reaches the drive too
     m.runFlags = 0;
     SetStatusMessage(m, sound ? m.readyText : kNoAudioDeviceNote);
     return sound;

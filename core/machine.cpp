@@ -35,4 +35,5 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     audioOutput.vsyncOn = &front.settings.vsyncOn;
 
     BuildSidTables(sidTables);
+    DriveBuild(realDrive);
 }

@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "cpu/cpu_state.h"
 #include "cpu/opcode_table.h"
+#include "drive/drive.h"
 #include "core/host_settings.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
@@ -78,6 +79,10 @@ struct Machine {
     AudioOutput audioOutput;
 
     DriveSlot drive;  // drive 8: the attached disk image
+    // Drive 8 as a real 1541 on the serial bus (core/serial_bus.h), while
+    // realDriveOn is set; its record is saved after the machine's.
+    Drive realDrive;
+    uint8_t realDriveOn = 0;
 
     VideoOutput video{};
     SidTables sidTables{};

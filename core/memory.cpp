@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cia/cia.h"
+#include "core/serial_bus.h"
 #include "core/sound.h"
 #include "sid/sid.h"
 #include "vic/vic.h"
@@ -40,6 +41,7 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
     case 0xC:
         return CiaReadRegister(m.cia1, m.cia1Bus, address & 0x0F);
     case 0xD:
+        if ((m.realDriveOn != 0) & ((address & 0x0F) == 0)) return ReadSerialPort(m);
         return CiaReadRegister(m.cia2, m.cia2Bus, address & 0x0F);
     default:
         return 0;  // $DE00-$DFFF: expansion area, nothing connected
@@ -65,6 +67,12 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         CiaWriteRegister(m.cia1, m.cia1Bus, address & 0x0F, value);
         break;
     case 0xD:
+        if ((m.realDriveOn != 0) & ((address & 0x0F) == 0)) {
+            CatchUpRealDrive(m);  // the drive saw the old lines up to now
+            CiaWriteRegister(m.cia2, m.cia2Bus, 0, value);
+            SerialPortWritten(m);
+            break;
+        }
         CiaWriteRegister(m.cia2, m.cia2Bus, address & 0x0F, value);
         break;
     default:

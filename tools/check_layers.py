@@ -16,7 +16,8 @@ The layers run one way:
 
 A chip may include its own folder and core/'s records (the Machine, the memory
 map's access functions, the host interfaces), except the processor core, which
-knows only the bus it is bound to; core/ wires the chips but never
+knows only the bus it is bound to; the drive also binds the processor core to
+its own bus; core/ wires the chips but never
 reaches up into files/, app/ or a host. tests/ and bench/ may include anything.
 
 Usage: check_layers.py SOURCE_DIR [PROGRAM_THAT_MUST_NOT_LINK_QT...]
@@ -32,7 +33,7 @@ ALLOWED = {
     "vic": {"vic", "core"},
     "sid": {"sid", "core"},
     "cia": {"cia", "core"},
-    "drive": {"drive", "core"},
+    "drive": {"drive", "core", "cpu"},  # the drive runs its own 6502 on the core
     "input": {"input", "cia"},
     "core": {"core", "input"} | CHIPS,
     "files": {"files", "core", "input"} | CHIPS,

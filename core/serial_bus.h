@@ -1,0 +1,33 @@
+// The serial bus between the machine and the real 1541 (drive/drive.h):
+// ATN, CLOCK and DATA are open-collector lines, each low while any device
+// pulls it (a wired AND of the outputs). The machine pulls through CIA2's
+// port A, bit 3 ATN OUT, bit 4 CLOCK OUT, bit 5 DATA OUT (a 1 pulls the line
+// low through the 7406 inverters), and reads CLOCK IN on bit 6 and DATA IN on
+// bit 7 (1 while the line is high).
+//
+// The drive runs behind the machine and is caught up lazily: before every
+// access to CIA2's port A it is brought up to the machine's cycle of that
+// instruction, so it sees a write and answers a read as of that moment; in
+// between, the machine step catches it up every couple of thousand cycles.
+// Nothing else of the machine sees the drive, so the lag cannot be observed.
+#pragma once
+
+#include <cstdint>
+
+#include "cia/cia_state.h"
+
+struct Machine;
+
+// The lines the machine pulls low (SerialLine bits of drive/drive.h).
+uint8_t MachineSerialPulls(const CiaState& cia2);
+
+// Drive 8 becomes the real drive (reset, in step from this cycle) or leaves
+// the bus. While it is on the bus the drive trap stays out.
+void SetRealDrive(Machine& m, bool on);
+void CatchUpRealDrive(Machine& m);
+
+// CIA2 port A as read with the real drive on the bus: the value the CIA gives
+// with the drive's pulls added.
+uint8_t ReadSerialPort(Machine& m);
+// After a write to CIA2's port A: the drive sees the machine's new outputs.
+void SerialPortWritten(Machine& m);

@@ -1,0 +1,94 @@
+// The 1541 disk drive: a 6502 at 1,000,000 Hz on the processor core of cpu/,
+// bound to the drive's own bus, with two 6522 VIAs (drive/via.h) and the head
+// over a GCR disk (drive/disk_head.h).
+//
+// The drive's bus: the address's A15 selects the 16 KB DOS ROM ($8000-$FFFF,
+// the ROM seen twice, at $8000 and $C000); below it A13-A14 are not decoded,
+// so $0000-$1FFF repeats up to $7FFF. In that block 2 KB of RAM sits at
+// $0000-$07FF and is seen three times up to $17FF, VIA 1 at $1800 and VIA 2
+// at $1C00, each repeating its 16 registers through its 1 KB.
+//
+// The wiring: both VIAs' IRQ outputs on the processor's IRQ; VIA 2's port A
+// is the byte latch (read) and the write latch (write); its port B drives the
+// stepper (PB0-1), the motor (PB2), the LED (PB3) and the speed zone (PB5-6)
+// and reads write protect (PB4) and SYNC (PB7); byte ready pulses its CA1
+// and, while CA2 (SOE) is high, the processor's SO pin, so the DOS's BVC *
+// loops see every byte; CB2 sets the head's read/write mode. VIA 1's port B
+// is the serial bus: PB0 DATA IN, PB1 DATA OUT, PB2 CLOCK IN, PB3 CLOCK OUT,
+// PB4 ATN acknowledge, PB5-6 the device number jumpers (both closed: device
+// 8), PB7 ATN IN; ATN IN also drives CA1. The inputs read 1 while their line
+// is pulled low; an output bit at 1 pulls its line low through the 7406
+// inverters. DATA is also pulled low while ATN IN and ATN acknowledge differ
+// (an XOR gate), so that a drive answers ATN in hardware before its DOS runs.
+//
+// Time: the drive runs whole instructions; after each the VIAs and the head
+// are stepped by its cycles, so a byte-ready pulse and a VIA interrupt are
+// seen at the next instruction boundary. The machine's cycles (1,014,000 a
+// second) are turned into drive cycles (1,000,000 a second) by DriveCatchUp
+// with the ratio 500/507 kept exactly: the remainder is carried in the record.
+//
+// Calling order: DriveBuild once (the decode table), DriveReset at power-on,
+// DriveSetOutsidePulls whenever another device's serial outputs change,
+// DriveCatchUp with the machine's cycle before anything looks at the drive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cpu/opcode_table.h"
+#include "drive/drive_state.h"
+#include "drive/gcr_disk.h"
+
+struct DriveBus;
+
+// The serial bus lines, one bit each in the masks of lines pulled low.
+enum SerialLine : uint8_t {
+    kSerialAtn = 1,
+    kSerialClock = 2,
+    kSerialData = 4,
+};
+
+// The drive with what is not saved: its ROM, its disk, its decode table.
+struct Drive {
+    DriveState state{};
+    uint8_t rom[kDriveRomSize]{};
+    std::unique_ptr<GcrDisk> disk;  // null: no disk in the drive
+    OpcodeTable<DriveBus> opcodes{};
+};
+
+struct DriveBus {
+    Drive* d;
+
+    CpuState& Cpu() const { return d->state.cpu; }
+    const OpcodeTable<DriveBus>& Opcodes() const { return d->opcodes; }
+    uint8_t Read(uint16_t address) const;
+    void Write(uint16_t address, uint8_t value) const;
+    uint8_t ReadZeroPage(uint8_t address) const { return d->state.ram[address]; }
+    uint8_t& LastNmiLines() const { return d->state.lastNmiLines; }
+    void Jam() const { d->state.jammed = 1; }
+};
+
+// Builds the decode table; once per Drive.
+void DriveBuild(Drive& d);
+// Power-on: RAM cleared, VIAs and head reset, the processor through the ROM's
+// reset vector. The machine's clock starts counting from machineCycle.
+void DriveReset(Drive& d, int64_t machineCycle);
+
+// Runs the drive for `cycles` of its own cycles (whole instructions; what is
+// run beyond them is owed back on the next call). Allocates nothing.
+void DriveRun(Drive& d, int cycles);
+// Brings the drive up to the machine's cycle machineCycle. A jump of more
+// than a second (a state loaded, a counter set) runs one second.
+void DriveCatchUp(Drive& d, int64_t machineCycle);
+
+// The lines the drive itself pulls low: CLOCK OUT, DATA OUT, and DATA by the
+// ATN acknowledge gate. The other devices' pulls (outsidePulls) are not in it.
+uint8_t DrivePulls(const DriveState& s);
+// The other devices' pulls (SerialLine bits); ATN reaches VIA 1's CA1.
+void DriveSetOutsidePulls(Drive& d, uint8_t pulls);
+
+// The LED (VIA 2 PB3) and the motor.
+inline bool DriveLed(const DriveState& s) { return (s.via2.orb & s.via2.ddrb & 0x08) != 0; }
+inline bool DriveMotor(const DriveState& s) { return s.head.motor != 0; }
+// The track under the head, in half-tracks from track 1 (0 = track 1).
+inline int DriveHalfTrack(const DriveState& s) { return s.head.halfTrack; }

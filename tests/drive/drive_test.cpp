@@ -1,0 +1,181 @@
+// The 1541 as a whole: its serial port logic, the head read through byte
+// ready by a program of its own, its clock against the machine's, and the
+// serial lines between it and the C64.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cia/cia.h"
+#include "core/memory.h"
+#include "core/serial_bus.h"
+#include "drive/drive.h"
+#include "tests/drive/disk_fixture.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+// A drive whose ROM only points its vectors at a JMP * in RAM, so the
+// processor idles there unless a test starts it elsewhere.
+std::unique_ptr<Drive> IdleDrive() {
+    auto d = std::make_unique<Drive>();
+    DriveBuild(*d);
+    for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) {
+        d->rom[vector] = 0x00;
+        d->rom[vector + 1] = 0x07;
+    }
+    DriveReset(*d, 0);
+    d->state.ram[0x700] = 0x4C;  // JMP $0700
+    d->state.ram[0x701] = 0x00;
+    d->state.ram[0x702] = 0x07;
+    return d;
+}
+
+struct SerialCase {
+    uint8_t outside;      // lines the other devices pull
+    uint8_t portB;        // VIA 1 port B output (PB1 DATA OUT, PB3 CLOCK OUT, PB4 ATNA)
+    uint8_t drivePulls;   // what the drive then pulls
+    uint8_t inputs;       // PB0 DATA IN, PB2 CLOCK IN, PB7 ATN IN
+};
+
+TEST(DriveSerialPort, WiredAndAndAtnAcknowledge) {
+    const SerialCase cases[] = {
+        {0, 0x00, 0, 0x00},
+        {kSerialAtn, 0x00, kSerialData, 0x81},  // ATN unanswered: the gate holds DATA
+        {kSerialAtn, 0x10, 0, 0x80},            // acknowledged: DATA free
+        {0, 0x10, kSerialData, 0x01},           // acknowledge without ATN holds DATA too
+        {kSerialClock, 0x00, 0, 0x04},
+        {0, 0x08, kSerialClock, 0x04},          // the drive reads its own pull
+        {0, 0x02, kSerialData, 0x01},
+        {kSerialClock | kSerialData, 0x0A, kSerialClock | kSerialData, 0x05},
+    };
+    for (const SerialCase& c : cases) {
+        auto d = IdleDrive();
+        const DriveBus bus{d.get()};
+        bus.Write(0x1802, 0x1A);  // the DOS's directions
+        bus.Write(0x1800, c.portB);
+        DriveSetOutsidePulls(*d, c.outside);
+        SCOPED_TRACE(testing::Message() << "outside " << int{c.outside} << " port B " << int{c.portB});
+        EXPECT_EQ(DrivePulls(d->state), c.drivePulls);
+        const uint8_t pb = bus.Read(0x1800);
+        EXPECT_EQ(pb & 0x85, c.inputs);
+        EXPECT_EQ(pb & 0x60, 0) << "device 8: both jumpers closed";
+    }
+}
+
+TEST(DriveSerialPort, AtnReachesVia1Ca1) {
+    auto d = IdleDrive();
+    const DriveBus bus{d.get()};
+    bus.Write(0x180C, 0x01);  // CA1 on the rising edge, as the DOS sets it
+    bus.Write(0x180E, 0x82);  // enable the CA1 interrupt
+    DriveSetOutsidePulls(*d, kSerialAtn);
+    EXPECT_EQ(bus.Read(0x180D) & 0x82, 0x82);
+    d->state.cpu.I = 0;
+    DriveRun(*d, 20);
+    EXPECT_EQ(d->state.cpu.PC & 0xFF00, 0x0700) << "the IRQ was taken through the ROM's vector";
+    EXPECT_EQ(d->state.cpu.I, 1);
+}
+
+TEST(DriveBusMap, RamMirrorsAndViaPages) {
+    auto d = IdleDrive();
+    const DriveBus bus{d.get()};
+    bus.Write(0x0123, 0x5A);
+    EXPECT_EQ(bus.Read(0x0923), 0x5A);
+    EXPECT_EQ(bus.Read(0x1123), 0x5A);
+    EXPECT_EQ(bus.Read(0x2123), 0x5A);  // A13-A14 are not decoded
+    bus.Write(0x1BF3, 0x3C);             // VIA 1 DDRA through the end of its page
+    EXPECT_EQ(d->state.via1.ddra, 0x3C);
+    bus.Write(0x1C23, 0xC3);             // VIA 2 DDRA, a mirror
+    EXPECT_EQ(d->state.via2.ddra, 0xC3);
+    d->rom[0x0010] = 0x77;
+    EXPECT_EQ(bus.Read(0xC010), 0x77);
+    EXPECT_EQ(bus.Read(0x8010), 0x77);
+    bus.Write(0xC010, 0x00);
+    EXPECT_EQ(bus.Read(0xC010), 0x77);
+}
+
+// The drive program reads the first block header under the head; its GCR
+// must decode to a track 18 header of the test disk.
+TEST(DriveHead, ProgramReadsHeaderThroughByteReady) {
+    auto d = IdleDrive();
+    std::string error;
+    d->disk = GcrDiskFromD64(MakeD64(35, false), error);
+    ASSERT_TRUE(d->disk) << error;
+    const std::vector<uint8_t> program = ReadBinaryFile(TestMachine::ProgramPath("drive_read_header"));
+    ASSERT_GT(program.size(), 2u);
+    const uint16_t start = static_cast<uint16_t>(program[0] | program[1] << 8);
+    ASSERT_LE(start + program.size() - 2, 0x0500u);
+    std::copy(program.begin() + 2, program.end(), d->state.ram + start);
+    d->state.cpu.PC = start;
+
+    for (int i = 0; i < 400 && d->state.ram[0x510] == 0; ++i) DriveRun(*d, 1000);
+    ASSERT_EQ(d->state.ram[0x510], 1) << "the program never got its ten bytes";
+
+    uint8_t header[8];
+    ASSERT_TRUE(GcrDecode5(d->state.ram + 0x500, header));
+    ASSERT_TRUE(GcrDecode5(d->state.ram + 0x505, header + 4));
+    EXPECT_EQ(header[0], 0x08);
+    EXPECT_LT(header[2], 19);
+    EXPECT_EQ(header[3], 18);
+    EXPECT_EQ(header[4], '7');
+    EXPECT_EQ(header[5], 'T');
+    EXPECT_EQ(header[1], header[2] ^ header[3] ^ header[4] ^ header[5]);
+    EXPECT_EQ(header[6], 0x0F);
+    EXPECT_EQ(header[7], 0x0F);
+}
+
+// 1,014,000 machine cycles are 1,000,000 drive cycles, however the machine
+// hands them over; the drive runs whole instructions, so it may be ahead by
+// less than one.
+TEST(DriveClock, RatioIsKeptExactly) {
+    auto d = IdleDrive();
+    const int64_t before = d->state.cpu.cycleCounter;
+    int64_t machine = 0;
+    for (int step = 0; machine < 1014000; step = (step + 1) % 7) {
+        machine += step + 1;
+        if (machine > 1014000) machine = 1014000;
+        DriveCatchUp(*d, machine);
+    }
+    const int64_t ran = d->state.cpu.cycleCounter - before;
+    EXPECT_GE(ran, 1000000);
+    EXPECT_LT(ran, 1000000 + 7);
+    EXPECT_EQ(ran - 1000000, -d->state.owed);
+}
+
+// The C64's side: CIA2 port A bits 3-5 pull the lines, bits 6-7 read them,
+// and the drive is brought up to the access before it.
+TEST(SerialBus, MachineAndDriveShareTheLines) {
+    TestMachine t{""};
+    Machine& m = *t;
+    PowerOnMemory(m);  // I/O visible at $D000
+    CiaReset(m.cia2);
+    SetRealDrive(m, true);
+    Drive& d = m.realDrive;
+    for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) d.rom[vector + 1] = 0x07;
+    d.state.ram[0x700] = 0x4C;
+    d.state.ram[0x702] = 0x07;
+    d.state.cpu.PC = 0x0700;
+    const DriveBus bus{&d};
+
+    // At power-on VIA 1's pins float high: the drive holds CLOCK and DATA.
+    WriteMemory(m, 0xDD00, 0x03);
+    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x00);
+    bus.Write(0x1802, 0x1A);
+    bus.Write(0x1800, 0x00);
+    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0xC0);
+
+    WriteMemory(m, 0xDD00, 0x03 | 0x08);  // ATN
+    EXPECT_EQ(d.state.outsidePulls, kSerialAtn);
+    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x40) << "the ATN gate pulls DATA";
+    bus.Write(0x1800, 0x18);              // ATNA and CLOCK OUT
+    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x80);
+    WriteMemory(m, 0xDD00, 0x03 | 0x20);  // ATN released, the C64 pulls DATA
+    EXPECT_EQ(bus.Read(0x1800) & 0x85, 0x05);
+
+    // A read catches the drive up to the machine's cycle.
+    m.cpu.cycleCounter += 5070;
+    ReadMemory(m, 0xDD00);
+    EXPECT_EQ(d.state.syncedCycle, m.cpu.cycleCounter);
+}
+
+}  // namespace
