@@ -85,5 +85,6 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         std::memcpy(block.data, image->data() + offset, block.size);
         offset += block.size;
     }
+    m.lastNmiLines = m.cpu.irqLines.nmi;
     return offset;
 }
