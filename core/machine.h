@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cia/cia.h"
 #include "core/audio_device.h"
@@ -34,6 +35,7 @@ struct RomSource {
 enum RunFlag : uint64_t {
     kRunError = 1,  // an emulation error happened; errorText says which
     kRunQuit = 2,   // the program is to end
+    kRunDebugPort = 4,  // the exit-code port was written; RunFrame returns after the instruction
 };
 
 struct Machine {
@@ -61,6 +63,9 @@ struct Machine {
     // from romFolder under its standard name (core/memory.h).
     std::string romFolder = "rom/";
     RomSource romSources[3];  // BASIC, character generator, KERNAL
+    // The images as read for the current power-on (the application reads
+    // them; the cold start copies them into memory).
+    std::vector<uint8_t> romImages[3];
     std::string readyText = "*ready*";  // the status text of every power-on
     // The exit-code port: while debugPortOn is set (the headless runner's
     // --exit-on-debug-port), a write to $D7FF is kept here for test programs

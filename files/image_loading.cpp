@@ -4,6 +4,7 @@
 #include "files/cbm_name.h"
 #include "files/drive_trap.h"
 #include "files/program_loader.h"
+#include "files/status_message.h"
 
 namespace {
 
@@ -14,9 +15,16 @@ int Refuse(Machine& m, const std::string& message) {
 
 }  // namespace
 
-int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs) {
-    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes);
-    if (!bytes) return 0;  // can't be opened: nothing happens, as for a program file
+int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs, std::string* error) {
+    std::string reason;
+    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes, reason);
+    if (!bytes) {
+        // As for a program file: the status bar says why.
+        const std::string message = NameInMessages(path.image) + " could not be loaded: " + reason;
+        SetStatusMessage(m, message);
+        if (error) *error = message;
+        return 0;
+    }
     const std::string fileName = FileNamePart(path.image);
     const ImageKind kind = ImageKindOf(path.image);
     std::string error;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/memory.h"
