@@ -27,6 +27,9 @@ int RunLoop(Machine& m);
 // device reopened, the ready text. False when there is no audio device: the
 // machine runs without sound (app/sound.h).
 bool PowerOn(Machine& m);
+// Its first part: each ROM image read from its file (or taken built in) into
+// Machine::romImages, where the memory's power-on takes it from.
+void ReadRomImages(Machine& m);
 
 // One frame of the machine, then its frame end when it ended; false when an
 // emulation error stopped it (the error is left for the caller).

@@ -27,10 +27,14 @@ std::vector<uint8_t> ReadRomImage(Machine& m, RomImage image, std::size_t size) 
 
 }  // namespace
 
-bool PowerOn(Machine& m) {
+void ReadRomImages(Machine& m) {
     m.romImages[kRomBasic] = ReadRomImage(m, kRomBasic, kBasicRomSize);
     m.romImages[kRomCharacters] = ReadRomImage(m, kRomCharacters, kCharacterRomSize);
     m.romImages[kRomKernal] = ReadRomImage(m, kRomKernal, kKernalRomSize);
+}
+
+bool PowerOn(Machine& m) {
+    ReadRomImages(m);
     CloseAudio(m.audioOutput);
     ColdStart(m);
     // Without an audio device the machine runs silent (app/sound.h).

@@ -27,9 +27,9 @@ int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::str
     }
     const std::string fileName = FileNamePart(path.image);
     const ImageKind kind = ImageKindOf(path.image);
-    std::string error;
-    auto image = OpenImage(kind, std::move(*bytes), fileName, error);
-    if (!image) return Refuse(m, error);
+    std::string refusal;
+    auto image = OpenImage(kind, std::move(*bytes), fileName, refusal);
+    if (!image) return Refuse(m, refusal);
 
     int which = 0;
     if (path.named) {
@@ -41,8 +41,8 @@ int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::str
         which = m.host.ChooseFromList(fileName, image->heading, lines, 0);
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return 0;  // cancelled
     }
-    const auto program = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);
-    if (!program) return Refuse(m, error);
+    const auto program = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, refusal);
+    if (!program) return Refuse(m, refusal);
 
     const std::string name = CbmToHostText(image->programs[static_cast<std::size_t>(which)].name);
     const bool keepsNames = kind == ImageKind::Disk || kind == ImageKind::Tape;

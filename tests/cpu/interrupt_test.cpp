@@ -130,6 +130,7 @@ TEST_F(CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 TEST_F(CpuTest, ResetWithRealKernalStartsAtItsVector) {
     TestMachine withRoms;
     Machine& r = *withRoms;
+    ReadRomImages(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

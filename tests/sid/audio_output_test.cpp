@@ -35,11 +35,16 @@ struct AudioOutputTest : SidFixture {
         Write(24, 0x1F);
     }
     // Runs n cycles heard; false when queueing failed.
-    // Heard cycles, then the stored buffers to the device, as a frame end
-    // hands them over.
+    // Heard cycles a frame at a time, each frame's stored buffers then to
+    // the device, as the frame end hands them over.
     bool Step(int64_t n) {
-        SidHear(sid, tables, out, n);
-        return FeedAudioDevice(out);
+        while (n > 0) {
+            int64_t frame = std::min<int64_t>(n, 20280);
+            n -= frame;
+            SidHear(sid, tables, out, frame);
+            if (!FeedAudioDevice(out)) return false;
+        }
+        return true;
     }
     // A device that plays in real time and reports `depth` samples queued.
     void RealTime(int64_t depth) {
