@@ -7,7 +7,7 @@
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "input/input.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
