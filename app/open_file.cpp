@@ -2,7 +2,9 @@
 
 #include "app/recent_files.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
+#include "files/image_loader.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 
@@ -10,18 +12,22 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool HasBinExtension(const std::string& path) {
+// `extension` is a dot and three lower-case letters.
+bool HasExtension(const std::string& path, const char* extension) {
     const std::string name = FileNamePart(path);
     if (name.size() < 5) return false;  // ".bin" alone is a hidden file's name, not an extension
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) c = LowerAscii(c);
-    return extension == ".bin";
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = LowerAscii(c);
+    return end == extension;
 }
 
 }  // namespace
 
 bool IsStateFile(const std::string& path, std::size_t size) {
-    return size == kStateFileSize || HasBinExtension(path);
+    // A program or image that happens to have a state's size is still taken
+    // by its extension.
+    if (ImageKindOf(path) != ImageKind::Program || HasExtension(path, ".prg")) return false;
+    return size == kStateFileSize || HasExtension(path, ".bin");
 }
 
 bool OpenFile(Machine& m, const std::string& path) {

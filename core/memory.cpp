@@ -56,7 +56,10 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     case 0x4: case 0x5: case 0x6: case 0x7:
         CatchUpSid(m);  // the cycles before the write ran with the old value
         SidWriteRegister(m.sid, address & 0x1F, value);
-        if ((address == 0xD7FF) & (m.debugPortOn != 0)) m.debugPortValue = value;
+        if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
+            m.debugPortValue = value;
+            m.runFlags |= kRunDebugPort;
+        }
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;
@@ -74,18 +77,11 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
 
 namespace {
 
+// The image the application read for this power-on; a short one fills the
+// start, the rest stays zero.
 void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
-    // A missing file leaves the image zero (or built-in); a short one fills
-    // the start; a long one gives only its first `size` bytes.
-    const RomSource& source = m.romSources[image];
-    const bool chosen = !source.path.empty() || !source.builtIn.empty();
-    const std::string path = chosen ? source.path : m.romFolder + kRomFileNames[image];
-    const auto bytes = path.empty() ? std::nullopt : m.host.ReadFile(path, size);
-    if (bytes) {
-        std::memcpy(field, bytes->data(), std::min(bytes->size(), size));
-    } else if (!source.builtIn.empty()) {
-        std::memcpy(field, source.builtIn.data(), std::min(source.builtIn.size(), size));
-    }
+    const std::vector<uint8_t>& bytes = m.romImages[image];
+    if (!bytes.empty()) std::memcpy(field, bytes.data(), std::min(bytes.size(), size));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "files/image_loader.h"
@@ -47,7 +48,7 @@ std::string NameInMessages(const std::string& path) {
 int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
     if (path.empty()) return 0;
     const ImagePath image = SplitImagePath(path);
-    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs, error);
 
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     std::string reason;

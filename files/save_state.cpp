@@ -85,5 +85,13 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         std::memcpy(block.data, image->data() + offset, block.size);
         offset += block.size;
     }
+    // What the records don't hold is derived from them. States are saved
+    // between instructions, when every chip has run the same cycles, so the
+    // NMI line the last step saw is the one in the record; the VIC-II's
+    // latches of cycle 14 are taken again if the line is past it (exact
+    // unless the scroll bits changed since, which no save between frames
+    // meets: line 0 draws nothing).
+    m.lastNmiLines = m.cpu.irqLines.nmi;
+    VicRestoreLatches(m.vic, m.vicBus);
     return offset;
 }

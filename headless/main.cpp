@@ -15,6 +15,7 @@
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
+#include "app/audio_feed.h"
 #include "app/rom_search.h"
 #include "headless/silent_host.h"
 #include "headless/options.h"
@@ -103,7 +104,10 @@ public:
     bool RunUntilFrame(int64_t frames) {
         const uint64_t target = frames < 0 ? 0 : static_cast<uint64_t>(frames);
         while (m_.front.framesEnded < target) {
-            MachineStep(m_);
+            // The machine runs a frame and returns; the frame end (picture,
+            // sound, events) follows between frames.
+            const FrameResult result = RunFrame(m_);
+            if (result == FrameResult::Ended) EndFrame(m_);
             if (m_.runFlags & (kRunError | kRunQuit)) return false;
             if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
         }

@@ -36,6 +36,10 @@ TEST(StateFiles, AreToldBySizeOrExtension) {
     EXPECT_FALSE(IsStateFile("game.prg", kStateFileSize + 1));
     EXPECT_FALSE(IsStateFile("dir.bin/game.prg", 100));
     EXPECT_FALSE(IsStateFile(".bin", 100));
+    // An image or program of exactly a state's size goes by its extension.
+    for (const char* image : {"disk.d64", "TAPE.T64", "game.prg", "game.p00", "Game.P07"}) {
+        EXPECT_FALSE(IsStateFile(image, kStateFileSize)) << image;
+    }
 }
 
 TEST_F(OpenFiles, CommandLineProgramWaitsForTheStartUpThenLoadsAsLoadDoes) {

@@ -259,6 +259,7 @@ TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
     Write(kCharacterRomFile, 70000, 0xEF);  // far longer than 4096
     TestMachine t{folder.string() + "/"};
     Machine& m = *t;
+    ReadRomImages(m);
     PowerOnMemory(m);
     EXPECT_EQ(m.memory.basicRom[99], 0xAB);
     EXPECT_EQ(m.memory.basicRom[100], 0x00);
@@ -273,6 +274,7 @@ TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
 
 TEST(RomImages, FreeRomsGiveTheResetVector) {
     TestMachine t;
+    ReadRomImages(*t);
     PowerOnMemory(*t);
     const auto kernal = ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile);
     const auto basic = ReadBinaryFile(TestMachine::SharedRomFolder() + kBasicRomFile);

@@ -164,9 +164,7 @@ TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
     ASSERT_TRUE(PowerOn(m));
     m.front.settings.vsyncOn = 0;
     const uint64_t target = m.front.framesEnded + 300;
-    for (int64_t steps = 0; m.front.framesEnded < target && steps < 301 * 20280; ++steps) {
-        MachineStep(m);
-    }
+    for (int frames = 0; m.front.framesEnded < target && frames < 301; ++frames) RunOneFrame(m);
     EXPECT_EQ(m.front.framesEnded, target);
     EXPECT_EQ(m.runFlags, 0u);
     EXPECT_EQ(Field(1).text().left(5).toStdString(), "fps: ");

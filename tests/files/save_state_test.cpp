@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "files/program_loader.h"
@@ -173,8 +174,8 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
     for (int frame = 0; frame < 20; ++frame) {
         const uint64_t target = a.front.framesEnded + 1;
         while (a.front.framesEnded < target && !(a.runFlags & kRunError)) {
-            MachineStep(a);
-            MachineStep(b);
+            RunOneFrame(a);
+            RunOneFrame(b);
         }
         ASSERT_EQ(a.runFlags, b.runFlags);
         const auto blocksA = Blocks(a);
