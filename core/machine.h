@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "cart/cart.h"
 #include "cia/cia.h"
 #include "core/audio_device.h"
 #include "core/drive_slot.h"
@@ -48,6 +49,8 @@ struct Machine {
     VicState vic{};
     SidState sid{};
     MemoryImage memory{};
+    // The cartridge's record: saved after the six blocks while one is in.
+    CartState cart{};
 
     // Processor.
     uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved, not reset
@@ -76,6 +79,8 @@ struct Machine {
     AudioOutput audioOutput;
 
     DriveSlot drive;  // drive 8: the attached disk image
+    // The cartridge's contents; empty roml when the port is free.
+    CartImage cartImage;
 
     VideoOutput video{};
     SidTables sidTables{};
