@@ -10,6 +10,7 @@
 #include "app/settings_location.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "files/crt.h"
 #include "sid/audio_output.h"
 
 namespace {
@@ -40,6 +41,9 @@ int RunLoop(Machine& m) {
             }
         }
     } while (!(m.runFlags & kRunQuit));
+    // Flash a program wrote goes back to its .crt file.
+    const std::string flashFailure = SaveCartridgeFlash(m);
+    if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
     CloseAudio(m.audioOutput);
     SaveWindowSize(m);
     m.host.Shutdown();

@@ -202,6 +202,11 @@ std::vector<uint8_t> CrtFileBytes(const CartImage& image) {
     return out;
 }
 
+std::string CartridgeTitle(const Machine& m) {
+    const std::string type = CartTypeName(m.cartImage.hardwareType);
+    return m.cartImage.name.empty() ? type : m.cartImage.name + " (" + type + ")";
+}
+
 std::string SaveCartridgeFlash(Machine& m) {
     CartImage& image = m.cartImage;
     if (image.roml.empty() || !image.flashWritten) return {};

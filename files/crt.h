@@ -38,6 +38,10 @@ std::optional<CartImage> ReadCrt(const std::vector<uint8_t>& bytes, const std::s
 // written since).
 std::vector<uint8_t> CrtFileBytes(const CartImage& image);
 
+// The attached cartridge as the status bar names it: its name from the
+// header and its type.
+std::string CartridgeTitle(const Machine& m);
+
 // Reads, checks and attaches a .crt file, then resets the machine (a
 // cartridge that was in goes first, as CartridgeDetach does). False with a
 // message in error when the file can't be read or is no cartridge image;
