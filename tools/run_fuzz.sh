@@ -9,6 +9,7 @@
 #   TOVIK_FUZZ_CORPUS  corpus folder, outside the repository
 #                      (default: ../fuzz-corpus beside the checkout)
 #   TOVIK_FUZZ_BUILD   build folder (default: build-fuzz in the checkout)
+#   TOVIK_FUZZ_JOBS    parallel build jobs (default: 2)
 #
 # Crashing inputs are left in $TOVIK_FUZZ_CORPUS/artifacts/TARGET/. Minimise
 # one with  build-fuzz/TARGET -minimize_crash=1 -runs=10000 FILE  and add it
