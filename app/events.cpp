@@ -2,8 +2,9 @@
 // joystick-key command that waits for a key.
 #include "input/input.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
-#include "core/sound.h"
+#include "app/sound.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
@@ -82,6 +83,8 @@ void RunMenuCommand(Machine& m, int id) {
     }
     switch (id) {
         case kMenuLoad: LoadCommand(m); break;
+        case kMenuAttachCartridge: AttachCartridgeCommand(m); break;
+        case kMenuDetachCartridge: DetachCartridgeCommand(m); break;
         case kMenuAutostart:
             ToggleCheck(host, kMenuAutostart);
             SaveSwitches(m);

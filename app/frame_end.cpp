@@ -6,7 +6,7 @@
 
 #include "core/machine.h"
 #include "app/app.h"
-#include "core/sound.h"
+#include "app/sound.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "core/c64_bus.h"
 #include "input/input.h"

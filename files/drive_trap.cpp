@@ -11,6 +11,7 @@
 #include "files/cbm_name.h"
 #include "files/d64.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "files/cbm_name.h"
 #include "files/drive_trap.h"
 #include "files/program_loader.h"
+#include "files/status_message.h"
 
 namespace {
 
@@ -14,14 +15,21 @@ int Refuse(Machine& m, const std::string& message) {
 
 }  // namespace
 
-int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs) {
-    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes);
-    if (!bytes) return 0;  // can't be opened: nothing happens, as for a program file
+int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs, std::string* error) {
+    std::string reason;
+    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes, reason);
+    if (!bytes) {
+        // As for a program file: the status bar says why.
+        const std::string message = NameInMessages(path.image) + " could not be loaded: " + reason;
+        SetStatusMessage(m, message);
+        if (error) *error = message;
+        return 0;
+    }
     const std::string fileName = FileNamePart(path.image);
     const ImageKind kind = ImageKindOf(path.image);
-    std::string error;
-    auto image = OpenImage(kind, std::move(*bytes), fileName, error);
-    if (!image) return Refuse(m, error);
+    std::string refusal;
+    auto image = OpenImage(kind, std::move(*bytes), fileName, refusal);
+    if (!image) return Refuse(m, refusal);
 
     int which = 0;
     if (path.named) {
@@ -33,8 +41,8 @@ int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::str
         which = m.host.ChooseFromList(fileName, image->heading, lines, 0);
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return 0;  // cancelled
     }
-    const auto program = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);
-    if (!program) return Refuse(m, error);
+    const auto program = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, refusal);
+    if (!program) return Refuse(m, refusal);
 
     const std::string name = CbmToHostText(image->programs[static_cast<std::size_t>(which)].name);
     const bool keepsNames = kind == ImageKind::Disk || kind == ImageKind::Tape;

@@ -14,4 +14,5 @@ struct Machine;
 
 // Nonzero when a program was loaded; loadedAs then receives "IMAGE:NAME"
 // for a disk or tape image, the path for a .p00 file.
-int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs);
+int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs,
+                     std::string* error = nullptr);

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/image_loader.h"
 #include "files/image_loading.h"
 #include "input/input.h"
@@ -46,8 +48,9 @@ std::string NameInMessages(const std::string& path) {
 
 int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
     if (path.empty()) return 0;
+    if (IsCrtPath(path)) return LoadCartridge(m, path, loadedAs, error);
     const ImagePath image = SplitImagePath(path);
-    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs, error);
 
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     std::string reason;
@@ -58,6 +61,21 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string
                           error);
     }
     PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
+    if (loadedAs) *loadedAs = path;
+    return 1;
+}
+
+int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs, std::string* error) {
+    std::string message;
+    if (!AttachCartridge(m, path, message)) {
+        m.host.MessageBox("Load", message, true, MessageButtons::Ok);
+        if (error) *error = message;
+        return 0;
+    }
+    // A flash write-back that failed on the way is worth a box of its own;
+    // otherwise the status bar names the cartridge.
+    if (!message.empty()) m.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
+    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m));
     if (loadedAs) *loadedAs = path;
     return 1;
 }

@@ -137,6 +137,7 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     TestMachine withRoms;
     Machine& r = *withRoms;
+    ReadRomImages(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

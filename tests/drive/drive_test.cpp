@@ -3,6 +3,7 @@
 // serial lines between it and the C64.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -176,6 +177,33 @@ TEST(SerialBus, MachineAndDriveShareTheLines) {
     m.cpu.cycleCounter += 5070;
     ReadMemory(m, 0xDD00);
     EXPECT_EQ(d.state.syncedCycle, m.cpu.cycleCounter);
+}
+
+}  // namespace
+
+namespace {
+
+// With the original DOS ROM: after its reset the DOS has checked its RAM and
+// ROM, found its device number, and put its power-on message in the error
+// channel, as the command channel answers it after a reset.
+TEST(DriveDos, ResetLeavesThePowerOnMessage) {
+    const char* folder = std::getenv("TOVIK_REAL_ROMS");
+    if (folder == nullptr) GTEST_SKIP() << "TOVIK_REAL_ROMS names no folder with the original ROM images";
+    const std::vector<uint8_t> rom =
+        ReadBinaryFile(std::string(folder) + "/dos1541-325302-01+901229-05.bin");
+    if (rom.size() != kDriveRomSize) GTEST_SKIP() << "no 1541 DOS ROM in " << folder;
+    auto d = std::make_unique<Drive>();
+    DriveBuild(*d);
+    std::copy(rom.begin(), rom.end(), d->rom);
+    DriveReset(*d, 0);
+    DriveRun(*d, 2000000);  // two seconds
+
+    const std::string message = "73,CBM DOS V2.6 1541";
+    const std::string ram(reinterpret_cast<const char*>(d->state.ram), kDriveRamSize);
+    EXPECT_NE(ram.find(message), std::string::npos);
+    EXPECT_EQ(d->state.jammed, 0);
+    EXPECT_FALSE(DriveMotor(d->state)) << "the DOS turned the motor off";
+    EXPECT_EQ(DrivePulls(d->state), 0) << "an idle drive leaves the bus free";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "files/program_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "tests/app/front_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/memory.h"
@@ -137,8 +138,8 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
 }
 
-// A file that can't be loaded changes nothing but the status bar, which says
-// why; a cancelled dialog's empty path says nothing.
+// A file or image that can't be loaded changes nothing but the status bar,
+// which says why; a cancelled dialog's empty path says nothing.
 TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
     std::filesystem::create_directories(folder.File("folder.prg"));
     const struct {
@@ -149,6 +150,11 @@ TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
         {folder.Write("one.prg", {0x08}), "one.prg could not be loaded: one byte is too short for a load address"},
         {folder.File("missing.prg"), "missing.prg could not be loaded: No such file or directory"},
         {folder.File("folder.prg"), "folder.prg could not be loaded: Is a directory"},
+        // Images that can't be opened say so the same way.
+        {folder.File("missing.d64"), "missing.d64 could not be loaded: No such file or directory"},
+        {folder.File("missing.d64") + ":GAME", "missing.d64 could not be loaded: No such file or directory"},
+        {folder.File("missing.t64"), "missing.t64 could not be loaded: No such file or directory"},
+        {folder.File("missing.p00"), "missing.p00 could not be loaded: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

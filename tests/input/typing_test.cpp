@@ -31,7 +31,7 @@ struct TypingFixture : ::testing::Test {
     void RunFrames(int frames) {
         for (int i = 0; i < frames && !(m.runFlags & kRunError); ++i) {
             const uint64_t end = m.front.framesEnded + 1;
-            while (m.front.framesEnded < end && !(m.runFlags & kRunError)) MachineStep(m);
+            while (m.front.framesEnded < end && !(m.runFlags & kRunError)) RunOneFrame(m);
         }
         ASSERT_EQ(m.runFlags & kRunError, 0u) << m.errorText;
     }
