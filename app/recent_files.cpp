@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "files/crt.h"
 #include "files/program_loader.h"
+#include "files/status_message.h"
 
 namespace {
 

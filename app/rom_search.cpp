@@ -1,5 +1,6 @@
 #include "app/rom_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/builtin_roms.h"
@@ -53,6 +54,23 @@ std::vector<std::string> RomFileNames(RomImage image, bool otherEmulatorNames) {
         case kRomKernal: return {"kernal-901227-03.bin", "kernal"};
         default: return {};
     }
+}
+
+std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders) {
+    for (const RomFolder& folder : folders) {
+        for (const char* name : {"dos1541-325302-01+901229-05.bin", "dos1541ii-251968-03.bin", "dos1541"}) {
+            const auto bytes = host.ReadFile(folder.path + name, kDriveRomSize + 1);
+            if (bytes && bytes->size() == kDriveRomSize) return folder.path + name;
+        }
+    }
+    return {};
+}
+
+bool UseDosRom(Machine& m, HostServices& host, const std::string& path) {
+    const auto bytes = host.ReadFile(path, kDriveRomSize + 1);
+    if (!bytes || bytes->size() != kDriveRomSize) return false;
+    std::copy(bytes->begin(), bytes->end(), m.realDrive.rom);
+    return true;
 }
 
 RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& folders) {

@@ -49,6 +49,14 @@ RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& 
 // and where the originals belong.
 void UseRomImages(Machine& m, const RomSearchResult& found);
 
+// The 1541's DOS ROM, looked for in the same folders, in order, under the
+// names dos1541-325302-01+901229-05.bin (1541), dos1541ii-251968-03.bin
+// (1541-II) and dos1541: the first file of exactly 16 KB. "" when none.
+std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders);
+// Loads the DOS ROM at path into the machine's real drive; false (and the
+// drive's ROM untouched) when it can't be read or is not 16 KB.
+bool UseDosRom(Machine& m, HostServices& host, const std::string& path);
+
 // The folder where the originals belong: $XDG_DATA_HOME/tovik/rom/ or
 // ~/.local/share/tovik/rom/ (with "~" for the home folder), for messages.
 std::string UserRomFolderForMessages();

@@ -134,9 +134,11 @@ void DriveRun(Drive& d, int cycles) {
 
 void DriveCatchUp(Drive& d, int64_t machineCycle) {
     DriveState& s = d.state;
-    const uint64_t elapsed = std::min(CyclesBetween(s.syncedCycle, machineCycle), kMostMachineCycles);
+    // A machine clock that went back (a state loaded) owes the drive nothing.
+    const auto difference = static_cast<int64_t>(CyclesBetween(s.syncedCycle, machineCycle));
     s.syncedCycle = machineCycle;
-    if (elapsed == 0) return;
+    if (difference <= 0) return;
+    const uint64_t elapsed = std::min(static_cast<uint64_t>(difference), kMostMachineCycles);
     const uint64_t scaled = s.fraction % kMachineCycles + elapsed * kDriveCycles;
     s.fraction = static_cast<uint32_t>(scaled % kMachineCycles);
     DriveRun(d, static_cast<int>(scaled / kMachineCycles));

@@ -78,7 +78,8 @@ void DriveReset(Drive& d, int64_t machineCycle);
 // run beyond them is owed back on the next call). Allocates nothing.
 void DriveRun(Drive& d, int cycles);
 // Brings the drive up to the machine's cycle machineCycle. A jump of more
-// than a second (a state loaded, a counter set) runs one second.
+// than a second forward (a state loaded, a counter set) runs one second; a
+// jump back runs nothing.
 void DriveCatchUp(Drive& d, int64_t machineCycle);
 
 // The lines the drive itself pulls low: CLOCK OUT, DATA OUT, and DATA by the

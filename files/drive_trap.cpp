@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "cpu/cpu.h"
+#include "drive/gcr_disk.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
 #include "core/driver.h"
@@ -141,6 +142,10 @@ void ServeLoad(Machine& m, const D64Disk& disk) {
 }  // namespace
 
 void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk) {
+    // The same disk, as GCR, under the real drive's head (used while it is
+    // on the bus); an image that can't be formatted leaves it empty.
+    std::string error;
+    m.realDrive.disk = disk ? GcrDiskFromD64(disk->bytes, error) : nullptr;
     m.drive.disk = std::move(disk);
     m.drive.trap = DriveTrapJmpIndirect;
     InstallDriveTrap(m);

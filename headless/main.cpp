@@ -11,6 +11,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/serial_bus.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
 #include "files/program_loader.h"
@@ -249,6 +250,15 @@ int main(int argc, char** argv) {
     if (!PowerOn(m)) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
+    }
+    if (options.trueDrive) {
+        const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
+        if (dos.empty() || !UseDosRom(m, host, dos)) {
+            std::fprintf(stderr, "tovik-headless: warning: no 1541 DOS ROM found; drive 8 serves LOAD from "
+                                 "the disk image without a drive\n");
+        } else {
+            SetRealDrive(m, true);
+        }
     }
     if (!options.cartridgePath.empty() && !AttachCartridge(m, options.cartridgePath, error)) {
         std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());

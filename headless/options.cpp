@@ -13,6 +13,11 @@ const char* const kUsageText =
     "                         kernal.901227-03.bin and characters.901225-01.bin;\n"
     "                         then in rom/ and ~/.local/share/tovik/rom/ (free\n"
     "                         built-in images stand in for any not found)\n"
+"  --true-drive           drive 8 is a real 1541 running its DOS ROM\n"
+    "                         (dos1541-325302-01+901229-05.bin,\n"
+    "                         dos1541ii-251968-03.bin or dos1541, looked for\n"
+    "                         where the C64's images are)\n"
+    "  --no-true-drive        drive 8 serves LOAD from the disk image (default)\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
     "  --load FILE            load a program once the machine has started up:\n"
@@ -89,6 +94,10 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
         bool ok = true;
         if (name == "--roms") {
             ok = value(options.romFolder);
+        } else if (name == "--true-drive") {
+            options.trueDrive = true;
+        } else if (name == "--no-true-drive") {
+            options.trueDrive = false;
         } else if (name == "--frames") {
             ok = count(options.frames);
         } else if (name == "--screenshot") {

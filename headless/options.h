@@ -21,6 +21,7 @@ struct RunOptions {
     bool exitOnDebugPort = false;
     std::string wavPath;
     bool help = false;
+    bool trueDrive = false;  // --true-drive: drive 8 is the real 1541 when its DOS ROM is found
 };
 
 // Frames the free and the original KERNAL both need to reach their READY

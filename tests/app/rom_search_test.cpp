@@ -66,6 +66,23 @@ TEST_F(RomSearch, FoldersComeInTheirOrder) {
     EXPECT_EQ(Folders()[1].path, home + "/.local/share/tovik/rom/");
 }
 
+TEST_F(RomSearch, DosRomIsTheFirstWholeImageUnderItsNames) {
+    EXPECT_EQ(FindDosRom(host, Folders()), "");
+    Put("given/dos1541", 1, 16383);  // too short: passed over
+    Put("work/rom/dos1541ii-251968-03.bin", 2, 16384);
+    Put("home/.local/share/tovik/rom/dos1541-325302-01+901229-05.bin", 3, 16384);
+    EXPECT_EQ(FindDosRom(host, Folders(folder.File("given"))), "rom/dos1541ii-251968-03.bin");
+    Put("given/dos1541-325302-01+901229-05.bin", 4, 16384);
+    const std::string path = FindDosRom(host, Folders(folder.File("given")));
+    EXPECT_EQ(path, folder.File("given/dos1541-325302-01+901229-05.bin"));
+
+    TestMachine t{""};
+    ASSERT_TRUE(UseDosRom(*t, host, path));
+    EXPECT_EQ(t->realDrive.rom[0x3FFF], 4);
+    EXPECT_FALSE(UseDosRom(*t, host, folder.File("given/dos1541")));
+    EXPECT_EQ(t->realDrive.rom[0], 4);
+}
+
 TEST_F(RomSearch, EachImageIsTakenFromTheFirstFolderThatHasIt) {
     Put("given/kernal.901227-03.bin", 1);
     Put("work/rom/kernal.901227-03.bin", 2);

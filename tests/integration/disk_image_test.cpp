@@ -111,3 +111,49 @@ TEST_P(DiskImageRun, DamagedImagesAreRefusedWithStatus3AndTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(DiskImages, DiskImageRun, ::testing::Values(Roms::Free, Roms::Real),
                          [](const auto& p) { return p.param == Roms::Free ? "FreeRoms" : "RealRoms"; });
+
+namespace {
+
+// The same disk through the real 1541 and its DOS (--true-drive): the KERNAL
+// talks to the drive over the serial bus, and the drive reads the disk through
+// its head. Only with the original ROMs, the DOS's among them.
+class TrueDriveRun : public DiskImageRun {
+protected:
+    void SetUp() override {
+        DiskImageRun::SetUp();
+        if (IsSkipped()) return;
+        if (!std::filesystem::exists(roms_ + "dos1541-325302-01+901229-05.bin"))
+            GTEST_SKIP() << "no 1541 DOS ROM in " << roms_;
+    }
+};
+
+}  // namespace
+
+TEST_P(TrueDriveRun, CommandChannelAndDirectoryThroughTheDos) {
+    // After a reset the command channel answers with the DOS's power-on message.
+    const HeadlessResult status = Run("--true-drive --load " + Image("multi.d64") + " --no-autostart --type " +
+                                      Quote("10 OPEN1,8,15:INPUT#1,A,B$:PRINTA;B$\\nRUN\\n") +
+                                      " --frames 900 --save-state " + Quote(scratch_ + "status.bin"));
+    ASSERT_EQ(status.status, 0) << status.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch_ + "status.bin"));
+    EXPECT_GE(state.FindRow(" 73 CBM DOS V2.6 1541"), 0) << state.Screen();
+
+    // LOAD"$",8 goes over the serial bus (the KERNAL's own SEARCHING and
+    // LOADING lines) and the drive reads the directory off the disk's GCR.
+    const HeadlessResult listing = Run("--true-drive --load " + Image("multi.d64") + " --no-autostart --type " +
+                                       Quote("LOAD\"$\",8\\n") + " --frames 1500 --save-state " +
+                                       Quote(scratch_ + "list.bin"));
+    ASSERT_EQ(listing.status, 0) << listing.errors;
+    ASSERT_TRUE(state.Read(scratch_ + "list.bin"));
+    const int searching = state.FindRow("SEARCHING FOR $");
+    ASSERT_GE(searching, 0) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(searching + 1).substr(0, 7), "LOADING") << state.Screen();
+    EXPECT_EQ(state.ScreenRow(searching + 2).substr(0, 6), "READY.") << state.Screen();
+    const std::string basic(reinterpret_cast<const char*>(state.memory->ram + 0x0801), 0x800);
+    EXPECT_NE(basic.find("\"BIG\""), std::string::npos);
+    EXPECT_NE(basic.find("BLOCKS FREE."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskImages, TrueDriveRun, ::testing::Values(Roms::Real),
+                         [](const auto&) { return "RealRoms"; });
