@@ -13,6 +13,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "files/crt.h"
+#include "files/status_message.h"
 #include "files/program_loader.h"
 
 namespace {

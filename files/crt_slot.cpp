@@ -27,7 +27,7 @@ std::string DetachCartridge(Machine& m, bool reset) {
     m.cartImage.clock = &m.cpu.cycleCounter;
     m.cart = CartState{};
     UpdateBanking(m);
-    if (reset) PowerOn(m);
+    if (reset) ColdStart(m);  // with the ROM images read at the last power-on
     return failure;
 }
 
@@ -49,7 +49,7 @@ bool AttachCartridge(Machine& m, const std::string& path, std::string& error) {
     image->clock = &m.cpu.cycleCounter;
     m.cartImage = std::move(*image);
     CartInsert(m.cart, m.cartImage);
-    PowerOn(m);
+    ColdStart(m);
     if (!failure.empty()) error = failure;
     return true;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/open_file.h"
-#include "core/menu_ids.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
