@@ -138,8 +138,9 @@ void ServeLoad(Machine& m, const D64Disk& disk) {
 
 }  // namespace
 
-void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk) {
+void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected) {
     m.drive.disk = std::move(disk);
+    m.drive.writeProtected = writeProtected;
     m.drive.trap = DriveTrapJmpIndirect;
     InstallDriveTrap(m);
 }
@@ -147,7 +148,7 @@ void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk) {
 void DriveTrapJmpIndirect(Machine& m) {
     if (m.drive.disk && IsLoadForDrive(m)) {
         // Keep the disk alive while the load runs, whatever it writes.
-        const std::shared_ptr<const D64Disk> disk = m.drive.disk;
+        const std::shared_ptr<D64Disk> disk = m.drive.disk;
         ServeLoad(m, *disk);
         return;
     }

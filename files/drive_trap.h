@@ -27,8 +27,10 @@
 struct D64Disk;
 struct Machine;
 
-// Puts a disk into drive 8, or takes it out (null).
-void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk);
+// Puts a disk into drive 8 without loading anything, or takes it out
+// (null). A write-protected disk refuses every write with "26,WRITE PROTECT
+// ON" (give it for an image file that can't be written).
+void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).
 void DriveTrapJmpIndirect(Machine& m);

@@ -50,7 +50,7 @@ protected:
         std::string error;
         auto disk = ReadD64(ImageBytes(fixture), error);
         ASSERT_TRUE(disk) << error;
-        AttachDisk(m, std::make_shared<const D64Disk>(std::move(*disk)));
+        AttachDisk(m, std::make_shared<D64Disk>(std::move(*disk)));
     }
 
     // The caller: JSR $FFD5, then the registers and flags into $02-$05 and a
