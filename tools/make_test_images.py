@@ -246,6 +246,13 @@ def main():
     no_programs.add_file(b"NOTES", notes, file_type=0x81)
     write("no_programs.d64", no_programs.finish())
     write("past_end.t64", t64([(b"FIRST", third)], overrides={0: {8: 0xFF, 9: 0x7F}}))
+    # Archives as found in the wild: an end address beyond the data, a
+    # directory claiming no entries, an end address short of the data.
+    write("end_beyond.t64", t64([(b"FIRST", third)], overrides={0: {4: 0x00, 5: 0xD0}}))
+    zero = bytearray(t64([(b"FIRST", third), (b"SECOND", second)]))
+    zero[0x22:0x26] = bytes(4)
+    write("zero_entries.t64", bytes(zero))
+    write("end_short.t64", t64([(b"FIRST", third)], overrides={0: {4: (0xC000 + 3) & 0xFF, 5: 0xC0}}))
     write("backwards.t64", t64([(b"FIRST", third)], overrides={0: {4: 0x00, 5: 0x10}}))
     write("short_directory.t64", t64([(b"FIRST", third)])[:64] + bytes(8))
     write("not_tape.t64", b"X" * 200)
