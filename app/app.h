@@ -28,12 +28,21 @@ int RunLoop(Machine& m);
 bool OpenMainWindow(Machine& m);
 void ReadStartupSettings(Machine& m);
 
+// The status bar's fields: messages, the frame rate (the speed in warp),
+// drive 8.
+constexpr int kStatusMessages = 0;
+constexpr int kStatusSpeed = 1;
+constexpr int kStatusDrive = 2;
+
 // Frame end, called by the VIC-II once per frame.
 void EndFrame(Machine& m);
 void PaceFrame(Machine& m);
 
 // Window events and menu commands, once per frame.
 void HandleEvents(Machine& m);
+// Once per frame after the events: warp ("Warp", or "Warp while loading"
+// while the drive is busy or a program is being started) and pacing.
+void UpdateWarp(Machine& m);
 struct WindowEvent;
 void HandleWindowEvent(Machine& m, const WindowEvent& event);
 void RunMenuCommand(Machine& m, int id);

@@ -33,6 +33,11 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
+    // Drive 8 and warp.
+    kMenuAttach = 44,
+    kMenuDetach = 45,
+    kMenuWarp = 46,
+    kMenuWarpWhileLoading = 47,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";
