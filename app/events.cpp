@@ -61,10 +61,15 @@ void UpdateWarp(Machine& m) {
     }
     const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);
     front.warping = settings.warpOn != 0 || (settings.warpWhileLoading != 0 && loading) ? 1 : 0;
-    // No pacing (and so no sound) in warp or while a paste is typed; then the
-    // Vsync switch's check mark decides again.
-    const bool paced = front.warping == 0 && m.input.pasteQueue.empty() && m.host.MenuItemChecked(kMenuVsync) != 0;
-    settings.vsyncOn = paced ? 1 : 0;
+    // No pacing (and so no sound) in warp or while a paste is typed; when
+    // both have ended the Vsync switch's check mark decides again.
+    const bool hold = front.warping != 0 || !m.input.pasteQueue.empty();
+    if (hold) {
+        settings.vsyncOn = 0;
+    } else if (front.pacingHeld != 0) {
+        settings.vsyncOn = m.host.MenuItemChecked(kMenuVsync) != 0 ? 1 : 0;
+    }
+    front.pacingHeld = hold ? 1 : 0;
 }
 
 void HandleWindowEvent(Machine& m, const WindowEvent& event) {
@@ -134,8 +139,8 @@ void RunMenuCommand(Machine& m, int id) {
         case kMenuKeyFire: SetJoystickKey(m, 4, "Press Key: Fire"); break;
         case kMenuVsync:
             // Pacing follows the check mark except in warp and during a paste.
-            ToggleCheck(host, kMenuVsync);
-            UpdateWarp(m);
+            // Pacing follows at once unless warp or a paste holds it off.
+            settings.vsyncOn = ToggleCheck(host, kMenuVsync) && m.front.pacingHeld == 0 ? 1 : 0;
             SaveSwitches(m);
             break;
         case kMenuSound:

@@ -55,6 +55,7 @@ struct FrontEndState {
     uint64_t openAtFrame = 0;
     AutostartState autostart;
     uint8_t warping = 0;             // the frame runs in warp ("Warp", or loading)
+    uint8_t pacingHeld = 0;          // pacing held off by warp or a paste until they end
     uint64_t driveBusyUntil = 0;     // framesEnded until which the drive counts as busy
     std::string drivePath;           // the image file in drive 8, as it was opened; empty for none
 };

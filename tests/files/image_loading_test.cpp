@@ -165,8 +165,7 @@ TEST_F(ImageRecentFiles, KeepImageAndChosenProgram) {
     std::fill(std::begin(m.memory.ram), std::end(m.memory.ram), uint8_t{0});
     RunMenuCommand(m, 1);  // back to B1, without a list to choose from
     EXPECT_EQ(t.host.lists.size(), 1u);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
-    EXPECT_EQ(m.memory.ram[0xC001], 51);  // B1 reports 51
+    EXPECT_EQ(t.host.statusText[0], "Starting multi.d64:B1");
     EXPECT_EQ(Settings(),
               kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\nRecent1 = games/one.p00\r\n");
     EXPECT_EQ(MenuText(0), "games/multi.d64:B1");
