@@ -305,7 +305,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
     WriteSettings(Recents(3));
     t.host.writeFailure = "No space left on device";
     LoadThroughMenu("new.prg");
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
     EXPECT_EQ(Settings(), Recents(3));
 
