@@ -1,5 +1,6 @@
 #include "files/image_loading.h"
 
+#include "core/driver.h"
 #include "core/machine.h"
 #include "files/cbm_name.h"
 #include "files/drive_trap.h"
@@ -40,6 +41,8 @@ int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::str
     const bool keepsNames = kind == ImageKind::Disk || kind == ImageKind::Tape;
     PlaceProgram(m, *program, fileName, keepsNames ? fileName + ":" + name : fileName, autostart);
     if (kind == ImageKind::Disk) AttachDisk(m, image->disk);
+    // An archive read differently from what its directory says.
+    if (kind == ImageKind::Tape && !image->tape.note.empty()) SetStatusMessage(m, fileName + ": " + image->tape.note);
     if (loadedAs) *loadedAs = keepsNames ? path.image + ":" + name : path.image;
     return 1;
 }
