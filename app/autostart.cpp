@@ -79,6 +79,7 @@ void BeginTypedLoad(Machine& m) {
 void PlaceAndStart(Machine& m) {
     AutostartState& state = State(m);
     const PlacedProgram placed = PlaceProgram(m, state.program, state.fileName, state.shownName);
+    if (!state.note.empty()) SetStatusMessage(m, state.note);
     StartPlacedProgram(m, placed);
     Finish(m);
 }
@@ -118,6 +119,7 @@ bool StartProgram(Machine& m, const std::string& path, bool autostart, std::stri
             SetStatusMessage(m, FileNamePart(m.front.drivePath) + " attached to drive 8");
         } else {
             PlaceProgram(m, program->bytes, program->fileName, program->shownName);
+            if (!program->note.empty()) SetStatusMessage(m, program->note);
         }
         return true;
     }
@@ -129,6 +131,7 @@ bool StartProgram(Machine& m, const std::string& path, bool autostart, std::stri
     state.name = std::move(program->name);
     state.fileName = program->fileName;
     state.shownName = program->shownName;
+    state.note = std::move(program->note);
     PowerOn(m);
     state.step = AutostartStep::WaitReady;
     state.deadline = m.front.framesEnded + kReadyTimeoutFrames;
@@ -208,6 +211,15 @@ void DetachImage(Machine& m) {
     SetStatusMessage(m, FileNamePart(m.front.drivePath) + " detached");
     m.front.drivePath.clear();
     ShowDrive(m);
+}
+
+void WriteBackDisk(Machine& m) {
+    // A disk that came from no file (put in by a test) keeps its change.
+    if (!m.drive.imageChanged || !m.drive.disk || m.front.drivePath.empty()) return;
+    m.drive.imageChanged = false;
+    const std::vector<uint8_t>& bytes = m.drive.disk->bytes;
+    const std::string error = m.host.WriteFile(m.front.drivePath, bytes.data(), bytes.size());
+    if (!error.empty()) SetStatusMessage(m, FileNamePart(m.front.drivePath) + " could not be written: " + error);
 }
 
 void ShowDrive(Machine& m) {

@@ -23,6 +23,8 @@ struct Machine;
 // READY after the drive went quiet, before the autostart gives up.
 constexpr uint64_t kReadyTimeoutFrames = 500;
 constexpr uint64_t kLoadQuietFrames = 50;
+// Frames the drive counts as busy after it last served something.
+constexpr uint64_t kDriveBusyFrames = 10;
 
 // Begins loading the file a path names ("dir/game.d64:NAME" for a program
 // of an image). False, with the reason in the status bar (and in error,
@@ -44,6 +46,10 @@ bool AtReadyPrompt(const Machine& m);
 // file is no disk image.
 bool AttachImage(Machine& m, const std::string& path);
 void DetachImage(Machine& m);
+// Once per frame, between frames: when the machine wrote to the disk, the
+// image file is replaced whole (through a temporary file); a failure is
+// reported in the status bar.
+void WriteBackDisk(Machine& m);
 // The status bar's drive field, from the slot: "8: NAME", "8: NAME
 // (write-protected)", empty while the drive is empty.
 void ShowDrive(Machine& m);

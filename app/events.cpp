@@ -17,9 +17,6 @@
 
 namespace {
 
-// Frames the drive counts as busy after it last served something.
-constexpr uint64_t kDriveBusyFrames = 10;
-
 // Flips a switch item's check mark and returns the new state.
 bool ToggleCheck(HostServices& host, int id) {
     const bool on = host.MenuItemChecked(id) == 0;
@@ -44,6 +41,7 @@ void HandleEvents(Machine& m) {
 
     OpenPendingFile(m);  // the command line's file, once the machine is up
     AdvanceAutostart(m);
+    WriteBackDisk(m);
 
     // A paste types one key event per frame as fast as the emulation goes.
     if (!m.input.pasteQueue.empty()) PasteStep(m.input, m.cpu.cycleCounter);
@@ -55,8 +53,8 @@ void UpdateWarp(Machine& m) {
     HostSettings& settings = front.settings;
     // Every call or byte the drive served keeps it busy for a few frames
     // more, so that a program reading a file byte by byte stays in warp.
-    if (m.drive.activity != 0) {
-        m.drive.activity = 0;
+    if (m.drive.activity != front.driveActivitySeen) {
+        front.driveActivitySeen = m.drive.activity;
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);

@@ -37,6 +37,7 @@ struct AutostartState {
     std::vector<uint8_t> name;      // that program's name on the disk, PETSCII
     std::string fileName;
     std::string shownName;
+    std::string note;  // the status text once the program is in memory, when not empty
 };
 
 struct FrontEndState {
@@ -57,5 +58,6 @@ struct FrontEndState {
     uint8_t warping = 0;             // the frame runs in warp ("Warp", or loading)
     uint8_t pacingHeld = 0;          // pacing held off by warp or a paste until they end
     uint64_t driveBusyUntil = 0;     // framesEnded until which the drive counts as busy
+    uint32_t driveActivitySeen = 0;  // the drive's activity count when last looked at
     std::string drivePath;           // the image file in drive 8, as it was opened; empty for none
 };

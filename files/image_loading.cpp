@@ -45,6 +45,8 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path)
         program.name = chosen.name;
         program.writeProtected = !m.host.FileWritable(path.image);
     }
+    // An archive read differently from what its directory says.
+    if (kind == ImageKind::Tape && !image->tape.note.empty()) program.note = fileName + ": " + image->tape.note;
     program.fileName = fileName;
     program.shownName = keepsNames ? fileName + ":" + name : fileName;
     program.loadedAs = keepsNames ? path.image + ":" + name : path.image;

@@ -80,6 +80,7 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string
     if (!program) return 0;
     const PlacedProgram placed = PlaceProgram(m, program->bytes, program->fileName, program->shownName);
     if (program->disk) AttachDisk(m, program->disk, program->writeProtected);
+    if (!program->note.empty()) SetStatusMessage(m, program->note);
     if (autostart) StartPlacedProgram(m, placed);
     if (loadedAs) *loadedAs = program->loadedAs;
     return 1;

@@ -35,6 +35,7 @@ struct ProgramToLoad {
     std::string fileName;           // the image's or program's file part
     std::string shownName;          // how the status text names it: "game.d64:GAME"
     std::string loadedAs;           // the path as the recent list keeps it
+    std::string note;               // for the status bar once it is loaded: how the file was read
 };
 
 // Reads the file a path names ("dir/game.d64:NAME" for a program of an

@@ -202,6 +202,13 @@ def main():
     for name, data in ((b"FIRST", drive_load), (b"SECOND", second), (b"BIG", big), (b"NOTES", notes)):
         write("multi_" + name.decode() + ".prg", data)
 
+    # For the file routines: a two-block program file read byte by byte.
+    data = bytes((i * 3 + 1) & 0xFF for i in range(300))
+    files = Disk(b"FILES", b"FI")
+    files.add_file(b"DATA", data)
+    write("files.d64", files.finish())
+    write("files_DATA.prg", data)
+
     single = Disk(b"ONE PROGRAM", b"01")
     single.add_file(b"ONLY", third)
     write("single.d64", single.finish())

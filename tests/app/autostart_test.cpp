@@ -70,7 +70,8 @@ TEST_F(Autostart, ProgramsStartFromAResetAsAUserWould) {
         ASSERT_TRUE(StartProgram(m, path, true));
         EXPECT_TRUE(AutostartUnderWay(m));
         EXPECT_EQ(RunToVerdict(600), c.verdict);
-        RunFrames(m, kLoadQuietFrames);  // a program that started itself from inside LOAD ends the wait
+        // A program that started itself from inside LOAD ends the wait once the drive is quiet.
+        RunFrames(m, static_cast<int>(kDriveBusyFrames + kLoadQuietFrames));
         EXPECT_FALSE(AutostartUnderWay(m));
     }
 }
@@ -143,6 +144,23 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     EXPECT_TRUE(m.drive.disk) << "the disk stays in";
 }
 
+TEST_F(Autostart, AWrittenDiskIsWrittenBackToItsFileBetweenFrames) {
+    const std::string path = Copy("single.d64");
+    ASSERT_TRUE(AttachImage(m, path));
+    m.drive.disk->bytes[0] ^= 0xFF;
+    HandleEvents(m);
+    EXPECT_EQ(ReadBinaryFile(path), ImageBytes("single.d64")) << "nothing written yet";
+    m.drive.imageChanged = true;
+    HandleEvents(m);
+    EXPECT_FALSE(m.drive.imageChanged);
+    EXPECT_EQ(ReadBinaryFile(path), m.drive.disk->bytes);
+
+    t.host.writeFailure = "No space left on device";
+    m.drive.imageChanged = true;
+    HandleEvents(m);
+    EXPECT_EQ(t.host.statusText[0], "single.d64 could not be written: No space left on device");
+}
+
 TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
     ASSERT_TRUE(Checked(kMenuVsync));
     m.front.settings.vsyncOn = 1;
@@ -154,7 +172,7 @@ TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
 
     // The drive at work: warp until it has been quiet for a while.
-    m.drive.activity = 3;
+    m.drive.activity += 3;
     UpdateWarp(m);
     EXPECT_EQ(m.front.warping, 1);
     m.front.framesEnded += 20;

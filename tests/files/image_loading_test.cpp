@@ -96,6 +96,11 @@ TEST_F(ImageLoading, TapesAndP00FilesLoadTheirPrograms) {
     EXPECT_TRUE(RamHolds(ImageBytes("two_FIRST.prg")));
     EXPECT_EQ(m.drive.disk, nullptr);  // a tape is no disk for drive 8
 
+    // An archive whose directory claims no entries: loaded with a note.
+    ASSERT_NE(LoadProgram(m, Copy("zero_entries.t64") + ":SECOND", false), 0);
+    EXPECT_EQ(t.host.statusText[0], "zero_entries.t64: the directory says it holds no entries; 2 found");
+    EXPECT_TRUE(RamHolds(ImageBytes("multi_SECOND.prg")));
+
     const std::string p00 = Copy("one.p00");
     ASSERT_NE(LoadProgram(m, p00, false, &loadedAs), 0);
     EXPECT_EQ(loadedAs, p00);
