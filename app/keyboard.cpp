@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "core/driver.h"
 #include "core/machine.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "input/input.h"
 
 namespace {

@@ -25,6 +25,7 @@
 struct D64Disk;
 struct DriveDos;
 struct Machine;
+struct C64Bus;
 
 constexpr uint8_t kOpcodeJmpIndirect = 0x6C;
 
@@ -35,8 +36,8 @@ struct DriveSlot {
     uint32_t activity = 0;          // calls and bytes served since the front end last cleared this
     bool resetPending = true;       // the drive resets (channels closed, message 73) at its next call
     std::shared_ptr<DriveDos> dos;  // channels and error channel; made at the first call
-    ExecuteFn trap = nullptr;             // takes JMP (indirect)'s place while a disk is in
-    ExecuteFn jmpIndirect = nullptr;      // JMP (indirect) as the table has it, which the trap calls
+    ExecuteFn<C64Bus> trap = nullptr;         // takes JMP (indirect)'s place while a disk is in
+    ExecuteFn<C64Bus> jmpIndirect = nullptr;  // JMP (indirect) as the table has it, which the trap calls
 };
 
 // Puts the trap into the opcode table or takes it out, as the slot says, and

@@ -6,6 +6,7 @@
 
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/c64_bus.h"
 #include "cpu/cpu.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
@@ -51,8 +52,8 @@ constexpr uint8_t kLoadSecondary = 0x60;
 
 // Back to the routine's caller, as the KERNAL's RTS would.
 void ReturnToCaller(Machine& m) {
-    const uint8_t low = Pull(m);
-    const uint8_t high = Pull(m);
+    const uint8_t low = Pull(C64Bus{&m});
+    const uint8_t high = Pull(C64Bus{&m});
     m.cpu.PC = static_cast<uint16_t>((low | high << 8) + 1);
     m.cpu.cycleCounter += 6;
 }
@@ -364,7 +365,8 @@ void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected) 
     InstallDriveTrap(m);
 }
 
-void DriveTrapJmpIndirect(Machine& m) {
+void DriveTrapJmpIndirect(C64Bus bus) {
+    Machine& m = *bus.m;
     if (m.drive.disk && m.memory.bankConfig[kBankE000] == kRegionKernal) {
         const int routine = KernalRoutineAt(m, JumpTarget(m));
         if (routine >= 0 && Serve(m, static_cast<KernalRoutine>(routine))) {
@@ -372,5 +374,5 @@ void DriveTrapJmpIndirect(Machine& m) {
             return;
         }
     }
-    m.drive.jmpIndirect(m);
+    m.drive.jmpIndirect(bus);
 }

@@ -33,6 +33,7 @@
 
 struct D64Disk;
 struct Machine;
+struct C64Bus;
 
 // Puts a disk into drive 8 without loading anything, or takes it out
 // (null). A write-protected disk refuses every write with "26,WRITE PROTECT
@@ -40,4 +41,4 @@ struct Machine;
 void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).
-void DriveTrapJmpIndirect(Machine& m);
+void DriveTrapJmpIndirect(C64Bus bus);

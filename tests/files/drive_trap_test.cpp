@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/memory.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
 #include "files/drive_trap.h"
@@ -212,7 +212,7 @@ TEST_F(DriveTrap, OtherDevicesAndHookedVectorsGoTheirOwnWay) {
 }
 
 TEST_F(DriveTrap, CostsNothingWithoutADiskAndSurvivesAReset) {
-    const ExecuteFn plain = m.opcodeTable[kOpcodeJmpIndirect].execute;
+    const ExecuteFn<C64Bus> plain = m.opcodeTable[kOpcodeJmpIndirect].execute;
     EXPECT_EQ(Load("FIRST", 0).a, kNotTrapped);  // no disk: the vector's routine
     Attach("multi.d64");
     EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);
