@@ -1,7 +1,7 @@
 #include "app/open_file.h"
 
 #include "app/recent_files.h"
-#include "core/menu_ids.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
