@@ -237,7 +237,11 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
         ASSERT_NO_FATAL_FAILURE(run(program + " --frames " + std::to_string(saved), "saved"));
         SavedState state;
         ASSERT_TRUE(state.Read(scratch + "saved.bin"));
-        ASSERT_GE(state.FindRow("RUN"), 0) << state.Screen();
+        // The free BASIC prints on one line; the original one scrolls the
+        // clock's lines up and away from the RUN that started them.
+        if (!originals) {
+            ASSERT_GE(state.FindRow("RUN"), 0) << state.Screen();
+        }
         ASSERT_NE(state.sid.registers[4] & 1, 0) << "the voice sounds";
         for (const int more : {1, 300}) {
             const std::string frames = " --frames " + std::to_string(more);
