@@ -105,8 +105,7 @@ TEST_F(RomSearch, OtherEmulatorsFoldersAreReadUnderTheirNamesOnly) {
 }
 
 TEST_F(RomSearch, BuiltInImagesStandInAndTheStatusBarSaysWhereTheOriginalsGo) {
-    SKIP_WITHOUT_FREE_ROMS();
-    ASSERT_FALSE(BuiltInRomImage(kRomKernal).empty()) << "the program was built without the free images";
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     Put("work/rom/basic.901226-01.bin", 9);
     Put("work/rom/characters.901225-01.bin", 0, 0);  // an empty file is no image
     const RomSearchResult found = FindRomImages(host, Folders());

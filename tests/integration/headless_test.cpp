@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/builtin_roms.h"
 #include "tests/integration/headless_runner.h"
 #include "headless/output_files.h"
 #include "headless/wav_audio.h"
@@ -487,7 +488,7 @@ protected:
 };
 
 TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn) {
-    SKIP_WITHOUT_FREE_ROMS();
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "roms");
     const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -501,7 +502,7 @@ TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn
 // With no ROM file anywhere the built-in free images give the same start
 // screen as the free ROM files themselves.
 TEST_F(HeadlessRomSearch, WithoutAnyRomFileTheBuiltInImagesShowTheStartScreen) {
-    SKIP_WITHOUT_FREE_ROMS();
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "home/.local/share/tovik/rom");
     const HeadlessResult run = RunHeadless("--frames 200 --screenshot " + Quote(scratch + "out.png"), scratch);
     ASSERT_EQ(run.status, 0) << run.errors;
