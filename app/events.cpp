@@ -83,6 +83,8 @@ void RunMenuCommand(Machine& m, int id) {
     }
     switch (id) {
         case kMenuLoad: LoadCommand(m); break;
+        case kMenuAttachCartridge: AttachCartridgeCommand(m); break;
+        case kMenuDetachCartridge: DetachCartridgeCommand(m); break;
         case kMenuAutostart:
             ToggleCheck(host, kMenuAutostart);
             SaveSwitches(m);

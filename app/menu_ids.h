@@ -32,6 +32,9 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
+    // Cartridges.
+    kMenuAttachCartridge = 60,
+    kMenuDetachCartridge = 61,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

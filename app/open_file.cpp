@@ -5,6 +5,7 @@
 #include "files/status_message.h"
 #include "core/machine.h"
 #include "files/image_loader.h"
+#include "files/crt.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 
@@ -27,17 +28,17 @@ bool IsStateFile(const std::string& path, std::size_t size) {
     // A program or image that happens to have a state's size is still taken
     // by its extension.
     if (ImageKindOf(path) != ImageKind::Program || HasExtension(path, ".prg")) return false;
-    return size == kStateFileSize || HasExtension(path, ".bin");
+    return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
 }
 
 bool OpenFile(Machine& m, const std::string& path) {
     // One byte more than a state tells a state's size from a longer file.
-    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1);
+    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(m, "Can't open " + FileNamePart(path));
         return false;
     }
-    if (IsStateFile(path, bytes->size())) {
+    if (!IsCrtPath(path) && IsStateFile(path, bytes->size())) {
         if (LoadState(m, path) == 0) {
             SetStatusMessage(m, "Can't open " + FileNamePart(path));
             return false;
@@ -54,9 +55,10 @@ bool OpenFile(Machine& m, const std::string& path) {
 
 void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
-    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1);
-    // A state replaces the whole machine and can come at once.
-    const bool state = bytes && IsStateFile(path, bytes->size());
+    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
+    // A state replaces the whole machine and can come at once; so does a
+    // cartridge, which starts the machine again.
+    const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, bytes->size()));
     m.front.openAtFrame = m.front.framesEnded + (state ? 0 : kStartupFrames);
 }
 

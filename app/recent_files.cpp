@@ -10,7 +10,10 @@
 #include "app/app.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
+#include "core/driver.h"
 #include "core/machine.h"
+#include "files/crt.h"
+#include "files/status_message.h"
 #include "files/program_loader.h"
 
 namespace {
@@ -76,7 +79,21 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
 }
 
 void LoadCommand(Machine& m) {
-    LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg *.d64 *.t64 *.p00|*.prg *.d64 *.t64 *.p00"));
+    LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg *.d64 *.t64 *.p00 *.crt|*.prg *.d64 *.t64 *.p00 *.crt"));
+}
+
+void AttachCartridgeCommand(Machine& m) {
+    LoadAndRemember(m, m.host.OpenFileDialog("Attach cartridge image", "", "*.crt|*.crt"));
+}
+
+void DetachCartridgeCommand(Machine& m) {
+    if (m.cartImage.roml.empty()) {
+        SetStatusMessage(m, "No cartridge attached");
+        return;
+    }
+    const std::string failure = DetachCartridge(m);
+    if (!failure.empty()) m.host.MessageBox("Detach cartridge", failure, true, MessageButtons::Ok);
+    SetStatusMessage(m, "Cartridge detached");
 }
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {

@@ -14,6 +14,8 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
 std::string RecentKey(int index);
 
 void LoadCommand(Machine& m);                 // menu "Load..."
+void AttachCartridgeCommand(Machine& m);      // menu "Attach cartridge image...": a .crt, remembered
+void DetachCartridgeCommand(Machine& m);      // menu "Detach cartridge"
 // What "Load..." does with the chosen path: load it (autostart as checked)
 // and put it at the top of the recent list. False when it can't be loaded.
 bool LoadAndRemember(Machine& m, const std::string& path);

@@ -11,6 +11,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "app/audio_feed.h"
+#include "files/crt.h"
 #include "sid/audio_output.h"
 
 std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
@@ -39,6 +40,9 @@ int RunLoop(Machine& m) {
             }
         }
     } while (!(m.runFlags & kRunQuit));
+    // Flash a program wrote goes back to its .crt file.
+    const std::string flashFailure = SaveCartridgeFlash(m);
+    if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
     CloseAudio(m.audioOutput);
     SaveWindowSize(m);
     m.host.Shutdown();

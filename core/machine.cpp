@@ -26,6 +26,8 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     cia2Bus.portAContext = this;
     cia2Bus.serialBus = 1;
 
+    cartImage.clock = &cpu.cycleCounter;
+
     audioOutput.device = &audio;
     audioOutput.soundOn = &front.settings.soundOn;
     audioOutput.vsyncOn = &front.settings.vsyncOn;

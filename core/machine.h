@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cart/cart.h"
 #include "cia/cia.h"
 #include "core/audio_device.h"
 #include "core/drive_slot.h"
@@ -52,6 +53,8 @@ struct Machine {
     VicState vic{};
     SidState sid{};
     MemoryImage memory{};
+    // The cartridge's record: saved after the six blocks while one is in.
+    CartState cart{};
 
     // Processor.
     uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved: a load takes the record's
@@ -83,6 +86,8 @@ struct Machine {
     AudioOutput audioOutput;
 
     DriveSlot drive;  // drive 8: the attached disk image
+    // The cartridge's contents; empty roml when the port is free.
+    CartImage cartImage;
 
     VideoOutput video{};
     SidTables sidTables{};

@@ -7,6 +7,7 @@
 #include "files/status_message.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/image_loader.h"
 #include "files/image_loading.h"
 #include "input/input.h"
@@ -47,6 +48,7 @@ std::string NameInMessages(const std::string& path) {
 
 int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
     if (path.empty()) return 0;
+    if (IsCrtPath(path)) return LoadCartridge(m, path, loadedAs, error);
     const ImagePath image = SplitImagePath(path);
     if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs, error);
 
@@ -59,6 +61,21 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string
                           error);
     }
     PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
+    if (loadedAs) *loadedAs = path;
+    return 1;
+}
+
+int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs, std::string* error) {
+    std::string message;
+    if (!AttachCartridge(m, path, message)) {
+        m.host.MessageBox("Load", message, true, MessageButtons::Ok);
+        if (error) *error = message;
+        return 0;
+    }
+    // A flash write-back that failed on the way is worth a box of its own;
+    // otherwise the status bar names the cartridge.
+    if (!message.empty()) m.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
+    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m));
     if (loadedAs) *loadedAs = path;
     return 1;
 }

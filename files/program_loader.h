@@ -3,7 +3,8 @@
 // and machine code by jumping to the load address.
 //
 // Disk and tape images and .p00 files load one of their programs the same
-// way (files/image_loading.h); a disk image also goes into drive 8.
+// way (files/image_loading.h); a disk image also goes into drive 8. A .crt
+// file is attached as a cartridge instead, and the machine reset.
 //
 // Not emulated: no real KERNAL load, no secondary address, no device number.
 // RAM ends at $FFFF: bytes of a file that would lie beyond it are dropped, and
@@ -25,6 +26,9 @@ struct Machine;
 // image.
 int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr,
                 std::string* error = nullptr);
+// A .crt file: attached, and the machine reset (files/crt.h). Like
+// LoadProgram; a refused image says why in a message box.
+int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs = nullptr, std::string* error = nullptr);
 // A program file's bytes (load address, data) into RAM, started when
 // autostart is set; fileName gives the state dialog's default and the
 // status text shows shownName.

@@ -11,6 +11,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/image_loader.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
@@ -249,6 +250,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
+    if (!options.cartridgePath.empty() && !AttachCartridge(m, options.cartridgePath, error)) {
+        std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
+        return kExitFile;
+    }
     if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
@@ -257,6 +262,12 @@ int main(int argc, char** argv) {
     Runner runner(options, m, host);
     int status = runner.Run();
 
+    // Flash a program wrote goes back to its .crt file.
+    const std::string flashFailure = SaveCartridgeFlash(m);
+    if (!flashFailure.empty()) {
+        std::fprintf(stderr, "tovik-headless: %s\n", flashFailure.c_str());
+        if (status == kExitOk) status = kExitFile;
+    }
     if (sound && !wavAudio.Finish()) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;

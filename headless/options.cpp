@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "files/crt.h"
+
 const char* const kUsageText =
     "Usage: tovik-headless [options]\n"
     "Runs the emulated machine without window or sound.\n"
@@ -17,6 +19,8 @@ const char* const kUsageText =
     "                         a .prg or .p00 file, or the first program of a\n"
     "                         .d64 or .t64 image (IMAGE:NAME for a named one;\n"
     "                         a disk image stays in drive 8 for LOAD\"...\",8)\n"
+    "  --cartridge FILE       attach a .crt cartridge image and start with it\n"
+    "                         (--load takes a .crt file the same way)\n"
     "  --no-autostart         load it without starting it\n"
     "  --load-delay FRAMES    frames before loading (default: 150)\n"
     "  --type TEXT            type TEXT as if pasted; \\n types RETURN\n"
@@ -91,6 +95,8 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             ok = value(options.screenshotPath);
         } else if (name == "--load") {
             ok = value(options.programPath);
+        } else if (name == "--cartridge") {
+            ok = value(options.cartridgePath);
         } else if (name == "--no-autostart") {
             options.autostart = false;
         } else if (name == "--load-delay") {
@@ -117,6 +123,10 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             ok = false;
         }
         if (!ok) return std::nullopt;
+    }
+    if (IsCrtPath(options.programPath)) {
+        options.cartridgePath = options.programPath;  // attached at the start, not loaded
+        options.programPath.clear();
     }
     if (options.frames < 0) options.frames = kDefaultFrames;
     if (options.loadFrame < 0) options.loadFrame = kDefaultStartupFrames;

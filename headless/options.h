@@ -10,6 +10,7 @@ struct RunOptions {
     int64_t frames = -1;  // frame ends to run; -1 until given
     std::string screenshotPath;
     std::string programPath;
+    std::string cartridgePath;  // --cartridge, or a .crt file given to --load
     bool autostart = true;
     int64_t loadFrame = -1;  // frame ends before the program is loaded; -1: default
     std::string typeText;    // UTF-8, "\n" already turned into a line feed

@@ -39,6 +39,8 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
     for (int i = 0; i < 20; ++i) expected.push_back({2, "", "-", false});
     const std::vector<Row> rest = {
         {1, "21", "Autostart", true},        {1, "-", "", false},
+        {1, "60", "Attach cartridge image...", false}, {1, "61", "Detach cartridge", false},
+        {1, "-", "", false},
         {1, "22", "Save State", false},      {1, "23", "Load State", false},
         {1, "-", "", false},                 {1, "24", "Paste Clipboard", false},
         {1, "-", "", false},                 {1, "25", "Quit", false},

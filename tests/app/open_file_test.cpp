@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/open_file.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
@@ -80,6 +81,39 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     t.host.events.push_back(drop);
     HandleEvents(m);
     EXPECT_EQ(t.host.statusText[0], "Can't open gone.prg");
+}
+
+}  // namespace
+
+namespace {
+
+// A dropped .crt file is attached at the next frame (the machine starts
+// again with it), heads the recent list and is named in the status bar;
+// "Detach cartridge" takes it out.
+TEST_F(OpenFiles, CartridgeAttachesAtTheNextFrameAndDetachesFromTheMenu) {
+    const std::string path = folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt"));
+    QueueOpen(m, path);
+    Frames(1);
+    ASSERT_FALSE(m.cartImage.roml.empty());
+    EXPECT_EQ(m.memory.expansionLines, kLineExrom);
+    EXPECT_EQ(t.host.statusText[0], "Cartridge: TEST MAGIC DESK (Magic Desk)");
+    EXPECT_EQ(MenuText(0), "desk.crt");
+
+    RunMenuCommand(m, kMenuDetachCartridge);
+    EXPECT_TRUE(m.cartImage.roml.empty());
+    EXPECT_EQ(m.memory.expansionLines, 0);
+    EXPECT_EQ(t.host.statusText[0], "Cartridge detached");
+}
+
+TEST_F(OpenFiles, RefusedCartridgeSaysWhyAndChangesNothing) {
+    const std::string path =
+        folder.Write("bad.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/hostile_bank_out_of_range.crt"));
+    QueueOpen(m, path);
+    Frames(1);
+    EXPECT_TRUE(m.cartImage.roml.empty());
+    ASSERT_FALSE(t.host.messages.empty());
+    EXPECT_NE(t.host.messages.back().text.find("Not a cartridge image: bad.crt: bank 40"), std::string::npos)
+        << t.host.messages.back().text;
 }
 
 }  // namespace
