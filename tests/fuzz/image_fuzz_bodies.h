@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "drive/disk_head.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
+#include "files/g64.h"
 #include "files/image_loader.h"
 #include "files/p00.h"
 #include "files/t64.h"
@@ -73,6 +75,32 @@ inline void T64Input(const uint8_t* data, std::size_t size) {
 
 inline void P00Input(const uint8_t* data, std::size_t size) {
     TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
+}
+
+// A .g64 file as it is: refused with a reason, or taken, written out and
+// read back, its tracks scanned for sectors and turned under the head, read
+// and written.
+inline void G64Input(const uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto disk = ReadG64({data, size}, error);
+    if (!disk) {
+        if (error.empty()) __builtin_trap();
+        return;
+    }
+    if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
+    std::vector<uint8_t> image(kD64Size40, 0);
+    (void)GcrDiskToD64(*disk, image);
+    for (int halfTrack = 0; halfTrack < kGcrHalfTracks; ++halfTrack) {
+        if (disk->tracks[halfTrack].length == 0) continue;
+        DiskHeadState head;
+        DiskHeadReset(head);
+        head.halfTrack = static_cast<uint8_t>(halfTrack);
+        DiskHeadControl(head, 0x04 | static_cast<uint8_t>(disk->tracks[halfTrack].speedZone << 5));
+        (void)DiskHeadStep(head, disk.get(), 5000);
+        DiskHeadSetWriteMode(head, 0);
+        (void)DiskHeadStep(head, disk.get(), 500);
+        break;
+    }
 }
 
 }  // namespace fuzz
