@@ -11,8 +11,8 @@ The layers run one way:
             |
           core/                the Machine, the memory map, the driver
          /  |  \\
-    cpu/ vic/ sid/ cia/ cart/ <- input/   chips and peripherals (and the input
-                                          matrix feeding CIA1)
+    cpu/ vic/ sid/ cia/ cart/ drive/ <- input/   chips and peripherals (and the
+                                                input matrix feeding CIA1)
 
 A chip may include its own folder and core/'s records (the Machine, the memory
 map's access functions, the host interfaces), except the processor core, which
@@ -33,13 +33,14 @@ import re
 import subprocess
 import sys
 
-CHIPS = {"cpu", "vic", "sid", "cia", "cart"}
+CHIPS = {"cpu", "vic", "sid", "cia", "cart", "drive"}
 ALLOWED = {
     "cpu": {"cpu"},  # the processor core knows only the bus it is given
     "vic": {"vic", "core"},
     "sid": {"sid", "core"},
     "cia": {"cia", "core"},
     "cart": {"cart", "core"},
+    "drive": {"drive", "core"},
     "input": {"input", "cia"},
     "core": {"core", "input"} | CHIPS,
     "files": {"files", "core", "input"} | CHIPS,

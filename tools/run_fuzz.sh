@@ -4,7 +4,8 @@
 #
 # Usage: tools/run_fuzz.sh [SECONDS] [TARGET...]
 #   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings, fuzz_d64,
-#           fuzz_t64, fuzz_p00, fuzz_crt, fuzz_drive (default: all)
+#           fuzz_t64, fuzz_p00, fuzz_crt, fuzz_g64,
+#           fuzz_drive (default: all)
 # Environment:
 #   TOVIK_FUZZ_CORPUS  corpus folder, outside the repository
 #                      (default: ../fuzz-corpus beside the checkout)
@@ -20,7 +21,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_drive"}
+targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_g64 fuzz_drive"}
 corpus_root=${TOVIK_FUZZ_CORPUS:-"$(dirname "$source_dir")/fuzz-corpus"}
 build_dir=${TOVIK_FUZZ_BUILD:-"$source_dir/build-fuzz"}
 
@@ -71,6 +72,16 @@ for target in $targets; do
         max_len=8192
         printf '\0\0N:DISK,ID\r\011SAVED,P,W\r\012DATA\r\014\r\011SAVED\r\013\r\0S:*\r\0V\r' \
             > "$corpus/script.seed"
+        ;;
+    fuzz_g64)
+        # Two short tracks behind the header and tables.
+        max_len=16384
+        python3 -c 'import struct,sys
+t=bytearray(b"GCR-1541\0\x54")+struct.pack("<H",7928)
+o=[0]*84; s=[0]*84; d=bytearray(); base=12+8*84
+for h in (0,35):
+    o[h]=base+len(d); s[h]=3; d+=struct.pack("<H",40)+bytes([255]*5)+bytes(range(0x52,0x52+35))
+sys.stdout.buffer.write(t+struct.pack("<84I",*o)+struct.pack("<84I",*s)+d)' > "$corpus/two_tracks.seed"
         ;;
     fuzz_p00)
         max_len=1024

@@ -324,6 +324,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
 
 // End to end on the real ROMs: the typed RUN starts the BASIC program.
 TEST(Autostart, TypedRunStartsTheBasicProgram) {
+    SKIP_WITHOUT_FREE_ROMS();
     TempFolder folder;
     TestMachine t;
     Machine& m = *t;

@@ -14,6 +14,10 @@
 #include "files/cbm_name.h"
 #include "files/d64.h"
 #include "files/drive_dos.h"
+#include "drive/disk_head.h"
+#include "files/cbm_name.h"
+#include "files/d64.h"
+#include "files/g64.h"
 #include "files/image_loader.h"
 #include "files/p00.h"
 #include "files/t64.h"
@@ -119,6 +123,32 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         }
         if (!ReadD64(drive.disk->bytes, error)) __builtin_trap();
         for (const D64Entry& entry : drive.disk->entries) (void)ReadD64File(*drive.disk, entry, error);
+    }
+}
+
+// A .g64 file as it is: refused with a reason, or taken, written out and
+// read back, its tracks scanned for sectors and turned under the head, read
+// and written.
+inline void G64Input(const uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto disk = ReadG64({data, size}, error);
+    if (!disk) {
+        if (error.empty()) __builtin_trap();
+        return;
+    }
+    if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
+    std::vector<uint8_t> image(kD64Size40, 0);
+    (void)GcrDiskToD64(*disk, image);
+    for (int halfTrack = 0; halfTrack < kGcrHalfTracks; ++halfTrack) {
+        if (disk->tracks[halfTrack].length == 0) continue;
+        DiskHeadState head;
+        DiskHeadReset(head);
+        head.halfTrack = static_cast<uint8_t>(halfTrack);
+        DiskHeadControl(head, 0x04 | static_cast<uint8_t>(disk->tracks[halfTrack].speedZone << 5));
+        (void)DiskHeadStep(head, disk.get(), 5000);
+        DiskHeadSetWriteMode(head, 0);
+        (void)DiskHeadStep(head, disk.get(), 500);
+        break;
     }
 }
 

@@ -1,5 +1,5 @@
 // Replays what the image fuzz targets found (tests/fuzz/regressions/d64,
-// t64, p00) and the hostile fixture images through the targets' own code,
+// t64, p00, g64) and the hostile fixture images through the targets' own code,
 // so that they run under the sanitizer build of the normal suite too.
 #include <gtest/gtest.h>
 
@@ -63,6 +63,37 @@ TEST(ImageFuzzRegressions, DriveScripts) {
         input.push_back('\r');
     }
     fuzz::DriveInput(input.data(), input.size());
+}
+
+// A .g64 of two short tracks, whole and cut at every length, and with each
+// header and table byte at its extremes.
+TEST(ImageFuzzRegressions, G64Files) {
+    fuzz::ReplayRegressions("g64", fuzz::G64Input);
+    std::vector<uint8_t> file(12 + 8 * 84, 0);
+    std::memcpy(file.data(), "GCR-1541", 8);
+    file[9] = 84;
+    file[10] = 0xF8, file[11] = 0x1E;
+    for (const int halfTrack : {0, 35}) {
+        const std::size_t at = file.size();
+        file[12 + 4 * halfTrack] = static_cast<uint8_t>(at), file[13 + 4 * halfTrack] = static_cast<uint8_t>(at >> 8);
+        file[12 + 4 * (84 + halfTrack)] = 3;
+        file.push_back(40), file.push_back(0);
+        for (int i = 0; i < 40; ++i) file.push_back(static_cast<uint8_t>(i < 5 ? 0xFF : 0x52 + i));
+    }
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) fuzz::G64Input(file.data(), cut);
+    // The header, the two tracks' offsets and speeds, and their lengths.
+    std::vector<std::size_t> bytes = {8, 9, 10, 11};
+    for (const std::size_t entry : {12u, 12u + 4 * 35, 12u + 4 * 84, 12u + 4 * (84 + 35)}) {
+        for (std::size_t i = 0; i < 4; ++i) bytes.push_back(entry + i);
+    }
+    for (const std::size_t length : {12u + 8 * 84, 12u + 8 * 84 + 42}) bytes.push_back(length), bytes.push_back(length + 1);
+    for (const std::size_t i : bytes) {
+        for (const uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+            std::vector<uint8_t> spoilt = file;
+            spoilt[i] = value;
+            fuzz::G64Input(spoilt.data(), spoilt.size());
+        }
+    }
 }
 
 TEST(ImageFuzzRegressions, TapeArchivesAndP00Files) {
