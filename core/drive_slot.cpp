@@ -9,4 +9,5 @@ void InstallDriveTrap(Machine& m) {
     // The real drive, when on the bus, serves device 8 itself.
     const bool trap = m.drive.disk && m.drive.trap && m.realDriveOn == 0;
     entry.execute = trap ? m.drive.trap : m.drive.jmpIndirect;
+    m.drive.resetPending = true;
 }

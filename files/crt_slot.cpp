@@ -27,7 +27,7 @@ std::string DetachCartridge(Machine& m, bool reset) {
     m.cartImage.clock = &m.cpu.cycleCounter;
     m.cart = CartState{};
     UpdateBanking(m);
-    if (reset) ColdStart(m);
+    if (reset) ColdStart(m);  // with the ROM images read at the last power-on
     return failure;
 }
 

@@ -11,8 +11,8 @@ The layers run one way:
             |
           core/                the Machine, the memory map, the driver
          /  |  \\
-    cpu/ vic/ sid/ cia/ cart/ drive/ <- input/   chips and peripherals (and
-                                                the input matrix feeding CIA1)
+    cpu/ vic/ sid/ cia/ cart/ drive/ <- input/   chips and peripherals (and the
+                                                input matrix feeding CIA1)
 
 A chip may include its own folder and core/'s records (the Machine, the memory
 map's access functions, the host interfaces), except the processor core, which

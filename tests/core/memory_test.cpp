@@ -273,6 +273,7 @@ TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
 }
 
 TEST(RomImages, FreeRomsGiveTheResetVector) {
+    SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
     ReadRomImages(*t);
     PowerOnMemory(*t);

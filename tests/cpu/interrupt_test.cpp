@@ -135,6 +135,7 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 }
 
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
+    SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
     Machine& r = *withRoms;
     ReadRomImages(r);

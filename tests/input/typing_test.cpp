@@ -19,6 +19,7 @@ struct TypingFixture : ::testing::Test {
     Machine& m = *t;
 
     void SetUp() override {
+        SKIP_WITHOUT_FREE_ROMS();
         ASSERT_TRUE(PowerOn(m));
         // Until the start-up screen ends in READY. and the cursor waits.
         for (int frames = 0; frames < 300 && Screen().find("READY.") == std::string::npos;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "files/save_state.h"
@@ -31,16 +32,14 @@ std::string CopyOfFixture(const std::string& name, const std::string& folder = S
 
 // Attaches (which resets) and steps until the verdict or maxFrames frames.
 int RunCartridge(TestMachine& t, const std::string& path, int maxFrames) {
-    t->debugPortOn = 1;
-    t->front.settings.soundOn = 0;
-    t->front.settings.vsyncOn = 0;
+    integration::SilenceAndPowerOn(t);  // reads the ROM images the cartridge's reset starts from
     std::string error;
     if (!AttachCartridge(*t, path, error)) {
         ADD_FAILURE() << error;
         return -2;
     }
     const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
-    while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) MachineStep(*t);
+    while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) RunOneFrame(*t);
     return t->debugPortValue;
 }
 

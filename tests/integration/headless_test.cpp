@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/builtin_roms.h"
 #include "tests/integration/headless_runner.h"
 #include "headless/output_files.h"
 #include "headless/wav_audio.h"
@@ -69,6 +70,7 @@ constexpr char kPoke = '\x97';
 constexpr char kPrint = '\x99';
 
 TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " --frames 200 --screenshot " +
                                                Quote(scratch + "out.png") + " --save-state " +
@@ -124,6 +126,7 @@ TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
 }
 
 TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     WriteBytes(scratch + "hello.prg", BasicProgram({{10, std::string(1, kPoke) + " 53280,2"},
                                                     {20, std::string(1, kPrint) + " \"TOVIK OK\""}}));
@@ -143,6 +146,7 @@ TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
 }
 
 TEST(HeadlessPrograms, NoAutostartOnlyLoads) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::vector<uint8_t> program = BasicProgram({{10, std::string(1, kPoke) + " 53280,2"}});
     WriteBytes(scratch + "poke.prg", program);
@@ -159,6 +163,7 @@ TEST(HeadlessPrograms, NoAutostartOnlyLoads) {
 }
 
 TEST(HeadlessPrograms, TypedLinesAreExecuted) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless(
         "--roms " + SharedRoms() + " --type " + Quote("poke 53280,0\\nPRINT \"HELLO\"\\n") +
@@ -174,6 +179,7 @@ TEST(HeadlessPrograms, TypedLinesAreExecuted) {
 }
 
 TEST(HeadlessStates, ALoadedStateContinuesExactlyAsTheUninterruptedRun) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::string roms = "--roms " + SharedRoms();
     ASSERT_EQ(RunHeadless(roms + " --frames 100 --save-state " + Quote(scratch + "a.bin"), scratch).status, 0);
@@ -215,6 +221,7 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
     const std::string scratch = ScratchFolder();
     const char* realRoms = std::getenv("TOVIK_REAL_ROMS");
     const bool originals = realRoms != nullptr && std::filesystem::exists(std::string(realRoms) + "/kernal.901227-03.bin");
+    if (!originals) SKIP_WITHOUT_FREE_ROMS();
     const std::string roms = "--roms " + (originals ? Quote(realRoms) : SharedRoms());
     constexpr char kGoto = '\x89';
     constexpr char kPeek = '\xC2';
@@ -237,7 +244,11 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
         ASSERT_NO_FATAL_FAILURE(run(program + " --frames " + std::to_string(saved), "saved"));
         SavedState state;
         ASSERT_TRUE(state.Read(scratch + "saved.bin"));
-        ASSERT_GE(state.FindRow("RUN"), 0) << state.Screen();
+        // The free BASIC prints on one line; the original one scrolls the
+        // clock's lines up and away from the RUN that started them.
+        if (!originals) {
+            ASSERT_GE(state.FindRow("RUN"), 0) << state.Screen();
+        }
         ASSERT_NE(state.sid.registers[4] & 1, 0) << "the voice sounds";
         for (const int more : {1, 300}) {
             const std::string frames = " --frames " + std::to_string(more);
@@ -256,6 +267,7 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
 }
 
 TEST(HeadlessExit, DebugPortValueIsTheExitStatus) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     // LDA #$2A / STA $D7FF / JMP *
     WriteBytes(scratch + "answer.prg", ProgramFile(0xC000, {0xA9, 0x2A, 0x8D, 0xFF, 0xD7, 0x4C, 0x05, 0xC0}));
@@ -304,6 +316,7 @@ TEST(HeadlessSound, AWavFileAtItsLimitStopsTheRunWithAMessage) {
 }
 
 TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     // Volume 15, voice 1 sawtooth at full sustain, gate on, then wait.
     WriteBytes(scratch + "tone.prg",
@@ -351,6 +364,7 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
 // machine's clock (a held triangle at F × 1,014,000 / 2^24 within 0.5%),
 // silence after the release.
 TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run =
         RunHeadless("--roms " + SharedRoms() + " --load " + Quote(TestMachine::ProgramPath("sid_note")) +
@@ -398,6 +412,7 @@ TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
 }
 
 TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     std::filesystem::create_directories(scratch + "empty");
     WriteBytes(scratch + "one.prg", {0x01});
@@ -440,6 +455,7 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
 // A state written to a full disk (here: beyond the file-size limit the shell
 // sets) fails with the system's reason and leaves the older state whole.
 TEST(HeadlessCommandLine, StateThatCannotBeWrittenKeepsTheOlderFile) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::vector<uint8_t> older(kStateFileSize, 0x5A);
     WriteBytes(scratch + "kept.bin", older);
@@ -476,6 +492,7 @@ protected:
 };
 
 TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "roms");
     const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -489,6 +506,7 @@ TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn
 // With no ROM file anywhere the built-in free images give the same start
 // screen as the free ROM files themselves.
 TEST_F(HeadlessRomSearch, WithoutAnyRomFileTheBuiltInImagesShowTheStartScreen) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "home/.local/share/tovik/rom");
     const HeadlessResult run = RunHeadless("--frames 200 --screenshot " + Quote(scratch + "out.png"), scratch);
     ASSERT_EQ(run.status, 0) << run.errors;
