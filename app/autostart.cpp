@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/serial_bus.h"
+#include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
 #include "files/drive_trap.h"
@@ -218,6 +220,20 @@ void DetachImage(Machine& m) {
 }
 
 void WriteBackDisk(Machine& m) {
+    // What the real drive's head wrote goes into the image once the motor
+    // has stopped (the DOS stops it a moment after its last job), decoded
+    // sector by sector as the DOS would read it.
+    GcrDisk* gcr = m.realDrive.disk.get();
+    if (gcr != nullptr && gcr->modified != 0 && m.drive.disk && !DriveMotor(m.realDrive.state)) {
+        gcr->modified = 0;
+        std::vector<uint8_t> bytes = m.drive.disk->bytes;
+        GcrDiskToD64(*gcr, bytes);
+        std::string error;
+        if (auto disk = ReadD64(std::move(bytes), error)) {
+            *m.drive.disk = std::move(*disk);
+            m.drive.imageChanged = true;
+        }
+    }
     // A disk that came from no file (put in by a test) keeps its change.
     if (!m.drive.imageChanged || !m.drive.disk || m.front.drivePath.empty()) return;
     m.drive.imageChanged = false;
@@ -226,11 +242,41 @@ void WriteBackDisk(Machine& m) {
     if (!error.empty()) SetStatusMessage(m, FileNamePart(m.front.drivePath) + " could not be written: " + error);
 }
 
+namespace {
+
+// The real drive's LED, motor and head position in one number.
+uint32_t RealDriveShown(const Machine& m) {
+    if (m.realDriveOn == 0) return 0;
+    const DriveState& s = m.realDrive.state;
+    return 1u | (DriveLed(s) ? 2u : 0u) | (DriveMotor(s) ? 4u : 0u) | static_cast<uint32_t>(DriveHalfTrack(s)) << 3;
+}
+
+}  // namespace
+
 void ShowDrive(Machine& m) {
     std::string text;
-    if (m.drive.disk) {
+    if (m.realDriveOn != 0) {
+        // The LED as a lit or dark dot, then the track (half-tracks as .5).
+        const DriveState& s = m.realDrive.state;
+        const int halfTrack = DriveHalfTrack(s);
+        text = std::string("8 ") + (DriveLed(s) ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
+               std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
+        if (m.drive.disk) text += ": " + FileNamePart(m.front.drivePath);
+    } else if (m.drive.disk) {
         text = "8: " + FileNamePart(m.front.drivePath);
-        if (m.drive.writeProtected) text += " (write-protected)";
+        if (m.front.settings.trueDrive != 0 && !m.realDrive.romLoaded) text += " (no DOS ROM: served)";
     }
+    if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
+    m.front.driveShown = RealDriveShown(m);
     m.host.SetStatusText(kStatusDrive, text, false);
+}
+
+void ShowRealDrive(Machine& m) {
+    if (RealDriveShown(m) != m.front.driveShown) ShowDrive(m);
+}
+
+void UseTrueDriveSetting(Machine& m) {
+    const bool on = m.front.settings.trueDrive != 0 && m.realDrive.romLoaded;
+    if (on != (m.realDriveOn != 0)) SetRealDrive(m, on);
+    ShowDrive(m);
 }

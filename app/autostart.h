@@ -51,8 +51,22 @@ void DetachImage(Machine& m);
 // reported in the status bar.
 void WriteBackDisk(Machine& m);
 // The status bar's drive field, from the slot: "8: NAME", "8: NAME
-// (write-protected)", empty while the drive is empty.
+// (write-protected)", empty while the drive is empty; with the real drive
+// on the bus its LED (lit or dark) and the track under its head follow,
+// and with "True drive" on but no DOS ROM found it says the disk is served
+// without one.
 void ShowDrive(Machine& m);
+// Once per frame: the drive field again when the real drive's LED, motor or
+// track changed.
+void ShowRealDrive(Machine& m);
+
+// "True drive" as set: drive 8 becomes the real 1541 (reset, as when it is
+// plugged in) when the setting is on and a DOS ROM was read, and the
+// trap-served drive otherwise. Nothing happens when it already is so.
+void UseTrueDriveSetting(Machine& m);
+constexpr const char* kNoDosRomNote =
+    "True drive: no 1541 DOS ROM found (dos1541-325302-01+901229-05.bin, dos1541ii-251968-03.bin or dos1541 "
+    "beside the C64's ROMs); drive 8 is served without a drive";
 
 // The text typed to load a program of drive 8: LOAD"NAME",8,1 and RETURN,
 // with '?' for every character of the name that can't be typed.

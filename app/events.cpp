@@ -47,6 +47,7 @@ void HandleEvents(Machine& m) {
     // A paste types one key event per frame as fast as the emulation goes.
     if (!m.input.pasteQueue.empty()) PasteStep(m.input, m.cpu.cycleCounter);
     UpdateWarp(m);
+    ShowRealDrive(m);
 }
 
 void UpdateWarp(Machine& m) {
@@ -58,7 +59,9 @@ void UpdateWarp(Machine& m) {
         front.driveActivitySeen = m.drive.activity;
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
-    const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);
+    // The real drive is busy while its motor turns.
+    const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m) ||
+                         (m.realDriveOn != 0 && DriveMotor(m.realDrive.state));
     front.warping = settings.warpOn != 0 || (settings.warpWhileLoading != 0 && loading) ? 1 : 0;
     // No pacing (and so no sound) in warp or while a paste is typed; when
     // both have ended the Vsync switch's check mark decides again.
@@ -113,6 +116,12 @@ void RunMenuCommand(Machine& m, int id) {
             settings.warpWhileLoading = ToggleCheck(host, kMenuWarpWhileLoading) ? 1 : 0;
             UpdateWarp(m);
             SaveSwitches(m);
+            break;
+        case kMenuTrueDrive:
+            settings.trueDrive = ToggleCheck(host, kMenuTrueDrive) ? 1 : 0;
+            SaveSwitches(m);
+            UseTrueDriveSetting(m);
+            if (settings.trueDrive != 0 && !m.realDrive.romLoaded) SetStatusMessage(m, kNoDosRomNote);
             break;
         case kMenuAutostart:
             ToggleCheck(host, kMenuAutostart);

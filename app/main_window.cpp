@@ -53,6 +53,7 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuKeyRight, "Right");
     host.AddMenuItem(kMenuKeyFire, "Fire");
     host.CloseSubMenu();
+    host.AddMenuItem(kMenuTrueDrive, "True drive");
     host.CloseSubMenu();
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuVsync, "Vsync");
@@ -110,6 +111,7 @@ bool OpenMainWindow(Machine& m) {
     host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
     host.SetMenuItemChecked(kMenuWarp, settings.warpOn != 0);
     host.SetMenuItemChecked(kMenuWarpWhileLoading, settings.warpWhileLoading != 0);
+    host.SetMenuItemChecked(kMenuTrueDrive, settings.trueDrive != 0);
     host.SetMenuItemChecked(kMenuEnabled, false);
     host.SetMenuItemChecked(kMenuPause, false);
     UpdateViewChecks(m);

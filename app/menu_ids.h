@@ -40,6 +40,8 @@ enum MenuId : int {
     kMenuDetach = 45,
     kMenuWarp = 46,
     kMenuWarpWhileLoading = 47,
+    // The real 1541 in drive 8.
+    kMenuTrueDrive = 70,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

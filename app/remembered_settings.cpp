@@ -43,6 +43,8 @@ void ReadSwitches(Machine& m, SettingsFile& file) {
     settings.soundOn = flag("Sound", settings.soundOn != 0) ? 1 : 0;
     settings.warpWhileLoading = flag("WarpWhileLoading", settings.warpWhileLoading != 0) ? 1 : 0;
     host.SetMenuItemChecked(kMenuWarpWhileLoading, settings.warpWhileLoading != 0);
+    settings.trueDrive = flag("TrueDrive", settings.trueDrive != 0) ? 1 : 0;
+    host.SetMenuItemChecked(kMenuTrueDrive, settings.trueDrive != 0);
     host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
     host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
     host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
@@ -63,6 +65,7 @@ void SaveSwitches(Machine& m) {
     file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
     file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
     file.WriteInteger("WarpWhileLoading", m.front.settings.warpWhileLoading);
+    file.WriteInteger("TrueDrive", m.front.settings.trueDrive);
     CloseSettings(m, file);
 }
 

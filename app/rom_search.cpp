@@ -70,6 +70,7 @@ bool UseDosRom(Machine& m, HostServices& host, const std::string& path) {
     const auto bytes = host.ReadFile(path, kDriveRomSize + 1);
     if (!bytes || bytes->size() != kDriveRomSize) return false;
     std::copy(bytes->begin(), bytes->end(), m.realDrive.rom);
+    m.realDrive.romLoaded = true;
     return true;
 }
 

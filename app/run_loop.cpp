@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/autostart.h"
 #include "app/command_line.h"
 #include "app/open_file.h"
 #include "app/remembered_settings.h"
@@ -56,10 +57,13 @@ int StartUp(Machine& m, const CommandLine& commandLine) {
     m.front.programFolder = m.host.ProgramFolder();
     m.front.settingsPath = SettingsPath(m.host, m.front.programFolder);
     UseRomImages(m, FindRomImages(m.host, RomSearchFolders(commandLine.romsFolder)));
+    const std::string dos = FindDosRom(m.host, RomSearchFolders(commandLine.romsFolder));
+    if (!dos.empty()) UseDosRom(m, m.host, dos);
     if (!OpenMainWindow(m)) {
         m.host.Shutdown();
         return 1;
     }
+    UseTrueDriveSetting(m);  // as remembered; the power-on resets it with the machine
     if (!commandLine.file.empty()) QueueOpen(m, commandLine.file);
     return RunLoop(m);
 }

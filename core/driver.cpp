@@ -18,7 +18,7 @@ void RaiseError(Machine& m, const std::string& text) {
 }
 
 namespace {
-constexpr uint64_t kDriveBatchCycles = 2000;
+constexpr uint64_t kDriveBatchCycles = 20000;
 }  // namespace
 
 bool MachineStep(Machine& m) {

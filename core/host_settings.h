@@ -19,6 +19,7 @@ struct HostSettings {
     uint8_t vsyncOn = 1;  // frames paced to 50 a second (sound needs it); off in warp and while pasting
     uint8_t warpOn = 0;   // "Warp": as fast as the host can, sound muted
     uint8_t warpWhileLoading = 1;  // "Warp while loading": warp by itself while loading
+    uint8_t trueDrive = 1;  // "True drive": drive 8 is the real 1541 when its DOS ROM was found
 };
 
 // Starting a program as the user would (app/autostart.h): which step the
@@ -60,4 +61,5 @@ struct FrontEndState {
     uint64_t driveBusyUntil = 0;     // framesEnded until which the drive counts as busy
     uint32_t driveActivitySeen = 0;  // the drive's activity count when last looked at
     std::string drivePath;           // the image file in drive 8, as it was opened; empty for none
+    uint32_t driveShown = 0;         // the real drive's LED, motor and track as the status bar shows them
 };

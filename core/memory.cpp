@@ -123,7 +123,7 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         break;
     case 0xD:
         if ((m.realDriveOn != 0) & ((address & 0x0F) == 0)) {
-            CatchUpRealDrive(m);  // the drive saw the old lines up to now
+            CatchUpRealDriveForAccess(m, true);  // the drive saw the old lines up to this cycle
             CiaWriteRegister(m.cia2, m.cia2Bus, 0, value);
             SerialPortWritten(m);
             break;

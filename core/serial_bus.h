@@ -16,6 +16,7 @@
 
 #include "cia/cia_state.h"
 
+struct DriveState;
 struct Machine;
 
 // The lines the machine pulls low (SerialLine bits of drive/drive.h).
@@ -25,6 +26,12 @@ uint8_t MachineSerialPulls(const CiaState& cia2);
 // the bus. While it is on the bus the drive trap stays out.
 void SetRealDrive(Machine& m, bool on);
 void CatchUpRealDrive(Machine& m);
+// Brings the drive up to the cycle of the access to CIA2's port A the
+// processor is making within its instruction (its last cycle; for a
+// read-modify-write the read two cycles before, the writes after it).
+void CatchUpRealDriveForAccess(Machine& m, bool write);
+// A state's drive record: the real drive on the bus, exactly as saved.
+void LoadRealDrive(Machine& m, const DriveState& record);
 
 // CIA2 port A as read with the real drive on the bus: the value the CIA gives
 // with the drive's pulls added.

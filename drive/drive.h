@@ -48,12 +48,51 @@ enum SerialLine : uint8_t {
     kSerialData = 4,
 };
 
-// The drive with what is not saved: its ROM, its disk, its decode table.
+// Where the processor stood when it last jumped back to an address: its
+// registers, the drive's event count and its RAM write log's length then
+// (DriveLoops).
+struct DriveLoopMark {
+    uint16_t pc = 0;
+    uint8_t a = 0, x = 0, y = 0, sp = 0, status = 0;
+    uint32_t events = 0;
+    uint64_t writes = 0;
+    int64_t cycle = 0;
+};
+
+// The idle loop finder. `events` counts what could make the processor's
+// next pass through a loop differ from its last other than its RAM: a VIA
+// register taking a new value, a read of a timer or of the interrupt flags,
+// a pending interrupt, a byte from the head, a new level on the serial
+// lines, a new disk. RAM writes that change a byte go to a log (address and
+// old value). A jump back to a marked address with the same registers, no
+// event and every logged byte back at its old value finds the drive's whole
+// state as it was at the mark, but for the time and the timers' counts: the
+// loop will repeat exactly, pass after pass, until an event. Whole passes
+// are then skipped, the clock and the timers moved on arithmetically, up to
+// the cycle a timer would raise its flag or the run's end. Not saved: a
+// loaded state starts a new search.
+struct DriveLoops {
+    static constexpr int kMarks = 8;
+    static constexpr int kLogSize = 256;    // a power of two
+    static constexpr int kMostChecked = 64;  // longer logs are not compared
+    DriveLoopMark marks[kMarks];
+    uint32_t events = 0;
+    uint8_t next = 0;
+    uint64_t writes = 0;  // RAM writes logged since power-on
+    uint16_t logAddress[kLogSize] = {};
+    uint8_t logOld[kLogSize] = {};
+    uint64_t skippedCycles = 0;  // drive cycles skipped so far, for measuring
+};
+
+// The drive with what is not saved: its ROM, its disk, its decode table, the
+// idle loop finder.
 struct Drive {
     DriveState state{};
     uint8_t rom[kDriveRomSize]{};
     std::unique_ptr<GcrDisk> disk;  // null: no disk in the drive
     OpcodeTable<DriveBus> opcodes{};
+    DriveLoops loops;
+    bool romLoaded = false;  // a DOS ROM image was read into rom
 };
 
 struct DriveBus {
@@ -81,6 +120,16 @@ void DriveRun(Drive& d, int cycles);
 // than a second forward (a state loaded, a counter set) runs one second; a
 // jump back runs nothing.
 void DriveCatchUp(Drive& d, int64_t machineCycle);
+
+// Whether a record read from a file can be run: every field the drive uses
+// as a count, a position or a switch within its range, and no more drive
+// cycles owed than an instruction and an interrupt can leave.
+bool DriveStateValid(const DriveState& s);
+
+// A disk put in (null: taken out) while the drive may be running.
+void DriveInsertDisk(Drive& d, std::unique_ptr<GcrDisk> disk);
+// The record was replaced (a state loaded): the idle loop search starts anew.
+void DriveStateReplaced(Drive& d);
 
 // The lines the drive itself pulls low: CLOCK OUT, DATA OUT, and DATA by the
 // ATN acknowledge gate. The other devices' pulls (outsidePulls) are not in it.

@@ -6,7 +6,9 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/serial_bus.h"
 #include "core/sound.h"
+#include "drive/drive.h"
 #include "files/crt.h"
 #include "files/program_loader.h"
 
@@ -33,19 +35,37 @@ static_assert(sizeof(CiaState) * 2 + sizeof(CpuState) + sizeof(VicState) + sizeo
                   sizeof(MemoryImage) == kStateFileSize,
               "the state file is the six records back to back");
 static_assert(kStateFileSize + sizeof(CartState) == kCartStateFileSize);
+static_assert(kStateFileSize + sizeof(DriveState) == kDriveStateFileSize);
+static_assert(kCartStateFileSize + sizeof(DriveState) == kCartDriveStateFileSize);
+
+namespace {
+
+bool IsStateSize(std::size_t size) {
+    return size == kStateFileSize || size == kCartStateFileSize || size == kDriveStateFileSize ||
+           size == kCartDriveStateFileSize;
+}
+
+}  // namespace
 
 std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
     const bool cartridge = !m.cartImage.roml.empty();
-    std::vector<uint8_t> image(cartridge ? kCartStateFileSize : kStateFileSize);
+    const bool drive = m.realDriveOn != 0;
+    if (drive) CatchUpRealDrive(m);
+    std::vector<uint8_t> image((cartridge ? kCartStateFileSize : kStateFileSize) +
+                               (drive ? sizeof(DriveState) : 0));
     std::size_t offset = 0;
     for (const Block& block : blocks) {
         std::memcpy(image.data() + offset, block.data, block.size);
         offset += block.size;
     }
-    if (cartridge) std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
+    if (cartridge) {
+        std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
+        offset += sizeof m.cart;
+    }
+    if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
     const std::string failure = m.host.WriteFile(path, image.data(), image.size());
     if (!failure.empty()) {
         if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
@@ -58,7 +78,7 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
 std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // One byte more than a state tells a longer file from a state.
     std::string reason;
-    const auto image = m.host.ReadFile(path, kCartStateFileSize + 1, reason);
+    const auto image = m.host.ReadFile(path, kCartDriveStateFileSize + 1, reason);
     if (!image) {
         if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
         return 0;
@@ -66,18 +86,33 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    if (image->size() != kStateFileSize && image->size() != kCartStateFileSize) {
+    if (!IsStateSize(image->size())) {
         if (error) {
             *error = NameInMessages(path) + " is not a state file: it has " +
-                     (image->size() > kCartStateFileSize ? "more than " + std::to_string(kCartStateFileSize)
-                                                         : std::to_string(image->size())) +
+                     (image->size() > kCartDriveStateFileSize
+                          ? "more than " + std::to_string(kCartDriveStateFileSize)
+                          : std::to_string(image->size())) +
                      " bytes, a state file " + std::to_string(kStateFileSize) + " (" +
-                     std::to_string(kCartStateFileSize) + " with a cartridge)";
+                     std::to_string(kCartStateFileSize) + " with a cartridge, " +
+                     std::to_string(kDriveStateFileSize) + " with the real drive)";
         }
         return 0;
     }
     CartState cart{};
-    const bool withCartridge = image->size() == kCartStateFileSize;
+    const bool withCartridge = image->size() == kCartStateFileSize || image->size() == kCartDriveStateFileSize;
+    const bool withDrive = image->size() == kDriveStateFileSize || image->size() == kCartDriveStateFileSize;
+    DriveState drive{};
+    if (withDrive) {
+        std::memcpy(&drive, image->data() + image->size() - sizeof drive, sizeof drive);
+        if (!m.realDrive.romLoaded) {
+            if (error) *error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
+            return 0;
+        }
+        if (!DriveStateValid(drive)) {
+            if (error) *error = NameInMessages(path) + " is not a state file: its drive record is damaged";
+            return 0;
+        }
+    }
     if (withCartridge) {
         std::memcpy(&cart, image->data() + kStateFileSize, sizeof cart);
         if (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType) {
@@ -117,6 +152,12 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         UpdateBanking(m);  // as the state's port value and the record's lines give it
     } else if (!m.cartImage.roml.empty()) {
         DetachCartridge(m, false);  // the state's machine had none
+    }
+    if (withDrive) {
+        LoadRealDrive(m, drive);
+        offset += sizeof drive;
+    } else if (m.realDriveOn != 0) {
+        SetRealDrive(m, true);  // the state's drive was not saved: it starts afresh
     }
     return offset;
 }

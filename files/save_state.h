@@ -4,7 +4,11 @@
 // 2,336 bytes): 114,018 bytes. A file of any other size is no state: loading
 // refuses it and leaves the machine as it was; so does a cartridge state when
 // that cartridge type is not attached. A state without a cartridge takes an
-// attached one out.
+// attached one out. With the real 1541 on the bus its record follows last
+// (drive/drive_state.h, 2,184 bytes): 113,866 bytes, or 116,202 with a
+// cartridge too. Such a state needs the DOS ROM and a record whose fields
+// are in range; it puts the real drive on the bus. A state without a drive
+// record loaded while the real drive is on resets the drive.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +18,8 @@ struct Machine;
 
 constexpr std::size_t kStateFileSize = 111682;
 constexpr std::size_t kCartStateFileSize = 114018;
+constexpr std::size_t kDriveStateFileSize = 113866;
+constexpr std::size_t kCartDriveStateFileSize = 116202;
 
 // Both return the bytes written or read, 0 on failure with a message for the
 // status bar in `error` (the file's name and the system's reason). A failed

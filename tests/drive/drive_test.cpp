@@ -8,6 +8,8 @@
 #include <string>
 
 #include "cia/cia.h"
+#include "core/c64_bus.h"
+#include "core/driver.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
@@ -173,10 +175,46 @@ TEST(SerialBus, MachineAndDriveShareTheLines) {
     WriteMemory(m, 0xDD00, 0x03 | 0x20);  // ATN released, the C64 pulls DATA
     EXPECT_EQ(bus.Read(0x1800) & 0x85, 0x05);
 
-    // A read catches the drive up to the machine's cycle.
-    m.cpu.cycleCounter += 5070;
-    ReadMemory(m, 0xDD00);
-    EXPECT_EQ(d.state.syncedCycle, m.cpu.cycleCounter);
+}
+
+// Before an access to CIA2's port A the drive is brought up to the cycle of
+// that access within the instruction: its last cycle, or for a read-modify-
+// write the read two cycles before the end and the two writes after it.
+TEST(SerialBus, DriveCatchesUpToTheAccessCycle) {
+    struct Case {
+        std::vector<uint8_t> code;  // at $1000
+        int lastAccessAt;           // cycle of the last access after the start
+    };
+    const Case cases[] = {
+        {{0xAD, 0x00, 0xDD}, 3},        // LDA $DD00
+        {{0x8D, 0x00, 0xDD}, 3},       // STA $DD00
+        {{0x9D, 0x00, 0xDD}, 4},       // STA $DD00,X
+        {{0xBD, 0xF0, 0xDC}, 4},        // LDA $DCF0,X crossing into $DD00
+        {{0xEE, 0x00, 0xDD}, 5},        // INC $DD00: read, old value, new value
+        {{0x91, 0xFB}, 5},             // STA ($FB),Y
+    };
+    for (const Case& c : cases) {
+        TestMachine t{""};
+        Machine& m = *t;
+        ColdStart(m);
+        SetRealDrive(m, true);
+        Drive& d = m.realDrive;
+        d.state.ram[0x700] = 0x4C;  // JMP $0700: ROM vectors all lead here
+        d.state.ram[0x702] = 0x07;
+        for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) d.rom[vector + 1] = 0x07;
+        d.state.cpu.PC = 0x0700;
+        std::copy(c.code.begin(), c.code.end(), m.memory.ram + 0x1000);
+        m.memory.ram[0xFB] = 0x00;
+        m.memory.ram[0xFC] = 0xDD;
+        m.cpu.PC = 0x1000;
+        m.cpu.X = 0x10;
+        m.cpu.Y = 0;
+        m.cpu.cycleCounter += 5070;  // the drive is behind
+        const int64_t start = m.cpu.cycleCounter;
+        CpuStep(m);
+        SCOPED_TRACE(testing::Message() << "opcode $" << std::hex << int{c.code[0]});
+        EXPECT_EQ(d.state.syncedCycle, start + c.lastAccessAt);
+    }
 }
 
 }  // namespace
