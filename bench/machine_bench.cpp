@@ -11,9 +11,21 @@
 //   BM_MachineTonesSoundPaced     the same with three voices sounding, one of
 //                                 them through the filter, so that the SID is
 //                                 clocked every cycle
+//   BM_MachineIdleReadyTrueDrive  as BM_MachineIdleReady with the real 1541 on
+//                                 the bus, its original DOS (from the folder
+//                                 TOVIK_REAL_ROMS names) idle with the motor
+//                                 off (target 90% of BM_MachineIdleReady)
+//   BM_MachineTrueDriveMotorOn    the same with a drive program of its own that
+//                                 turns the motor on and reads every byte of a
+//                                 disk under the head, as a loader waiting for
+//                                 its sector does
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "app/app.h"
@@ -21,9 +33,17 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/serial_bus.h"
+#include "drive/drive.h"
+#include "drive/gcr_disk.h"
 #include "headless/silent_host.h"
 
 namespace {
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 constexpr double kPalFramesPerSecond = 50.0;  // paced at 20 ms a frame
 constexpr int kStartupFrames = 150;
@@ -85,5 +105,61 @@ BENCHMARK(BM_MachineIdleReadySoundPaced)->Unit(benchmark::kMicrosecond);
 
 void BM_MachineTonesSoundPaced(benchmark::State& state) { RunBenchmark(state, true, true); }
 BENCHMARK(BM_MachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);
+
+// At reset: motor on in track 18's zone, byte ready to SO, then BVC * and
+// the byte from port A, forever.
+constexpr uint8_t kReadingRom[] = {
+    0x78,              // SEI
+    0xA9, 0x6F,        // LDA #$6F
+    0x8D, 0x02, 0x1C,  // STA $1C02
+    0xA9, 0x4F,        // LDA #$4F   phase 3, motor, LED, zone 2
+    0x8D, 0x00, 0x1C,  // STA $1C00
+    0xA9, 0xEE,        // LDA #$EE   CA2 high: byte ready to SO
+    0x8D, 0x0C, 0x1C,  // STA $1C0C
+    0x50, 0xFE,        // BVC *
+    0xB8,              // CLV
+    0xAD, 0x01, 0x1C,  // LDA $1C01
+    0x4C, 0x10, 0xC0,  // JMP $C010
+};
+
+void RunTrueDriveBenchmark(benchmark::State& state, bool motorOn) {
+    ReadyMachine machine(false);
+    Machine& m = *machine.m;
+    if (!machine.Ready()) {
+        state.SkipWithError("the free ROMs did not start up");
+        return;
+    }
+    if (motorOn) {
+        std::copy(std::begin(kReadingRom), std::end(kReadingRom), m.realDrive.rom);
+        m.realDrive.rom[0x3FFD] = 0xC0;
+        std::string error;
+        DriveInsertDisk(m.realDrive, GcrDiskFromD64(std::vector<uint8_t>(174848, 0), error));
+    } else {
+        const char* folder = std::getenv("TOVIK_REAL_ROMS");
+        const std::vector<uint8_t> dos =
+            folder ? ReadWholeFile(std::string(folder) + "/dos1541-325302-01+901229-05.bin") : std::vector<uint8_t>{};
+        if (dos.size() != kDriveRomSize) {
+            state.SkipWithError("no 1541 DOS ROM in the folder TOVIK_REAL_ROMS names");
+            return;
+        }
+        std::copy(dos.begin(), dos.end(), m.realDrive.rom);
+    }
+    SetRealDrive(m, true);
+    machine.RunFrames(150);  // the DOS's start-up
+    const uint64_t skippedBefore = m.realDrive.loops.skippedCycles;
+    const int64_t ranBefore = m.realDrive.state.cpu.cycleCounter;
+    for (auto _ : state) machine.RunFrames(1);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    const auto ran = static_cast<double>(m.realDrive.state.cpu.cycleCounter - ranBefore);
+    state.counters["skipped %"] =
+        ran > 0 ? 100.0 * static_cast<double>(m.realDrive.loops.skippedCycles - skippedBefore) / ran : 0.0;
+}
+
+void BM_MachineIdleReadyTrueDrive(benchmark::State& state) { RunTrueDriveBenchmark(state, false); }
+BENCHMARK(BM_MachineIdleReadyTrueDrive)->Unit(benchmark::kMicrosecond);
+
+void BM_MachineTrueDriveMotorOn(benchmark::State& state) { RunTrueDriveBenchmark(state, true); }
+BENCHMARK(BM_MachineTrueDriveMotorOn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -95,9 +95,12 @@ uint8_t PackedStatus(const CpuState& c) {
 // as many as fit in what is owed and before a timer raises a flag.
 void SkipPasses(Drive& d, int64_t period) {
     DriveState& s = d.state;
-    if (period <= 0 || s.owed <= period) return;
+    if (!d.loops.skipping || period <= 0 || s.owed <= period) return;
     // A turning disk brings bytes; the head is only skipped over standing.
     if (s.head.motor && d.disk) return;
+    // A flag raised in the jump's own cycles asks for an interrupt at the
+    // next instruction.
+    if (ViaIrq(s.via1) || ViaIrq(s.via2)) return;
     const int64_t room = std::min({int64_t{s.owed}, ViaQuietCycles(s.via1), ViaQuietCycles(s.via2)});
     const int64_t cycles = room / period * period;
     if (cycles <= 0) return;
@@ -220,9 +223,11 @@ void DriveReset(Drive& d, int64_t machineCycle) {
 
 void DriveStateReplaced(Drive& d) {
     const uint64_t skipped = d.loops.skippedCycles;
+    const bool skipping = d.loops.skipping;
     d.loops = DriveLoops{};
     d.loops.events = 1;  // no mark made before matches
     d.loops.skippedCycles = skipped;
+    d.loops.skipping = skipping;
 }
 
 bool DriveStateValid(const DriveState& s) {

@@ -82,6 +82,7 @@ struct DriveLoops {
     uint16_t logAddress[kLogSize] = {};
     uint8_t logOld[kLogSize] = {};
     uint64_t skippedCycles = 0;  // drive cycles skipped so far, for measuring
+    bool skipping = true;        // false: every instruction is run (for comparing)
 };
 
 // The drive with what is not saved: its ROM, its disk, its decode table, the

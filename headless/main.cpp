@@ -183,7 +183,7 @@ private:
         // The output files are written whatever ended the run: they are what
         // one looks at when it went wrong.
         std::string error;
-        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) != kStateFileSize) {
+        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) == 0) {
             std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options_.saveStatePath.c_str());
             status = status == kExitOk ? kExitFile : status;
         }

@@ -17,9 +17,9 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-class Drive : public ::testing::Test {
+class DosDrive : public ::testing::Test {
 protected:
-    explicit Drive(const char* fixture = "multi.d64") {
+    explicit DosDrive(const char* fixture = "multi.d64") {
         std::string error;
         auto disk = ReadD64(ImageBytes(fixture), error);
         EXPECT_TRUE(disk) << error;
@@ -75,9 +75,9 @@ protected:
 };
 
 // A disk whose BAM and directory are in order (one file, DATA), for the writes.
-class CleanDrive : public Drive {
+class CleanDrive : public DosDrive {
 protected:
-    CleanDrive() : Drive("files.d64") {}
+    CleanDrive() : DosDrive("files.d64") {}
 };
 
 std::vector<uint8_t> Pattern(std::size_t size) {
@@ -88,14 +88,14 @@ std::vector<uint8_t> Pattern(std::size_t size) {
 
 }  // namespace
 
-TEST_F(Drive, StartsWithTheDosVersionThenSaysOkOnceRead) {
+TEST_F(DosDrive, StartsWithTheDosVersionThenSaysOkOnceRead) {
     EXPECT_EQ(Message(), "73,CBM DOS V2.6 1541,00,00\r");
     EXPECT_EQ(Message(), "00, OK,00,00\r");
     drive.resetPending = true;  // a machine reset resets the drive
     EXPECT_EQ(Message(), "73,CBM DOS V2.6 1541,00,00\r");
 }
 
-TEST_F(Drive, ReadsFilesByNameTypeAndPattern) {
+TEST_F(DosDrive, ReadsFilesByNameTypeAndPattern) {
     uint8_t status = 0;
     EXPECT_EQ(Read(2, "NOTES,S,R", &status), ImageBytes("multi_NOTES.prg"));
     EXPECT_EQ(status, 0x40);  // with the last byte
@@ -150,7 +150,7 @@ TEST_F(CleanDrive, ANewDirectorySectorWhenEightEntriesFillOne) {
     ExpectConsistent();
 }
 
-TEST_F(Drive, AFullDiskSaysSoAndKeepsTheImage) {
+TEST_F(DosDrive, AFullDiskSaysSoAndKeepsTheImage) {
     EXPECT_EQ(Command("N:EMPTY,EM"), "00, OK,00,00\r");
     EXPECT_EQ(drive.disk->blocksFree, 664u);
     EXPECT_EQ(Write(1, "ALL", Pattern(254 * 664)), "00, OK,00,00\r");
@@ -162,7 +162,7 @@ TEST_F(Drive, AFullDiskSaysSoAndKeepsTheImage) {
     EXPECT_EQ(Read(0, "ALL"), Pattern(254 * 664));
 }
 
-TEST_F(Drive, Commands) {
+TEST_F(DosDrive, Commands) {
     const unsigned freeBefore = drive.disk->blocksFree;
     using namespace std::string_literals;
     const struct {
@@ -200,7 +200,7 @@ TEST_F(Drive, Commands) {
     EXPECT_EQ(drive.disk->idAndDos[0], 'F');
 }
 
-TEST_F(Drive, CommandsSentAsBytesRunAtUnlisten) {
+TEST_F(DosDrive, CommandsSentAsBytesRunAtUnlisten) {
     for (const uint8_t b : Bytes("S:NOTES\r")) DosWrite(drive, kCommandChannel, b);
     EXPECT_TRUE(Entry("NOTES"));
     DosUnlisten(drive);
@@ -208,7 +208,7 @@ TEST_F(Drive, CommandsSentAsBytesRunAtUnlisten) {
     EXPECT_EQ(Message(), "01, FILES SCRATCHED,01,00\r");
 }
 
-TEST_F(Drive, AWriteProtectedDiskIsLeftAlone) {
+TEST_F(DosDrive, AWriteProtectedDiskIsLeftAlone) {
     drive.writeProtected = true;
     const std::vector<uint8_t> before = drive.disk->bytes;
     for (const char* command : {"S:*", "R:A=FIRST", "N:X,Y", "V", "C:A=FIRST"}) {

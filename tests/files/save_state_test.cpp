@@ -79,17 +79,21 @@ TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
         std::size_t size;
         const char* message;
     } cases[] = {
-        {0, "empty.bin is not a state file: it has 0 bytes, a state file 111682 (114018 with a cartridge)"},
-        {24, "empty.bin is not a state file: it has 24 bytes, a state file 111682 (114018 with a cartridge)"},
+        {0, "empty.bin is not a state file: it has 0 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
+        {24, "empty.bin is not a state file: it has 24 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
         {8192,  // a ROM image
-         "empty.bin is not a state file: it has 8192 bytes, a state file 111682 (114018 with a cartridge)"},
-        {kStateFileSize - 1,
-         "empty.bin is not a state file: it has 111681 bytes, a state file 111682 (114018 with a cartridge)"},
-        {kStateFileSize + 1,
-         "empty.bin is not a state file: it has 111683 bytes, a state file 111682 (114018 with a cartridge)"},
-        {kCartStateFileSize + 1,
-         "empty.bin is not a state file: it has more than 114018 bytes, a state file 111682 (114018 with a "
-         "cartridge)"},
+         "empty.bin is not a state file: it has 8192 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
+        {kStateFileSize - 1, "empty.bin is not a state file: it has 111681 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
+        {kStateFileSize + 1, "empty.bin is not a state file: it has 111683 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
+        {kCartStateFileSize + 1, "empty.bin is not a state file: it has 114019 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
+        {kCartDriveStateFileSize + 1, "empty.bin is not a state file: it has more than 116202 bytes, a state file 111682 "
+         "(114018 with a cartridge, 113866 with the real drive)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

@@ -84,10 +84,11 @@ struct SavedState {
     SidState sid{};
     std::unique_ptr<MemoryImage> memory = std::make_unique<MemoryImage>();
 
-    // False unless the file holds exactly one state.
+    // False unless the file holds exactly one state (with the real drive's
+    // record after it or not).
     bool Read(const std::string& path) {
         const std::vector<uint8_t> bytes = ReadBinaryFile(path);
-        if (bytes.size() != kStateFileSize) return false;
+        if (bytes.size() != kStateFileSize && bytes.size() != kDriveStateFileSize) return false;
         const uint8_t* p = bytes.data();
         auto take = [&p](void* record, std::size_t size) {
             std::memcpy(record, p, size);

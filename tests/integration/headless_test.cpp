@@ -437,7 +437,8 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
         {roms + "--load-delay 0 --load " + Quote(scratch + "empty"), 3, "empty could not be loaded: Is a directory"},
         {roms + "--load-state " + Quote(scratch + "missing.bin"), 3, "missing.bin could not be loaded"},
         {roms + "--load-state " + Quote(scratch + "rom-sized.bin"), 3,
-         "rom-sized.bin is not a state file: it has 8192 bytes, a state file 111682 (114018 with a cartridge)"},
+         "rom-sized.bin is not a state file: it has 8192 bytes, a state file 111682 (114018 with a cartridge, "
+         "113866 with the real drive)"},
         {roms + "--load-state " + Quote(scratch + "truncated.bin"), 3,
          "truncated.bin is not a state file: it has 111681 bytes"},
         {"--roms " + SharedRoms() + " --frames 2 --screenshot " + Quote(scratch + "no/such/x.png"), 3, "x.png"},
