@@ -13,8 +13,7 @@
 // chip sees an instruction's accesses in order but all in the same cycle.
 //
 // Calling order: BuildOpcodeTable (clears CpuState) and ResetCpu at power-on,
-// then CpuStep per instruction. EnterNmi is also called directly for the
-// RESTORE key.
+// then CpuStep per instruction.
 //
 // Files: cpu.cpp (step, interrupts, reset), addressing.h (operand fetch and
 // the per-opcode execute routines), operations.h (what each instruction
