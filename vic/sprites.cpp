@@ -37,9 +37,9 @@ inline void CollidePixel(VicState& vic, int sprite, int column) {
 }
 
 // One sprite pixel of `width` columns (1, 2 or 4) from `column`, column by
-// column: drawn unless a lower-numbered sprite has a pixel there or the
-// sprite is behind a foreground pixel; then recorded for the collisions and
-// the higher-numbered sprites.
+// column: drawn unless a lower-numbered sprite has a pixel there, or the
+// sprite is behind the graphics and they drew no background there; then
+// recorded for the collisions and the higher-numbered sprites.
 inline void PutSpritePixel(VicState& vic, uint32_t* linePixels, int n, int column, int width,
                            uint32_t colour, bool behind) {
     for (int i = 0; i < width; ++i) {
