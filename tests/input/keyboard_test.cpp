@@ -8,7 +8,7 @@
 #include "app/recent_files.h"
 #include "input/input.h"
 #include "core/memory.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "tests/support/test_machine.h"
 
 namespace {
