@@ -105,7 +105,7 @@ TEST_F(RomSearch, OtherEmulatorsFoldersAreReadUnderTheirNamesOnly) {
 }
 
 TEST_F(RomSearch, BuiltInImagesStandInAndTheStatusBarSaysWhereTheOriginalsGo) {
-    ASSERT_FALSE(BuiltInRomImage(kRomKernal).empty()) << "the program was built without the free images";
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     Put("work/rom/basic.901226-01.bin", 9);
     Put("work/rom/characters.901225-01.bin", 0, 0);  // an empty file is no image
     const RomSearchResult found = FindRomImages(host, Folders());
@@ -139,7 +139,9 @@ TEST_F(RomSearch, AFoundFileThatDisappearsFallsBackOnTheBuiltInImage) {
     EXPECT_EQ(t->memory.kernalRom[0], 7);
     std::filesystem::remove(folder.File("work/rom/kernal.901227-03.bin"));
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.kernalRom[0], BuiltInRomImage(kRomKernal)[0]);
+    // A program built without the free images leaves the KERNAL zero.
+    const std::span<const uint8_t> builtIn = BuiltInRomImage(kRomKernal);
+    EXPECT_EQ(t->memory.kernalRom[0], builtIn.empty() ? 0 : builtIn[0]);
 }
 
 }  // namespace

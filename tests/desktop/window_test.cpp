@@ -36,7 +36,8 @@ void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string
 std::vector<std::string> ExpectedMenu() {
     std::vector<std::string> lines = {"File:", "  20 Load...", "  Recent Files:"};
     for (int id = 0; id < 20; ++id) lines.push_back("    " + std::to_string(id) + " -");
-    for (const char* line : {"  21 Autostart [x]", "  ---", "  22 Save State", "  23 Load State",
+    for (const char* line : {"  21 Autostart [x]", "  ---", "  60 Attach cartridge image...",
+                             "  61 Detach cartridge", "  ---", "  22 Save State", "  23 Load State",
                              "  ---", "  24 Paste Clipboard", "  ---", "  25 Quit", "  ---",
                              "Emulation:", "  26 Joystickport: 1", "  27 Joystickport: 2 [x]",
                              "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
@@ -164,9 +165,7 @@ TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
     ASSERT_TRUE(PowerOn(m));
     m.front.settings.vsyncOn = 0;
     const uint64_t target = m.front.framesEnded + 300;
-    for (int64_t steps = 0; m.front.framesEnded < target && steps < 301 * 20280; ++steps) {
-        MachineStep(m);
-    }
+    for (int frames = 0; m.front.framesEnded < target && frames < 301; ++frames) RunOneFrame(m);
     EXPECT_EQ(m.front.framesEnded, target);
     EXPECT_EQ(m.runFlags, 0u);
     EXPECT_EQ(Field(1).text().left(5).toStdString(), "fps: ");

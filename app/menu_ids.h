@@ -1,7 +1,6 @@
-// Menu item ids: the vocabulary the machine and the front end share with the
-// host's menu (the driver unchecks "Sound" when there is no audio device),
-// used by the main window, the event handling and the
-// file commands; and the settings file's name.
+// Menu item ids: the vocabulary the front end shares with the host's menu,
+// used by the main window, the event handling, the sound switch and the file
+// commands; and the settings file's name.
 #pragma once
 
 // Menu item ids.
@@ -33,6 +32,14 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
+    // Cartridges.
+    kMenuAttachCartridge = 60,
+    kMenuDetachCartridge = 61,
+    // Drive 8 and warp.
+    kMenuAttach = 44,
+    kMenuDetach = 45,
+    kMenuWarp = 46,
+    kMenuWarpWhileLoading = 47,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";
