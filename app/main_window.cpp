@@ -28,10 +28,10 @@ void BuildMenus(HostServices& host) {
     host.CloseSubMenu();
     host.AddMenuItem(kMenuAutostart, "Autostart");
     host.AddMenuSeparator();
-    host.AddMenuItem(kMenuAttachCartridge, "Attach cartridge image...");
-    host.AddMenuItem(kMenuDetachCartridge, "Detach cartridge");
     host.AddMenuItem(kMenuAttach, "Attach disk image...");
     host.AddMenuItem(kMenuDetach, "Detach disk image");
+    host.AddMenuItem(kMenuAttachCartridge, "Attach cartridge image...");
+    host.AddMenuItem(kMenuDetachCartridge, "Detach cartridge");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuSaveState, "Save State");
     host.AddMenuItem(kMenuLoadState, "Load State");
