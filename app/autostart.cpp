@@ -264,7 +264,6 @@ void ShowDrive(Machine& m) {
         if (m.drive.disk) text += ": " + FileNamePart(m.front.drivePath);
     } else if (m.drive.disk) {
         text = "8: " + FileNamePart(m.front.drivePath);
-        if (m.front.settings.trueDrive != 0 && !m.realDrive.romLoaded) text += " (no DOS ROM: served)";
     }
     if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
     m.front.driveShown = RealDriveShown(m);

@@ -52,9 +52,7 @@ void DetachImage(Machine& m);
 void WriteBackDisk(Machine& m);
 // The status bar's drive field, from the slot: "8: NAME", "8: NAME
 // (write-protected)", empty while the drive is empty; with the real drive
-// on the bus its LED (lit or dark) and the track under its head follow,
-// and with "True drive" on but no DOS ROM found it says the disk is served
-// without one.
+// on the bus its LED (lit or dark) and the track under its head follow.
 void ShowDrive(Machine& m);
 // Once per frame: the drive field again when the real drive's LED, motor or
 // track changed.

@@ -51,6 +51,7 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {2, "S", "Set Keys", false},         {3, "29", "Up", false},
         {3, "30", "Down", false},            {3, "31", "Left", false},
         {3, "32", "Right", false},           {3, "33", "Fire", false},
+        {2, "70", "True drive", true},
         {1, "-", "", false},                 {1, "34", "Vsync", true},
         {1, "46", "Warp", false},            {1, "47", "Warp while loading", true},
         {1, "-", "", false},                 {1, "35", "Sound", true},

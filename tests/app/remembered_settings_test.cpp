@@ -57,12 +57,13 @@ TEST_F(Remembered, FirstStartGivesJoystickKeysSwitchedOffAndWritesNothing) {
 
 TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
     OpenWindow();
-    for (const int id : {kMenuJoystickPort1, kMenuVsync, kMenuSound, kMenuAutostart, kMenuEnabled}) {
+    for (const int id :
+         {kMenuJoystickPort1, kMenuVsync, kMenuSound, kMenuAutostart, kMenuEnabled, kMenuTrueDrive}) {
         RunMenuCommand(m, id);
     }
     EXPECT_EQ(Settings(), kBomLine +
                               "[Switches]\r\nJoystickPort = 1\r\nVsync = 0\r\nSound = 0\r\nAutostart = 0\r\n"
-                              "Enabled = 1\r\nWarpWhileLoading = 1\r\n");
+                              "Enabled = 1\r\nWarpWhileLoading = 1\r\nTrueDrive = 0\r\n");
 
     auto next = Restart();
     Machine& n = **next;
@@ -70,9 +71,10 @@ TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
     EXPECT_EQ(n.front.settings.vsyncOn, 0);
     EXPECT_EQ(n.front.settings.soundOn, 0);
     EXPECT_EQ(n.front.settings.joystickKeysOn, 1);
-    for (const int id : {kMenuJoystickPort2, kMenuVsync, kMenuSound, kMenuAutostart}) {
+    for (const int id : {kMenuJoystickPort2, kMenuVsync, kMenuSound, kMenuAutostart, kMenuTrueDrive}) {
         EXPECT_FALSE(next->host.Item(id)->checked) << id;
     }
+    EXPECT_EQ(n.front.settings.trueDrive, 0);
     EXPECT_TRUE(next->host.Item(kMenuJoystickPort1)->checked);
     EXPECT_TRUE(next->host.Item(kMenuEnabled)->checked);
 }

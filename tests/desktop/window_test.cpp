@@ -43,6 +43,7 @@ std::vector<std::string> ExpectedMenu() {
                              "Emulation:", "  26 Joystickport: 1", "  27 Joystickport: 2 [x]",
                              "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
                              "      30 Down", "      31 Left", "      32 Right", "      33 Fire",
+                             "    70 True drive [x]",
                              "  ---", "  34 Vsync [x]", "  46 Warp", "  47 Warp while loading [x]", "  ---", "  35 Sound [x]", "  ---",
                              "  36 Reset", "  ---", "  41 Pause", "View:", "  37 Fullscreen", "  ---",
                              "  38 Scale 1\xC3\x97", "  39 Scale 2\xC3\x97 [x]", "  40 Scale 3\xC3\x97",
