@@ -161,6 +161,7 @@ TEST(SerialBus, MachineAndDriveShareTheLines) {
     const DriveBus bus{&d};
 
     // At power-on VIA 1's pins float high: the drive holds CLOCK and DATA.
+    WriteMemory(m, 0xDD02, 0x3F);  // the KERNAL's directions: bits 0-5 outputs
     WriteMemory(m, 0xDD00, 0x03);
     EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x00);
     bus.Write(0x1802, 0x1A);
