@@ -40,6 +40,12 @@ bool RunOneFrame(Machine& m);
 bool OpenMainWindow(Machine& m);
 void ReadStartupSettings(Machine& m);
 
+// The status bar's fields: messages, the frame rate (the speed in warp),
+// drive 8.
+constexpr int kStatusMessages = 0;
+constexpr int kStatusSpeed = 1;
+constexpr int kStatusDrive = 2;
+
 // Frame end, between two frames: the frame's sound to the device, the
 // picture, pacing, events and menu commands.
 void EndFrame(Machine& m);
@@ -47,6 +53,9 @@ void PaceFrame(Machine& m);
 
 // Window events and menu commands, once per frame.
 void HandleEvents(Machine& m);
+// Once per frame after the events: warp ("Warp", or "Warp while loading"
+// while the drive is busy or a program is being started) and pacing.
+void UpdateWarp(Machine& m);
 struct WindowEvent;
 void HandleWindowEvent(Machine& m, const WindowEvent& event);
 void RunMenuCommand(Machine& m, int id);

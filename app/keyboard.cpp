@@ -18,6 +18,10 @@ constexpr int kScanTab = 15;          // RESTORE: goes straight to the NMI
 constexpr int kScanF11 = 87;          // full screen on and off
 constexpr int kScanPause = 197;       // pause and resume
 constexpr int kScanLeftShift = 42;
+constexpr int kScanLeftAlt = 56;      // Alt with A: "Attach disk image...", with W: "Warp"
+constexpr int kScanRightAlt = 184;
+constexpr int kScanA = 30;
+constexpr int kScanW = 17;
 constexpr int kScanCursorUp = 200;    // the C64 has no up key: SHIFT + cursor down
 constexpr int kScanCursorLeft = 203;  // SHIFT + cursor right
 
@@ -67,6 +71,12 @@ void PollKeyboard(Machine& m) {
             if (!host.KeyDown(k)) continue;
             SetStatusMessage(m, "key: " + std::to_string(k));
             input.hostKeyState[k] = 1;
+            if ((k == kScanA || k == kScanW) && (host.KeyDown(kScanLeftAlt) || host.KeyDown(kScanRightAlt))) {
+                // The menu's shortcut, not a key of the machine (its release
+                // lets go of a matrix key never pressed, which changes nothing).
+                RunMenuCommand(m, k == kScanA ? kMenuAttach : kMenuWarp);
+                continue;
+            }
             if (k == kScanEscape) {
                 CancelPaste(input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;

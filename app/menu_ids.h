@@ -35,6 +35,11 @@ enum MenuId : int {
     // Cartridges.
     kMenuAttachCartridge = 60,
     kMenuDetachCartridge = 61,
+    // Drive 8 and warp.
+    kMenuAttach = 44,
+    kMenuDetach = 45,
+    kMenuWarp = 46,
+    kMenuWarpWhileLoading = 47,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -1,6 +1,7 @@
 #include "app/open_file.h"
 
 #include "app/recent_files.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
@@ -57,9 +58,12 @@ void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
     const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
     // A state replaces the whole machine and can come at once; so does a
-    // cartridge, which starts the machine again.
+    // cartridge, which starts the machine again, and a program that is
+    // autostarted (it resets the machine itself); one only loaded waits for
+    // the machine to be up.
     const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, bytes->size()));
-    m.front.openAtFrame = m.front.framesEnded + (state ? 0 : kStartupFrames);
+    const bool now = state || m.host.MenuItemChecked(kMenuAutostart) != 0;
+    m.front.openAtFrame = m.front.framesEnded + (now ? 0 : kStartupFrames);
 }
 
 void OpenPendingFile(Machine& m) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "app/autostart.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "core/driver.h"
@@ -96,10 +97,20 @@ void DetachCartridgeCommand(Machine& m) {
     SetStatusMessage(m, "Cartridge detached");
 }
 
+void AttachCommand(Machine& m) {
+    const std::string path = m.host.OpenFileDialog("Attach disk image", "", "*.d64|*.d64");
+    if (!path.empty() && AttachImage(m, path)) Remember(m, path);
+}
+
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
     std::string path;
-    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path) == 0) return false;
+    if (!StartProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
+    Remember(m, path);
+    return true;
+}
+
+void Remember(Machine& m, std::string path) {
     // A path the dialog gave relative to the current directory is stored
     // relative to the program folder like any other.
     std::error_code failed;
@@ -108,7 +119,7 @@ bool LoadAndRemember(Machine& m, const std::string& chosen) {
     path = RelativePath(m.front.programFolder, path, '/');
 
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return true;  // the program stays loaded
+    if (!OpenSettingsToWrite(m, file)) return;  // the program stays loaded
     file.SelectGroup("Quickload");
     bool present = false;
     for (int i = 0; i < kRecentEntries && !present; ++i) present = file.ReadString(RecentKey(i), "") == path;
@@ -124,7 +135,6 @@ bool LoadAndRemember(Machine& m, const std::string& chosen) {
         }
     }
     CloseSettings(m, file);
-    return true;
 }
 
 void RecentEntryCommand(Machine& m, int id) {
@@ -134,7 +144,7 @@ void RecentEntryCommand(Machine& m, int id) {
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
     const std::string path = RelativePath(m.front.programFolder, stored, '/');
-    if (LoadProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+    if (StartProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);

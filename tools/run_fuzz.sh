@@ -4,7 +4,8 @@
 #
 # Usage: tools/run_fuzz.sh [SECONDS] [TARGET...]
 #   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings, fuzz_d64,
-#           fuzz_t64, fuzz_p00, fuzz_crt, fuzz_g64 (default: all)
+#           fuzz_t64, fuzz_p00, fuzz_crt, fuzz_g64,
+#           fuzz_drive (default: all)
 # Environment:
 #   TOVIK_FUZZ_CORPUS  corpus folder, outside the repository
 #                      (default: ../fuzz-corpus beside the checkout)
@@ -20,7 +21,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_g64"}
+targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_g64 fuzz_drive"}
 corpus_root=${TOVIK_FUZZ_CORPUS:-"$(dirname "$source_dir")/fuzz-corpus"}
 build_dir=${TOVIK_FUZZ_BUILD:-"$source_dir/build-fuzz"}
 
@@ -65,6 +66,12 @@ for target in $targets; do
         ;;
     fuzz_t64)
         cp "$build_dir/images/"*.t64 "$corpus/" 2>/dev/null || true
+        ;;
+    fuzz_drive)
+        # A fresh disk, then commands, a file written, read back and scratched.
+        max_len=8192
+        printf '\0\0N:DISK,ID\r\011SAVED,P,W\r\012DATA\r\014\r\011SAVED\r\013\r\0S:*\r\0V\r' \
+            > "$corpus/script.seed"
         ;;
     fuzz_g64)
         # Two short tracks behind the header and tables.

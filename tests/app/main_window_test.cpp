@@ -27,7 +27,7 @@ TEST_F(MainWindow, OpensAtTopLeftWithPictureAreaAndStatusBar) {
     EXPECT_EQ(t.host.innerWidth, 806);
     // 568 picture rows plus the status bar's own.
     EXPECT_EQ(t.host.innerHeight, 568 + t.host.StatusBarHeight());
-    EXPECT_EQ(t.host.statusFieldWidths, (std::vector<int>{706, 100}));
+    EXPECT_EQ(t.host.statusFieldWidths, (std::vector<int>{506, 100, 200}));
     EXPECT_TRUE(t.host.shortcutsRemoved);
     EXPECT_TRUE(t.host.messages.empty());
 }
@@ -39,6 +39,7 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
     for (int i = 0; i < 20; ++i) expected.push_back({2, "", "-", false});
     const std::vector<Row> rest = {
         {1, "21", "Autostart", true},        {1, "-", "", false},
+        {1, "44", "Attach disk image...", false}, {1, "45", "Detach disk image", false},
         {1, "60", "Attach cartridge image...", false}, {1, "61", "Detach cartridge", false},
         {1, "-", "", false},
         {1, "22", "Save State", false},      {1, "23", "Load State", false},
@@ -51,6 +52,7 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {3, "30", "Down", false},            {3, "31", "Left", false},
         {3, "32", "Right", false},           {3, "33", "Fire", false},
         {1, "-", "", false},                 {1, "34", "Vsync", true},
+        {1, "46", "Warp", false},            {1, "47", "Warp while loading", true},
         {1, "-", "", false},                 {1, "35", "Sound", true},
         {1, "-", "", false},                 {1, "36", "Reset", false},
         {1, "-", "", false},                 {1, "41", "Pause", false},

@@ -3,6 +3,7 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include "app/autostart.h"
 #include "app/open_file.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
@@ -43,7 +44,9 @@ TEST(StateFiles, AreToldBySizeOrExtension) {
     }
 }
 
-TEST_F(OpenFiles, CommandLineProgramWaitsForTheStartUpThenLoadsAsLoadDoes) {
+TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
+    // Only loaded, it waits for the machine to be up.
+    t.host.SetMenuItemChecked(kMenuAutostart, false);
     const std::string path = Program("hello.prg");
     QueueOpen(m, path);
     Frames(kStartupFrames - 1);
@@ -51,9 +54,15 @@ TEST_F(OpenFiles, CommandLineProgramWaitsForTheStartUpThenLoadsAsLoadDoes) {
     Frames(1);
     EXPECT_EQ(m.memory.ram[0x0801], 0xA0);
     EXPECT_EQ(t.host.statusText[0], "hello.prg loaded (801 - 80B)");
-    EXPECT_FALSE(m.input.pasteQueue.empty()) << "autostart types RUN";
     EXPECT_EQ(MenuText(0), "hello.prg") << "and it heads the recent list";
     EXPECT_NE(Settings().find("Recent0 = hello.prg"), std::string::npos);
+
+    // Autostarted, it starts at once: the reset is its own.
+    t.host.SetMenuItemChecked(kMenuAutostart, true);
+    QueueOpen(m, Program("again.prg"));
+    Frames(1);
+    EXPECT_TRUE(AutostartUnderWay(m));
+    EXPECT_EQ(t.host.statusText[0], "Starting again.prg");
 }
 
 TEST_F(OpenFiles, StateFileLoadsAtTheNextFrame) {

@@ -36,13 +36,14 @@ void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string
 std::vector<std::string> ExpectedMenu() {
     std::vector<std::string> lines = {"File:", "  20 Load...", "  Recent Files:"};
     for (int id = 0; id < 20; ++id) lines.push_back("    " + std::to_string(id) + " -");
-    for (const char* line : {"  21 Autostart [x]", "  ---", "  60 Attach cartridge image...",
+    for (const char* line : {"  21 Autostart [x]", "  ---", "  44 Attach disk image...",
+                             "  45 Detach disk image", "  60 Attach cartridge image...",
                              "  61 Detach cartridge", "  ---", "  22 Save State", "  23 Load State",
                              "  ---", "  24 Paste Clipboard", "  ---", "  25 Quit", "  ---",
                              "Emulation:", "  26 Joystickport: 1", "  27 Joystickport: 2 [x]",
                              "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
                              "      30 Down", "      31 Left", "      32 Right", "      33 Fire",
-                             "  ---", "  34 Vsync [x]", "  ---", "  35 Sound [x]", "  ---",
+                             "  ---", "  34 Vsync [x]", "  46 Warp", "  47 Warp while loading [x]", "  ---", "  35 Sound [x]", "  ---",
                              "  36 Reset", "  ---", "  41 Pause", "View:", "  37 Fullscreen", "  ---",
                              "  38 Scale 1\xC3\x97", "  39 Scale 2\xC3\x97 [x]", "  40 Scale 3\xC3\x97",
                              "Help:", "  42 Keyboard", "  43 About"}) {
@@ -67,9 +68,11 @@ TEST_F(QtHostTest, WindowOpensWithPictureAreaStatusBarBelowAndMenuBarAbove) {
     EXPECT_LE(Window().menuBar()->geometry().bottom(), host.Screen()->geometry().top());
     EXPECT_GE(Window().statusBar()->geometry().top(), host.Screen()->geometry().bottom());
 
-    EXPECT_EQ(Field(0).width(), 706);
+    EXPECT_EQ(Field(0).width(), 506);
     EXPECT_EQ(Field(1).width(), 100);
-    EXPECT_EQ(Field(1).x(), 706);
+    EXPECT_EQ(Field(1).x(), 506);
+    EXPECT_EQ(Field(2).width(), 200);
+    EXPECT_EQ(Field(2).x(), 606);
 
     // Opening and showing the window is no size change of the user's.
     EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);

@@ -110,14 +110,15 @@ TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     EXPECT_EQ(m.front.stateDialogPath, "state/game.bin");
 }
 
-TEST_F(LoadProgramTest, WithoutAutostartOnlyMemoryAndStatusChange) {
+TEST_F(LoadProgramTest, WithoutAutostartLoadsAsLoadDoesAndStartsNothing) {
     const std::string path = folder.Write("game.v2.prg", Program(0x0801, 0x0A00));
     m.cpu.PC = 0x1234;
     PokeRamWord(m, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, false), 0);
-    EXPECT_EQ(Word(m, 0x2B), 0);
-    EXPECT_EQ(Word(m, 0x2D), 0);
-    EXPECT_EQ(Word(m, 0xAE), 0x5A5A);
+    EXPECT_EQ(Word(m, 0x2D), 0x1201);
+    EXPECT_EQ(Word(m, 0xAE), 0x1201);
+    EXPECT_EQ(m.memory.ram[0xBA], 8) << "the device LOAD used";
+    EXPECT_EQ(m.memory.ram[0x90], 0x40) << "end of file";
     EXPECT_EQ(+m.cpu.PC, 0x1234);
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
@@ -205,6 +206,8 @@ protected:
         std::filesystem::current_path(elsewhere_.Folder());
         std::filesystem::create_directories(folder.File("games"));
         OpenWindow();
+        // Loaded at once, not started: an autostart resets and waits (app/autostart.h).
+        t.host.SetMenuItemChecked(kMenuAutostart, false);
     }
     void TearDown() override { std::filesystem::current_path(saved_); }
 
@@ -231,7 +234,7 @@ TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
     EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
     EXPECT_EQ(MenuText(0), "a.prg");
     EXPECT_EQ(MenuText(1), "-");
-    EXPECT_EQ(+m.cpu.PC, 0xC000);  // Autostart is on
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
 }
 
 TEST_F(RecentFiles, CancelledOrFailedLoadChangesNothing) {
@@ -296,9 +299,9 @@ TEST_F(RecentFiles, RelativeDialogPathIsStoredRelativeToTheProgramFolder) {
     t.host.openDialogAnswers.push_back(fromHere);
     RunMenuCommand(m, kMenuLoad);
     EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
-    m.cpu.PC = 0;
+    m.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "a.prg loaded (C000 - C001)");
 }
 
@@ -308,7 +311,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
     WriteSettings(Recents(3));
     t.host.writeFailure = "No space left on device";
     LoadThroughMenu("new.prg");
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
     EXPECT_EQ(Settings(), Recents(3));
 

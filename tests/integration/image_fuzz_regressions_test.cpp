@@ -39,6 +39,32 @@ TEST(ImageFuzzRegressions, DiskImages) {
     }
 }
 
+TEST(ImageFuzzRegressions, DriveScripts) {
+    fuzz::ReplayRegressions("drive", fuzz::DriveInput);
+    // Op bytes: 0 a command, 8n+1 open channel n, 8n+2 write to it, 8n+3
+    // read, 8n+4 close; each piece ends at a carriage return.
+    using namespace std::string_literals;
+    const std::string scripts[] = {
+        "\0\0N:DISK,ID\r\x09SAVED,P,W\r\x0A"s + std::string(2000, 'X') +
+            "\r\x0C\r\x09SAVED\r\x0B\r\0S:*\r\0V\r\0R:A=SAVED\r\0C:B=A\r"s,
+        "\x02\0N:X\r\x09Y,W\r\x0C\r"s,  // write-protected
+    };
+    for (const std::string& script : scripts) {
+        fuzz::DriveInput(reinterpret_cast<const uint8_t*>(script.data()), script.size());
+    }
+    // The main fixture's track 18 under the drive, then every command letter.
+    std::vector<uint8_t> input = ImageBytes("multi.d64");
+    input.erase(input.begin(), input.begin() + 357 * 256);
+    input.resize(19 * 256);
+    input.insert(input.begin(), 1);
+    for (const char* command : {"S:*", "V", "N:A", "R:Q=FIRST", "C:Z=BIG", "I", "M-R", "UJ", "B-P 2 0"}) {
+        input.push_back(0);
+        input.insert(input.end(), command, command + std::strlen(command));
+        input.push_back('\r');
+    }
+    fuzz::DriveInput(input.data(), input.size());
+}
+
 // A .g64 of two short tracks, whole and cut at every length, and with each
 // header and table byte at its extremes.
 TEST(ImageFuzzRegressions, G64Files) {
@@ -73,7 +99,7 @@ TEST(ImageFuzzRegressions, G64Files) {
 TEST(ImageFuzzRegressions, TapeArchivesAndP00Files) {
     fuzz::ReplayRegressions("t64", fuzz::T64Input);
     fuzz::ReplayRegressions("p00", fuzz::P00Input);
-    for (const char* fixture : {"two.t64", "past_end.t64", "backwards.t64", "short_directory.t64", "not_tape.t64"}) {
+    for (const char* fixture : {"two.t64", "past_end.t64", "end_beyond.t64", "zero_entries.t64", "end_short.t64", "backwards.t64", "short_directory.t64", "not_tape.t64"}) {
         const std::vector<uint8_t> input = ImageBytes(fixture);
         fuzz::T64Input(input.data(), input.size());
     }
