@@ -7,14 +7,14 @@
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
-#include "core/c64_bus.h"
+#include "cpu/cpu_state.h"
 #include "input/input.h"
 
 namespace {
 
 // Host scan codes with a meaning of their own.
 constexpr int kScanEscape = 1;        // RUN/STOP; also cancels a paste
-constexpr int kScanTab = 15;          // RESTORE: goes straight to the NMI
+constexpr int kScanTab = 15;          // RESTORE: pulls the NMI line
 constexpr int kScanF11 = 87;          // full screen on and off
 constexpr int kScanPause = 197;       // pause and resume
 constexpr int kScanLeftShift = 42;
@@ -66,6 +66,11 @@ void PollKeyboard(Machine& m) {
     InputState& input = m.input;
     HostSettings& settings = m.front.settings;
     host.TakeKeyboardSnapshot();
+    // RESTORE is wired to the NMI line through a monostable: a press pulls
+    // the line for a moment (here until the next poll), beside CIA2's
+    // interrupt. The processor takes the NMI only when the line falls, so a
+    // CIA2 interrupt nobody has acknowledged blocks RESTORE, as on a C64.
+    m.cpu.irqLines.nmi &= static_cast<uint8_t>(~kNmiRestore);
     for (int k = 1; k < 256; ++k) {
         if (input.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
@@ -81,7 +86,7 @@ void PollKeyboard(Machine& m) {
                 CancelPaste(input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
             } else if (k == kScanTab) {
-                EnterNmi(m);
+                m.cpu.irqLines.nmi |= kNmiRestore;
             } else if (k == kScanF11) {
                 RunMenuCommand(m, kMenuFullScreen);
             } else if (k == kScanPause) {

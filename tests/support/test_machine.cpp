@@ -9,7 +9,11 @@ TestMachine::TestMachine(const std::string& romFolder) {
     machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
-std::string TestMachine::SharedRomFolder() { return std::string(TOVIK_SHARED_DIR) + "/roms/"; }
+std::string TestMachine::SharedRomFolder() {
+    // One literal: GCC 12's link-time optimiser misreads the concatenation of
+    // two strings as reading past the first one's buffer.
+    return TOVIK_SHARED_DIR "/roms/";
+}
 
 std::string TestMachine::ProgramPath(const std::string& name) {
     return std::string(TOVIK_PROGRAM_DIR) + "/" + name + ".prg";
