@@ -201,9 +201,9 @@ uint8_t VicLastFetch(const VicState& vic, const VicBus& bus) {
     const int k = static_cast<int>(cycle - kFirstCellCycle);
     const CellLine& cells = bus.cellLine;
     if (mode == 2 || mode == 3) {
-        const int offset = cells.bitmapScreenOffset + k;
-        if (cells.bitmapScreenOffset < 0) return VicMemoryByte(bus, bank, idle);
-        return VicMemoryByte(bus, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.bitmapLine));
+        const int offset = cells.textScreenOffset + k;
+        if (cells.textScreenOffset < 0) return VicMemoryByte(bus, bank, idle);
+        return VicMemoryByte(bus, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
     }
     if (cells.textScreenOffset < 0) return VicMemoryByte(bus, bank, idle);
     const unsigned g = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.screenBase + cells.textScreenOffset + k));

@@ -99,13 +99,14 @@ TEST_P(LastFetch, IsTheByteOfTheCyclesFetch) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LastFetch,
     ::testing::Values(
-        // Text line 100 is row 6, line 2 of its character: cell 3 on cycle 19.
-        LastFetchCase{"character byte", 100, 19, 0x1B, 0x2800 + 8 * 0x21 + 2},
+        // Text line 100 is row 6, line 1 of its character (row 0 starts on line
+        // $33): cell 3 on cycle 19.
+        LastFetchCase{"character byte", 100, 19, 0x1B, 0x2800 + 8 * 0x21 + 1},
         // Extended colour: the code's low six bits, the idle byte at $39FF.
-        LastFetchCase{"extended colour character byte", 196, 19, 0x5B, 0x2800 + 8 * 0x3A + 2},
+        LastFetchCase{"extended colour character byte", 196, 19, 0x5B, 0x2800 + 8 * 0x3A + 1},
         LastFetchCase{"extended colour idle byte", 20, 19, 0x5B, 0x39FF},
-        // Bitmap line 100: row 6, line 2; cell 243 of the screen.
-        LastFetchCase{"bitmap byte", 100, 19, 0x3B, 0x2000 + 8 * 243 + 2},
+        // Bitmap line 100: row 6, line 1; cell 243 of the screen.
+        LastFetchCase{"bitmap byte", 100, 19, 0x3B, 0x2000 + 8 * 243 + 1},
         LastFetchCase{"sprite 0 pointer", 100, 58, 0x1B, 0x07F8},
         LastFetchCase{"sprite 2 pointer", 100, 62, 0x1B, 0x07FA},
         LastFetchCase{"sprite 5 pointer", 100, 5, 0x1B, 0x07FD},
