@@ -33,6 +33,15 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
+    // The keyboard and the joystick keys.
+    kMenuSwapPorts = 60,
+    kMenuSymbolicKeys = 61,
+    kMenuOtherKeyUp = 62,  // the key set of the other port: up, down, left, right, fire
+    kMenuOtherKeyDown = 63,
+    kMenuOtherKeyLeft = 64,
+    kMenuOtherKeyRight = 65,
+    kMenuOtherKeyFire = 66,
+    kMenuNone = -1,  // a shortcut kept free for a command to come
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

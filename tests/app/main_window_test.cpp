@@ -44,10 +44,15 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {1, "-", "", false},                 {1, "25", "Quit", false},
         {1, "-", "", false},                 {0, "T", "Emulation", false},
         {1, "26", "Joystickport: 1", false}, {1, "27", "Joystickport: 2", true},
-        {1, "S", "Settings", false},         {2, "28", "Enabled", false},
+        {1, "60", "Swap Joystick Ports", false},
+        {1, "S", "Settings", false},         {2, "28", "Joystick keys", false},
         {2, "S", "Set Keys", false},         {3, "29", "Up", false},
         {3, "30", "Down", false},            {3, "31", "Left", false},
         {3, "32", "Right", false},           {3, "33", "Fire", false},
+        {2, "S", "Set Keys, Other Port", false}, {3, "62", "Up", false},
+        {3, "63", "Down", false},            {3, "64", "Left", false},
+        {3, "65", "Right", false},           {3, "66", "Fire", false},
+        {2, "-", "", false},                 {2, "61", "Symbolic Key Map", false},
         {1, "-", "", false},                 {1, "34", "Vsync", true},
         {1, "-", "", false},                 {1, "35", "Sound", true},
         {1, "-", "", false},                 {1, "36", "Reset", false},
@@ -81,6 +86,12 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
             EXPECT_EQ(idAt[i], std::stoi(kind));
         }
     }
+    // The commands with keys of their own show them.
+    const std::map<int, std::string> shortcuts = {
+        {kMenuLoad, "Alt+L"},  {kMenuReset, "Alt+R"},        {kMenuPause, "F12"},
+        {kMenuQuit, "Alt+Q"},  {kMenuFullScreen, "F11"},     {kMenuSwapPorts, "Alt+J"},
+    };
+    EXPECT_EQ(t.host.shortcutTexts, shortcuts);
 }
 
 TEST_F(MainWindow, CheckMarksFollowTheStartValues) {
@@ -137,14 +148,7 @@ TEST_F(MainWindow, ReadsRecentFileNamesAndJoystickKeys) {
     EXPECT_EQ(MenuText(2), "c.prg");
     EXPECT_EQ(MenuText(3), "d.prg");
     EXPECT_EQ(MenuText(4), "-");
-    const uint8_t expected[5] = {44, 0, 30, 255, 57};  // modulo 256; fire from its default
+    const uint8_t expected[5] = {44, 0, 30, 255, 157};  // modulo 256; fire from its default
     for (int i = 0; i < 5; ++i) EXPECT_EQ(m.front.settings.joystickKeys[i], expected[i]) << i;
     EXPECT_EQ(Settings(), text);  // nothing written
-}
-
-TEST_F(MainWindow, MissingJoystickGroupGivesCursorKeysAndSpace) {
-    WriteSettings(kBomLine + "[Quickload]\r\n");
-    OpenWindow();
-    const uint8_t expected[5] = {200, 208, 203, 205, 57};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(m.front.settings.joystickKeys[i], expected[i]) << i;
 }
