@@ -8,7 +8,7 @@
 #include "app/shortcuts.h"
 #include "core/driver.h"
 #include "core/machine.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "input/input.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "app/recent_files.h"
 #include "core/machine.h"
 #include "core/memory.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "files/d64.h"
 #include "files/drive_trap.h"
 #include "tests/support/scripted_host.h"
@@ -34,6 +34,7 @@ std::vector<uint8_t> LoadImage() {
 
 void Restart(Machine& m, const std::vector<uint8_t>& image) {
     std::memcpy(m.memory.ram, image.data(), sizeof m.memory.ram);
+    WriteMemory(m, 0x0000, 0x2F);  // LORAM, HIRAM, CHAREN outputs, all low:
     WriteMemory(m, 0x0001, 0x00);  // RAM everywhere
     m.cpu.PC = kStart;
 }

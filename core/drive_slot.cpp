@@ -1,9 +1,10 @@
 #include "core/drive_slot.h"
 
+#include "core/c64_bus.h"
 #include "core/machine.h"
 
 void InstallDriveTrap(Machine& m) {
-    OpcodeEntry& entry = m.opcodeTable[kOpcodeJmpIndirect];
+    OpcodeEntry<C64Bus>& entry = m.opcodeTable[kOpcodeJmpIndirect];
     if (entry.execute != m.drive.trap) m.drive.jmpIndirect = entry.execute;
     entry.execute = m.drive.disk && m.drive.trap ? m.drive.trap : m.drive.jmpIndirect;
 }

@@ -13,13 +13,14 @@
 
 struct D64Disk;
 struct Machine;
+struct C64Bus;
 
 constexpr uint8_t kOpcodeJmpIndirect = 0x6C;
 
 struct DriveSlot {
     std::shared_ptr<const D64Disk> disk;  // null: the drive is empty
-    ExecuteFn trap = nullptr;             // takes JMP (indirect)'s place while a disk is in
-    ExecuteFn jmpIndirect = nullptr;      // JMP (indirect) as the table has it, which the trap calls
+    ExecuteFn<C64Bus> trap = nullptr;         // takes JMP (indirect)'s place while a disk is in
+    ExecuteFn<C64Bus> jmpIndirect = nullptr;  // JMP (indirect) as the table has it, which the trap calls
 };
 
 // Puts the trap into the opcode table or takes it out, as the slot says.

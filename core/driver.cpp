@@ -6,7 +6,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "core/sound.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"

@@ -23,6 +23,8 @@
 #include "vic/renderer.h"
 #include "vic/vic.h"
 
+struct C64Bus;  // the processor's binding to this machine (core/c64_bus.h)
+
 // Where one ROM image comes from at power-on: a file, or, when path is empty
 // or can't be read, an image built into the program (empty for none).
 struct RomSource {
@@ -51,7 +53,7 @@ struct Machine {
 
     // Processor.
     uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved, not reset
-    OpcodeTable opcodeTable{};
+    OpcodeTable<C64Bus> opcodeTable{};
 
     // Driver.
     uint64_t runFlags = 0;

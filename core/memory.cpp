@@ -111,9 +111,33 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
     }
 }
 
-void SetProcessorPort(MemoryImage& memory, uint8_t value) {
-    if (value == memory.lastPortValue) return;
-    const PortBanking& banking = kPortBanking[value & 7];
+namespace {
+
+// What the port's input lines read (see core/memory.h).
+constexpr uint8_t kPortInputLines = 0x17;
+
+// ram[1] and the banking as ram[0] (direction) and lastPortValue (latch) say.
+void UpdateProcessorPort(MemoryImage& memory) {
+    const uint8_t direction = memory.ram[0];
+    const uint8_t lines = static_cast<uint8_t>((memory.lastPortValue & direction) | (kPortInputLines & ~direction));
+    memory.ram[1] = lines;
+    SetProcessorPort(memory, lines);
+}
+
+}  // namespace
+
+void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value) {
+    if (address == 0) {
+        memory.ram[0] = value;
+    } else {
+        memory.lastPortValue = value;
+    }
+    UpdateProcessorPort(memory);
+}
+
+// The banking as the port's lines select it.
+void SetProcessorPort(MemoryImage& memory, uint8_t lines) {
+    const PortBanking& banking = kPortBanking[lines & 7];
     memory.bankConfig[kBank0000] = kRegionRam;
     memory.bankConfig[kBank1000] = kRegionRam;
     memory.bankConfig[kBank8000] = kRegionRam;
@@ -121,7 +145,6 @@ void SetProcessorPort(MemoryImage& memory, uint8_t value) {
     memory.bankConfig[kBankC000] = kRegionRam;
     memory.bankConfig[kBankD000] = banking.io;
     memory.bankConfig[kBankE000] = banking.kernal;
-    memory.lastPortValue = value;
 }
 
 // RAM chips come up holding a pattern rather than zeros: runs of 64 bytes of
@@ -137,11 +160,15 @@ void PowerOnMemory(Machine& m) {
     for (unsigned address = 0; address < sizeof m.memory.ram; ++address) {
         m.memory.ram[address] = PowerOnRamByte(static_cast<uint16_t>(address));
     }
-    m.memory.lastPortValue = 0xFF;  // so that the next port write always decodes
     LoadRom(m, kRomBasic, m.memory.basicRom, kBasicRomSize);
     LoadRom(m, kRomCharacters, m.memory.characterRom, kCharacterRomSize);
     LoadRom(m, kRomKernal, m.memory.kernalRom, kKernalRomSize);
-    WriteMemory(m, 0x0001, 0x37);  // BASIC, I/O and KERNAL in
+    // The reset clears the direction register (ram[0] is $00 in the pattern
+    // above) and the latch: every line an input, so the pull-ups bank
+    // BASIC, I/O and KERNAL in.
+    m.memory.ram[0] = 0;
+    m.memory.lastPortValue = 0;
+    UpdateProcessorPort(m.memory);
 }
 
 void PokeRam(Machine& m, uint16_t address, uint8_t value) { m.memory.ram[address] = value; }

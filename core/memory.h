@@ -1,10 +1,29 @@
 // The processor's view of memory: 64 KB of RAM under the BASIC, KERNAL and
-// character ROMs and the I/O area, selected by the low three bits of the
-// processor port at $0001 (LORAM, HIRAM, CHAREN; no cartridge, so EXROM and
-// GAME are high).
+// character ROMs and the I/O area, selected by the low three lines of the
+// processor port (LORAM, HIRAM, CHAREN; no cartridge, so EXROM and GAME are
+// high).
 //
-// The banking is decoded once, when $0001 is written, into seven region
-// codes; a read or write is then a range test and one lookup. The chips are
+// The processor port is the 6510's own, but it is answered here, as part of
+// the C64's bus: $0000 is the direction register (a set bit makes that line
+// an output) and $0001 the port. A write to $0001 sets the output latch
+// (MemoryImage::lastPortValue); a read gives the latch on output lines and
+// the line itself on input lines. The inputs are: LORAM, HIRAM and CHAREN
+// pulled up (an input there reads 1 and banks as 1), the cassette sense on
+// bit 4 (1: no button pressed, as nothing is attached), the cassette write
+// and motor lines on bits 3 and 5 (low), and bits 6-7, which have no pin and
+// read 0 as on a C64 that has been on for a while. At the READY prompt the
+// original KERNAL has left direction $2F and latch $37 ($E7 at its start),
+// and $0001 reads $37.
+//
+// Page-zero reads must stay plain array reads, so the port keeps what it
+// reads in ram[1] and the direction in ram[0], both recomputed at every
+// write to $0000/$0001; the RAM underneath the two bytes is not kept apart
+// (the VIC-II sees those values there). A state file holds all of it: the
+// direction, the latch, what $0001 reads and the banking, consistent in any
+// file this machine writes.
+//
+// The banking is decoded once, when $0000 or $0001 is written, into seven
+// region codes; a read or write is then a range test and one lookup. The chips are
 // mirrored over their whole ranges: VIC-II every 64 bytes, SID every 32,
 // each CIA every 16.
 #pragma once
@@ -18,7 +37,8 @@
 // area and region codes that make no sense.
 uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
 void WriteIo(Machine& m, uint16_t address, uint8_t value);
-void SetProcessorPort(MemoryImage& memory, uint8_t value);
+void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value);
+void SetProcessorPort(MemoryImage& memory, uint8_t lines);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 void PokeRam(Machine& m, uint16_t address, uint8_t value);
@@ -50,8 +70,9 @@ inline uint8_t ReadMemory(Machine& m, uint16_t address) {
 }
 
 inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
-    if (address == 0x0001) {
-        SetProcessorPort(m.memory, value);
+    if (address <= 0x0001) {
+        WriteProcessorPort(m.memory, address, value);
+        return;
     } else if ((address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo) [[unlikely]] {
         WriteIo(m, address, value);
         return;  // nothing reaches the RAM underneath

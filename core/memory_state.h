@@ -50,7 +50,9 @@ struct MemoryImage {
     uint8_t reserved1A000;
     uint8_t bankConfig[7];  // one RegionCode per BankRegion
     uint8_t reserved1A008;
-    uint8_t lastPortValue;  // last value written to $0001; $FF after the power-on clear
+    // The processor port's output latch: the last value written to $0001
+    // (ram[0] is the direction register, ram[1] what $0001 reads).
+    uint8_t lastPortValue;
 };
 #pragma pack(pop)
 

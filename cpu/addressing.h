@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-#include "core/machine.h"
 #include "cpu/cpu.h"
 #include "cpu/opcode_table.h"
 
@@ -41,31 +40,30 @@ constexpr bool IsZeroPageValueMode(uint8_t mode) {
 // the base's page. That read reaches the chips like any other: at $DC0D it
 // acknowledges a CIA interrupt. Stores and read-modify-write instructions
 // have the flag clear and make no such read here.
-template <uint8_t kPageCrossing>
-inline uint16_t Indexed(Machine& m, uint16_t base, uint8_t index) {
+template <uint8_t kPageCrossing, class Bus>
+inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
     const uint16_t address = static_cast<uint16_t>(base + index);
     if constexpr (kPageCrossing != 0) {
         if ((base & 0xFF) + index > 0xFF) {
-            AddCycles(m.cpu, 1);
-            ReadMemory(m, static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+            AddCycles(m.Cpu(), 1);
+            m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
         }
     }
     return address;
 }
 
 // The pointer of (zp,X) and (zp),Y. Zero-page addressing never leaves page
-// zero: a pointer at $FF takes its high byte from $0000. Page zero is RAM in
-// every banking (the processor port's two bytes included) and holds no chip
-// register, so the pointer is read from RAM directly.
-inline uint16_t ReadZeroPageWord(const Machine& m, uint8_t pointer) {
-    const uint8_t low = m.memory.ram[pointer];
-    const uint8_t high = m.memory.ram[static_cast<uint8_t>(pointer + 1)];
+// zero: a pointer at $FF takes its high byte from $0000.
+template <class Bus>
+inline uint16_t ReadZeroPageWord(Bus m, uint8_t pointer) {
+    const uint8_t low = m.ReadZeroPage(pointer);
+    const uint8_t high = m.ReadZeroPage(static_cast<uint8_t>(pointer + 1));
     return static_cast<uint16_t>(low | high << 8);
 }
 
-template <uint8_t kMode, uint8_t kPageCrossing>
-inline uint16_t FetchOperand(Machine& m) {
-    CpuState& c = m.cpu;
+template <uint8_t kMode, uint8_t kPageCrossing, class Bus>
+inline uint16_t FetchOperand(Bus m) {
+    CpuState& c = m.Cpu();
     if constexpr (kMode == kImmediate || kMode == kZeroPage) {
         return FetchByte(m);
     } else if constexpr (kMode == kZeroPageX) {
@@ -82,8 +80,8 @@ inline uint16_t FetchOperand(Machine& m) {
         // The chip increments only the pointer's low byte: JMP ($10FF) takes
         // its high byte from $1000, not $1100.
         const uint16_t pointer = FetchWord(m);
-        const uint8_t low = ReadMemory(m, pointer);
-        const uint8_t high = ReadMemory(m, static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
+        const uint8_t low = m.Read(pointer);
+        const uint8_t high = m.Read(static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
         return static_cast<uint16_t>(low | high << 8);
     } else if constexpr (kMode == kRelative) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
@@ -98,20 +96,20 @@ inline uint16_t FetchOperand(Machine& m) {
 }
 
 // Execute routine of an implied or accumulator instruction.
-template <void (*Operation)(Machine&)>
-void ExecuteImplied(Machine& m) {
+template <class Bus, void (*Operation)(Bus)>
+void ExecuteImplied(Bus m) {
     Operation(m);
 }
 
 // Execute routine of an instruction with an operand.
-template <void (*Operation)(Machine&, uint16_t), uint8_t kMode, uint8_t kPageCrossing>
-void ExecuteWithOperand(Machine& m) {
+template <class Bus, void (*Operation)(Bus, uint16_t), uint8_t kMode, uint8_t kPageCrossing>
+void ExecuteWithOperand(Bus m) {
     static_assert(kMode != kImplied && kMode <= kIndirectIndexedValue);
     uint16_t operand = FetchOperand<AddressModeOf(kMode), kPageCrossing>(m);
     if constexpr (IsZeroPageValueMode(kMode)) {
-        operand = m.memory.ram[operand & 0xFF];  // page zero is RAM in every banking
+        operand = m.ReadZeroPage(static_cast<uint8_t>(operand));
     } else if constexpr (IsValueMode(kMode)) {
-        operand = ReadMemory(m, operand);
+        operand = m.Read(operand);
     }
     Operation(m, operand);
 }

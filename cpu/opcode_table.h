@@ -1,11 +1,11 @@
 // The decode table: one entry per opcode value, all 256 filled (documented,
-// undocumented, the undocumented NOPs and the jams).
+// undocumented, the undocumented NOPs and the jams). Each bus the processor
+// is bound to has a table of its own, since the execute routines are made
+// for that bus (cpu/cpu.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-struct Machine;
 
 // Addressing-mode codes. 12-19 are the "value" twins of 2, 3, 4, 5, 6, 7, 10,
 // 11: the step reads the byte at the effective address and hands that to the
@@ -36,15 +36,18 @@ enum AddressingMode : uint8_t {
 // Runs one instruction after its opcode has been fetched: operand fetch,
 // operation and any extra cycles. The entry's base cycles are added by the
 // step.
-using ExecuteFn = void (*)(Machine&);
+template <class Bus>
+using ExecuteFn = void (*)(Bus);
 
+template <class Bus>
 struct OpcodeEntry {
     char mnemonic[4];
     uint8_t mode;
     uint8_t baseCycles;
     uint8_t pageCrossing;
     uint8_t valueFlag;
-    ExecuteFn execute;
+    ExecuteFn<Bus> execute;
 };
 
-using OpcodeTable = std::array<OpcodeEntry, 256>;
+template <class Bus>
+using OpcodeTable = std::array<OpcodeEntry<Bus>, 256>;

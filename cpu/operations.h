@@ -12,8 +12,6 @@
 
 #include <cstdint>
 
-#include "core/driver.h"
-#include "core/machine.h"
 #include "cpu/cpu.h"
 
 namespace op {
@@ -118,222 +116,295 @@ inline uint8_t Decrement(CpuState& c, uint8_t x) {
 
 // Memory form of a shift, rotate, increment or decrement: read, write the
 // old byte back, write the new byte. Returns the new byte.
-template <uint8_t (*Modify)(CpuState&, uint8_t)>
-inline uint8_t ReadModifyWrite(Machine& m, uint16_t a) {
-    const uint8_t old = ReadMemory(m, a);
-    WriteMemory(m, a, old);
-    const uint8_t r = Modify(m.cpu, old);
-    WriteMemory(m, a, r);
+template <uint8_t (*Modify)(CpuState&, uint8_t), class Bus>
+inline uint8_t ReadModifyWrite(Bus m, uint16_t a) {
+    const uint8_t old = m.Read(a);
+    m.Write(a, old);
+    const uint8_t r = Modify(m.Cpu(), old);
+    m.Write(a, r);
     return r;
 }
 
 // --- Loads, stores, transfers ----------------------------------------------
 
-inline void Lda(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.A = static_cast<uint8_t>(v)); }
-inline void Ldx(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.X = static_cast<uint8_t>(v)); }
-inline void Ldy(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.Y = static_cast<uint8_t>(v)); }
-inline void Sta(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.A); }
-inline void Stx(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.X); }
-inline void Sty(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.Y); }
+template <class Bus>
+inline void Lda(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A = static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Ldx(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().X = static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Ldy(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().Y = static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Sta(Bus m, uint16_t a) { m.Write(a, m.Cpu().A); }
+template <class Bus>
+inline void Stx(Bus m, uint16_t a) { m.Write(a, m.Cpu().X); }
+template <class Bus>
+inline void Sty(Bus m, uint16_t a) { m.Write(a, m.Cpu().Y); }
 
-inline void Tax(Machine& m) { SetNZ(m.cpu, m.cpu.X = m.cpu.A); }
-inline void Tay(Machine& m) { SetNZ(m.cpu, m.cpu.Y = m.cpu.A); }
-inline void Txa(Machine& m) { SetNZ(m.cpu, m.cpu.A = m.cpu.X); }
-inline void Tya(Machine& m) { SetNZ(m.cpu, m.cpu.A = m.cpu.Y); }
-inline void Tsx(Machine& m) { SetNZ(m.cpu, m.cpu.X = m.cpu.SP); }
-inline void Txs(Machine& m) { m.cpu.SP = m.cpu.X; }  // no flags
-inline void Inx(Machine& m) { m.cpu.X = Increment(m.cpu, m.cpu.X); }
-inline void Iny(Machine& m) { m.cpu.Y = Increment(m.cpu, m.cpu.Y); }
-inline void Dex(Machine& m) { m.cpu.X = Decrement(m.cpu, m.cpu.X); }
-inline void Dey(Machine& m) { m.cpu.Y = Decrement(m.cpu, m.cpu.Y); }
+template <class Bus>
+inline void Tax(Bus m) { SetNZ(m.Cpu(), m.Cpu().X = m.Cpu().A); }
+template <class Bus>
+inline void Tay(Bus m) { SetNZ(m.Cpu(), m.Cpu().Y = m.Cpu().A); }
+template <class Bus>
+inline void Txa(Bus m) { SetNZ(m.Cpu(), m.Cpu().A = m.Cpu().X); }
+template <class Bus>
+inline void Tya(Bus m) { SetNZ(m.Cpu(), m.Cpu().A = m.Cpu().Y); }
+template <class Bus>
+inline void Tsx(Bus m) { SetNZ(m.Cpu(), m.Cpu().X = m.Cpu().SP); }
+template <class Bus>
+inline void Txs(Bus m) { m.Cpu().SP = m.Cpu().X; }  // no flags
+template <class Bus>
+inline void Inx(Bus m) { m.Cpu().X = Increment(m.Cpu(), m.Cpu().X); }
+template <class Bus>
+inline void Iny(Bus m) { m.Cpu().Y = Increment(m.Cpu(), m.Cpu().Y); }
+template <class Bus>
+inline void Dex(Bus m) { m.Cpu().X = Decrement(m.Cpu(), m.Cpu().X); }
+template <class Bus>
+inline void Dey(Bus m) { m.Cpu().Y = Decrement(m.Cpu(), m.Cpu().Y); }
 
 // --- Logic, arithmetic, compares -------------------------------------------
 
-inline void And(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.A &= static_cast<uint8_t>(v)); }
-inline void Ora(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.A |= static_cast<uint8_t>(v)); }
-inline void Eor(Machine& m, uint16_t v) { SetNZ(m.cpu, m.cpu.A ^= static_cast<uint8_t>(v)); }
-inline void Adc(Machine& m, uint16_t v) { AddWithCarry(m.cpu, static_cast<uint8_t>(v)); }
-inline void Sbc(Machine& m, uint16_t v) { SubtractWithBorrow(m.cpu, static_cast<uint8_t>(v)); }
-inline void Cmp(Machine& m, uint16_t v) { Compare(m.cpu, m.cpu.A, static_cast<uint8_t>(v)); }
-inline void Cpx(Machine& m, uint16_t v) { Compare(m.cpu, m.cpu.X, static_cast<uint8_t>(v)); }
-inline void Cpy(Machine& m, uint16_t v) { Compare(m.cpu, m.cpu.Y, static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void And(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A &= static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Ora(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A |= static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Eor(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A ^= static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Adc(Bus m, uint16_t v) { AddWithCarry(m.Cpu(), static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Sbc(Bus m, uint16_t v) { SubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Cmp(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().A, static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Cpx(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().X, static_cast<uint8_t>(v)); }
+template <class Bus>
+inline void Cpy(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().Y, static_cast<uint8_t>(v)); }
 
-inline void Bit(Machine& m, uint16_t a) {
-    const uint8_t value = ReadMemory(m, a);
-    m.cpu.V = (value >> 6) & 1;
-    m.cpu.N = value >> 7;
-    m.cpu.Z = (value & m.cpu.A) == 0;
+template <class Bus>
+inline void Bit(Bus m, uint16_t a) {
+    const uint8_t value = m.Read(a);
+    m.Cpu().V = (value >> 6) & 1;
+    m.Cpu().N = value >> 7;
+    m.Cpu().Z = (value & m.Cpu().A) == 0;
 }
 
 // --- Shifts, rotates, increments -------------------------------------------
 
-inline void AslA(Machine& m) { m.cpu.A = ShiftLeft(m.cpu, m.cpu.A); }
-inline void LsrA(Machine& m) { m.cpu.A = ShiftRight(m.cpu, m.cpu.A); }
-inline void RolA(Machine& m) { m.cpu.A = RotateLeft(m.cpu, m.cpu.A); }
-inline void RorA(Machine& m) { m.cpu.A = RotateRight(m.cpu, m.cpu.A); }
-inline void Asl(Machine& m, uint16_t a) { ReadModifyWrite<ShiftLeft>(m, a); }
-inline void Lsr(Machine& m, uint16_t a) { ReadModifyWrite<ShiftRight>(m, a); }
-inline void Rol(Machine& m, uint16_t a) { ReadModifyWrite<RotateLeft>(m, a); }
-inline void Ror(Machine& m, uint16_t a) { ReadModifyWrite<RotateRight>(m, a); }
-inline void Inc(Machine& m, uint16_t a) { ReadModifyWrite<Increment>(m, a); }
-inline void Dec(Machine& m, uint16_t a) { ReadModifyWrite<Decrement>(m, a); }
+template <class Bus>
+inline void AslA(Bus m) { m.Cpu().A = ShiftLeft(m.Cpu(), m.Cpu().A); }
+template <class Bus>
+inline void LsrA(Bus m) { m.Cpu().A = ShiftRight(m.Cpu(), m.Cpu().A); }
+template <class Bus>
+inline void RolA(Bus m) { m.Cpu().A = RotateLeft(m.Cpu(), m.Cpu().A); }
+template <class Bus>
+inline void RorA(Bus m) { m.Cpu().A = RotateRight(m.Cpu(), m.Cpu().A); }
+template <class Bus>
+inline void Asl(Bus m, uint16_t a) { ReadModifyWrite<ShiftLeft>(m, a); }
+template <class Bus>
+inline void Lsr(Bus m, uint16_t a) { ReadModifyWrite<ShiftRight>(m, a); }
+template <class Bus>
+inline void Rol(Bus m, uint16_t a) { ReadModifyWrite<RotateLeft>(m, a); }
+template <class Bus>
+inline void Ror(Bus m, uint16_t a) { ReadModifyWrite<RotateRight>(m, a); }
+template <class Bus>
+inline void Inc(Bus m, uint16_t a) { ReadModifyWrite<Increment>(m, a); }
+template <class Bus>
+inline void Dec(Bus m, uint16_t a) { ReadModifyWrite<Decrement>(m, a); }
 
 // --- Branches, jumps, subroutines, interrupts ------------------------------
 
 // A taken branch costs one cycle, and one more when the target lies in
 // another page than the instruction after the branch.
-template <uint8_t CpuState::*Flag, uint8_t kTakenWhen>
-inline void Branch(Machine& m, uint16_t target) {
-    CpuState& c = m.cpu;
+template <class Bus, uint8_t CpuState::*Flag, uint8_t kTakenWhen>
+inline void Branch(Bus m, uint16_t target) {
+    CpuState& c = m.Cpu();
     if ((c.*Flag != 0) != (kTakenWhen != 0)) return;
     AddCycles(c, 1u + (((c.PC ^ target) & 0xFF00) != 0));
     c.PC = target;
 }
 
-inline void Jmp(Machine& m, uint16_t a) { m.cpu.PC = a; }
+template <class Bus>
+inline void Jmp(Bus m, uint16_t a) { m.Cpu().PC = a; }
 
-inline void Jsr(Machine& m, uint16_t a) {
+template <class Bus>
+inline void Jsr(Bus m, uint16_t a) {
     // The return address pushed is the last byte of the JSR itself.
-    const uint16_t last = static_cast<uint16_t>(m.cpu.PC - 1);
+    const uint16_t last = static_cast<uint16_t>(m.Cpu().PC - 1);
     Push(m, static_cast<uint8_t>(last >> 8));
     Push(m, static_cast<uint8_t>(last));
-    m.cpu.PC = a;
+    m.Cpu().PC = a;
 }
 
-inline void Rts(Machine& m) {
+template <class Bus>
+inline void Rts(Bus m) {
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
-    m.cpu.PC = static_cast<uint16_t>((low | high << 8) + 1);
+    m.Cpu().PC = static_cast<uint16_t>((low | high << 8) + 1);
 }
 
-inline void Rti(Machine& m) {
-    UnpackStatus(m.cpu, Pull(m));
+template <class Bus>
+inline void Rti(Bus m) {
+    UnpackStatus(m.Cpu(), Pull(m));
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
-    m.cpu.PC = static_cast<uint16_t>(low | high << 8);
+    m.Cpu().PC = static_cast<uint16_t>(low | high << 8);
 }
 
-inline void Brk(Machine& m) {
+template <class Bus>
+inline void Brk(Bus m) {
     // The byte after the opcode is skipped: the return address is PC + 1.
-    const uint16_t ret = static_cast<uint16_t>(m.cpu.PC + 1);
+    const uint16_t ret = static_cast<uint16_t>(m.Cpu().PC + 1);
     Push(m, static_cast<uint8_t>(ret >> 8));
     Push(m, static_cast<uint8_t>(ret));
-    m.cpu.B = 1;
-    Push(m, PackStatus(m.cpu));  // bit 4 set: the handler can tell BRK from IRQ
-    m.cpu.I = 1;
-    m.cpu.PC = ReadWord(m, 0xFFFE);
+    m.Cpu().B = 1;
+    Push(m, PackStatus(m.Cpu()));  // bit 4 set: the handler can tell BRK from IRQ
+    m.Cpu().I = 1;
+    m.Cpu().PC = ReadWord(m, 0xFFFE);
 }
 
 // --- Stack and flags -------------------------------------------------------
 
-inline void Pha(Machine& m) { Push(m, m.cpu.A); }
-inline void Php(Machine& m) { Push(m, PackStatus(m.cpu)); }
-inline void Pla(Machine& m) { SetNZ(m.cpu, m.cpu.A = Pull(m)); }
-inline void Plp(Machine& m) { UnpackStatus(m.cpu, Pull(m)); }
-inline void Clc(Machine& m) { m.cpu.C = 0; }
-inline void Cld(Machine& m) { m.cpu.D = 0; }
-inline void Cli(Machine& m) { m.cpu.I = 0; }
-inline void Clv(Machine& m) { m.cpu.V = 0; }
-inline void Sec(Machine& m) { m.cpu.C = 1; }
-inline void Sed(Machine& m) { m.cpu.D = 1; }
-inline void Sei(Machine& m) { m.cpu.I = 1; }
+template <class Bus>
+inline void Pha(Bus m) { Push(m, m.Cpu().A); }
+template <class Bus>
+inline void Php(Bus m) { Push(m, PackStatus(m.Cpu())); }
+template <class Bus>
+inline void Pla(Bus m) { SetNZ(m.Cpu(), m.Cpu().A = Pull(m)); }
+template <class Bus>
+inline void Plp(Bus m) { UnpackStatus(m.Cpu(), Pull(m)); }
+template <class Bus>
+inline void Clc(Bus m) { m.Cpu().C = 0; }
+template <class Bus>
+inline void Cld(Bus m) { m.Cpu().D = 0; }
+template <class Bus>
+inline void Cli(Bus m) { m.Cpu().I = 0; }
+template <class Bus>
+inline void Clv(Bus m) { m.Cpu().V = 0; }
+template <class Bus>
+inline void Sec(Bus m) { m.Cpu().C = 1; }
+template <class Bus>
+inline void Sed(Bus m) { m.Cpu().D = 1; }
+template <class Bus>
+inline void Sei(Bus m) { m.Cpu().I = 1; }
 
 // NOPs of every length: the step has already fetched the operand bytes and
 // nothing else is read.
-inline void Nop(Machine&) {}
-inline void NopOperand(Machine&, uint16_t) {}
+template <class Bus>
+inline void Nop(Bus) {}
+template <class Bus>
+inline void NopOperand(Bus, uint16_t) {}
 
-// The jam opcodes hang the real chip; here the machine stops with an error
-// and the run loop offers a restart.
-inline void Kil(Machine& m) { RaiseError(m, "CPU: Jam occured."); }
+// The jam opcodes hang the real chip; here the bus is told (the C64 stops
+// with an error and the run loop offers a restart).
+template <class Bus>
+inline void Kil(Bus m) { m.Jam(); }
 
 // --- Undocumented read-modify-write combinations ---------------------------
 // The memory step keeps its flags unless the accumulator step sets them
-// again (C from the ASL of SLO survives the ORA). The second step reads the
-// address once more rather than reusing the byte it wrote.
+// again (C from the ASL of SLO survives the ORA). The second step takes the
+// byte the chip has just written from inside the processor: the operand is
+// read once, as for ASL or DEC, so DCP $DC0D acknowledges a CIA interrupt
+// once and sees its flags (tests/programs/rmw_single_read.s).
 
-inline void Slo(Machine& m, uint16_t a) {
-    ReadModifyWrite<ShiftLeft>(m, a);
-    Ora(m, ReadMemory(m, a));
+template <class Bus>
+inline void Slo(Bus m, uint16_t a) {
+    Ora(m, ReadModifyWrite<ShiftLeft>(m, a));
 }
-inline void Rla(Machine& m, uint16_t a) {
-    ReadModifyWrite<RotateLeft>(m, a);
-    And(m, ReadMemory(m, a));
+template <class Bus>
+inline void Rla(Bus m, uint16_t a) {
+    And(m, ReadModifyWrite<RotateLeft>(m, a));
 }
-inline void Sre(Machine& m, uint16_t a) {
-    ReadModifyWrite<ShiftRight>(m, a);
-    Eor(m, ReadMemory(m, a));
+template <class Bus>
+inline void Sre(Bus m, uint16_t a) {
+    Eor(m, ReadModifyWrite<ShiftRight>(m, a));
 }
-inline void Rra(Machine& m, uint16_t a) {
-    ReadModifyWrite<RotateRight>(m, a);
-    AddWithCarry(m.cpu, ReadMemory(m, a));  // carry in from the ROR
+template <class Bus>
+inline void Rra(Bus m, uint16_t a) {
+    const uint8_t r = ReadModifyWrite<RotateRight>(m, a);
+    AddWithCarry(m.Cpu(), r);  // carry in from the ROR
 }
-inline void Dcp(Machine& m, uint16_t a) {
-    ReadModifyWrite<Decrement>(m, a);
-    Compare(m.cpu, m.cpu.A, ReadMemory(m, a));
+template <class Bus>
+inline void Dcp(Bus m, uint16_t a) {
+    const uint8_t r = ReadModifyWrite<Decrement>(m, a);
+    Compare(m.Cpu(), m.Cpu().A, r);
 }
-inline void Isc(Machine& m, uint16_t a) {
-    ReadModifyWrite<Increment>(m, a);
-    SubtractWithBorrow(m.cpu, ReadMemory(m, a));
+template <class Bus>
+inline void Isc(Bus m, uint16_t a) {
+    const uint8_t r = ReadModifyWrite<Increment>(m, a);
+    SubtractWithBorrow(m.Cpu(), r);
 }
 
 // --- Other undocumented operations -----------------------------------------
 // The stores that AND with "high byte of the address plus one" model the
 // chip's internal bus conflict on those opcodes; none of them sets flags.
 
-inline void Sax(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.A & m.cpu.X); }
+template <class Bus>
+inline void Sax(Bus m, uint16_t a) { m.Write(a, m.Cpu().A & m.Cpu().X); }
 
-inline void Lax(Machine& m, uint16_t a) {
-    Lda(m, ReadMemory(m, a));
-    Ldx(m, ReadMemory(m, a));
+template <class Bus>
+inline void Lax(Bus m, uint16_t a) {
+    const uint8_t value = m.Read(a);  // one read feeds both registers
+    Lda(m, value);
+    Ldx(m, value);
 }
 
-inline void LaxImmediate(Machine& m, uint16_t v) {
+template <class Bus>
+inline void LaxImmediate(Bus m, uint16_t v) {
     Lda(m, v);
     Ldx(m, v);
 }
 
-inline void Las(Machine& m, uint16_t a) {
-    const uint8_t r = m.cpu.SP & ReadMemory(m, a);
-    m.cpu.SP = m.cpu.X = m.cpu.A = r;
-    SetNZ(m.cpu, r);
+template <class Bus>
+inline void Las(Bus m, uint16_t a) {
+    const uint8_t r = m.Cpu().SP & m.Read(a);
+    m.Cpu().SP = m.Cpu().X = m.Cpu().A = r;
+    SetNZ(m.Cpu(), r);
 }
 
-inline void Tas(Machine& m, uint16_t a) {
-    m.cpu.SP = m.cpu.A & m.cpu.X;
-    WriteMemory(m, a, m.cpu.A & m.cpu.X & HighPlusOne(a));
+template <class Bus>
+inline void Tas(Bus m, uint16_t a) {
+    m.Cpu().SP = m.Cpu().A & m.Cpu().X;
+    m.Write(a, m.Cpu().A & m.Cpu().X & HighPlusOne(a));
 }
 
-inline void Axa(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.A & m.cpu.X & HighPlusOne(a)); }
-inline void Shx(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.X & HighPlusOne(a)); }
-inline void Shy(Machine& m, uint16_t a) { WriteMemory(m, a, m.cpu.Y & HighPlusOne(a)); }
+template <class Bus>
+inline void Axa(Bus m, uint16_t a) { m.Write(a, m.Cpu().A & m.Cpu().X & HighPlusOne(a)); }
+template <class Bus>
+inline void Shx(Bus m, uint16_t a) { m.Write(a, m.Cpu().X & HighPlusOne(a)); }
+template <class Bus>
+inline void Shy(Bus m, uint16_t a) { m.Write(a, m.Cpu().Y & HighPlusOne(a)); }
 
-inline void Anc(Machine& m, uint16_t v) {
+template <class Bus>
+inline void Anc(Bus m, uint16_t v) {
     And(m, v);
-    m.cpu.C = m.cpu.N;
+    m.Cpu().C = m.Cpu().N;
 }
 
-inline void Alr(Machine& m, uint16_t v) {
+template <class Bus>
+inline void Alr(Bus m, uint16_t v) {
     And(m, v);
     LsrA(m);
 }
 
-inline void Arr(Machine& m, uint16_t v) {
+template <class Bus>
+inline void Arr(Bus m, uint16_t v) {
     And(m, v);
     RorA(m);  // V is left as it was
 }
 
-inline void Xaa(Machine& m, uint16_t v) {
+template <class Bus>
+inline void Xaa(Bus m, uint16_t v) {
     Tax(m);
     And(m, v);
 }
 
 // $CB: A AND X minus the operand into X, as the real chip does. The carry is
 // "no borrow" as after CMP; decimal mode is ignored and A is unchanged.
-inline void Sbx(Machine& m, uint16_t v) {
-    const uint8_t ax = m.cpu.A & m.cpu.X;
-    Compare(m.cpu, ax, static_cast<uint8_t>(v));
-    SetNZ(m.cpu, m.cpu.X = static_cast<uint8_t>(ax - v));
+template <class Bus>
+inline void Sbx(Bus m, uint16_t v) {
+    const uint8_t ax = m.Cpu().A & m.Cpu().X;
+    Compare(m.Cpu(), ax, static_cast<uint8_t>(v));
+    SetNZ(m.Cpu(), m.Cpu().X = static_cast<uint8_t>(ax - v));
 }
 
 }  // namespace op

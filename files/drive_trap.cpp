@@ -6,6 +6,7 @@
 
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/c64_bus.h"
 #include "cpu/cpu.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
@@ -48,8 +49,8 @@ bool IsLoadForDrive(const Machine& m) {
 
 // Back to LOAD's caller, as the KERNAL's RTS would.
 void ReturnToCaller(Machine& m) {
-    const uint8_t low = Pull(m);
-    const uint8_t high = Pull(m);
+    const uint8_t low = Pull(C64Bus{&m});
+    const uint8_t high = Pull(C64Bus{&m});
     m.cpu.PC = static_cast<uint16_t>((low | high << 8) + 1);
     m.cpu.cycleCounter += 6;
 }
@@ -144,12 +145,13 @@ void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk) {
     InstallDriveTrap(m);
 }
 
-void DriveTrapJmpIndirect(Machine& m) {
+void DriveTrapJmpIndirect(C64Bus bus) {
+    Machine& m = *bus.m;
     if (m.drive.disk && IsLoadForDrive(m)) {
         // Keep the disk alive while the load runs, whatever it writes.
         const std::shared_ptr<const D64Disk> disk = m.drive.disk;
         ServeLoad(m, *disk);
         return;
     }
-    m.drive.jmpIndirect(m);
+    m.drive.jmpIndirect(bus);
 }

@@ -26,9 +26,10 @@
 
 struct D64Disk;
 struct Machine;
+struct C64Bus;
 
 // Puts a disk into drive 8, or takes it out (null).
 void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).
-void DriveTrapJmpIndirect(Machine& m);
+void DriveTrapJmpIndirect(C64Bus bus);

@@ -14,7 +14,8 @@ The layers run one way:
     cpu/ vic/ sid/ cia/ <- input/   chips (and the input matrix feeding CIA1)
 
 A chip may include its own folder and core/'s records (the Machine, the memory
-map's access functions, the host interfaces); core/ wires the chips but never
+map's access functions, the host interfaces), except the processor core, which
+knows only the bus it is bound to; core/ wires the chips but never
 reaches up into files/, app/ or a host. tests/ and bench/ may include anything.
 
 Usage: check_layers.py SOURCE_DIR [PROGRAM_THAT_MUST_NOT_LINK_QT...]
@@ -26,7 +27,7 @@ import sys
 
 CHIPS = {"cpu", "vic", "sid", "cia"}
 ALLOWED = {
-    "cpu": {"cpu", "core"},
+    "cpu": {"cpu"},  # the processor core knows only the bus it is given
     "vic": {"vic", "core"},
     "sid": {"sid", "core"},
     "cia": {"cia", "core"},

@@ -122,7 +122,8 @@ TEST(PowerOn, StartsFromTheResetVectorWithTheReadyMessage) {
     EXPECT_EQ(m.cpu.I, 0);
     EXPECT_EQ(m.cpu.B, 1);
     EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 6);
-    EXPECT_EQ(m.memory.ram[1], 0x37);
+    EXPECT_EQ(m.memory.ram[0], 0x00) << "the reset makes every port line an input";
+    EXPECT_EQ(m.memory.ram[1], 0x17);
     EXPECT_EQ(t.host.statusText[0], "*ready*");
     EXPECT_EQ(t.audio.opens, 1);
     EXPECT_TRUE(t.audio.open);

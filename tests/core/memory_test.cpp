@@ -27,6 +27,8 @@ struct MemoryFixture : ::testing::Test {
         }
         for (int i = 0; i < 4096; ++i) m.memory.characterRom[i] = 0xC0;
         for (int a = 0; a < 0x10000; a += 0x1000) PokeRam(m, static_cast<uint16_t>(a + 0x10), 0x11);
+        WriteMemory(m, 0x0000, 0x2F);  // the banking lines are outputs, as the KERNAL sets them
+        WriteMemory(m, 0x0001, 0x37);
     }
 };
 
@@ -83,23 +85,48 @@ TEST_F(MemoryFixture, CharacterRomConfigurationSendsIoWritesToRam) {
     EXPECT_EQ(m.memory.ram[0xD021], 0x00) << "with I/O visible nothing reaches the RAM underneath";
 }
 
-TEST_F(MemoryFixture, ProcessorPortReadsBackAndDecodesOnlyOnChange) {
-    WriteMemory(m, 0x0001, 0x3F);
-    EXPECT_EQ(ReadMemory(m, 0x0001), 0x3F);
-    EXPECT_EQ(m.memory.lastPortValue, 0x3F);
-    // A hand-made map survives rewriting the same value: nothing is recomputed.
-    m.memory.bankConfig[kBankA000] = kRegionRam;
-    WriteMemory(m, 0x0001, 0x3F);
+// The port reads the latch on its outputs and the lines on its inputs:
+// LORAM, HIRAM, CHAREN pulled up, the cassette sense (bit 4) high, bits 3
+// and 5 low, bits 6-7 low. The banking follows the lines.
+TEST_F(MemoryFixture, ProcessorPortReadsLatchOnOutputsAndLinesOnInputs) {
+    struct PortCase {
+        uint8_t direction, latch;
+        uint8_t reads;
+        uint8_t atA000, atE000;  // RAM 0x11 or the ROM image byte
+    };
+    const PortCase cases[] = {
+        {0x2F, 0xE7, 0x37, 0xB0, 0xE0},  // the KERNAL's settings: PEEK(1) = 55
+        {0x2F, 0x34, 0x34, 0x11, 0x11},  // RAM everywhere
+        {0x2F, 0xFF, 0x3F, 0xB0, 0xE0},  // bits 6-7 as inputs read 0
+        {0xEF, 0xFF, 0xFF, 0xB0, 0xE0},  // ...and as outputs the latch
+        {0x2C, 0x34, 0x37, 0xB0, 0xE0},  // LORAM and HIRAM inputs: pulled up, latch ignored
+        {0x2D, 0x30, 0x32, 0x11, 0xE0},  // HIRAM alone an input: KERNAL, no BASIC
+        {0x00, 0x00, 0x17, 0xB0, 0xE0},  // every line an input, as after a reset
+        {0xFF, 0x00, 0x00, 0x11, 0x11},  // every line an output: the sense bit too
+    };
+    for (const PortCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "direction $" << int{c.direction} << ", latch $"
+                                        << int{c.latch});
+        WriteMemory(m, 0x0000, c.direction);
+        WriteMemory(m, 0x0001, c.latch);
+        EXPECT_EQ(ReadMemory(m, 0x0000), c.direction);
+        EXPECT_EQ(ReadMemory(m, 0x0001), c.reads);
+        EXPECT_EQ(m.memory.lastPortValue, c.latch);
+        EXPECT_EQ(ReadMemory(m, 0xA010), c.atA000);
+        EXPECT_EQ(ReadMemory(m, 0xE010), c.atE000);
+    }
+}
+
+// A direction write alone moves the banking: an output latched low becomes
+// an input and its pull-up banks the ROM back in.
+TEST_F(MemoryFixture, DirectionWriteAloneChangesTheBanking) {
+    WriteMemory(m, 0x0001, 0x36);  // LORAM low: BASIC out
     EXPECT_EQ(ReadMemory(m, 0xA010), 0x11);
-    // Same low three bits, different value: stored, map unchanged.
-    WriteMemory(m, 0x0001, 0x37);
+    WriteMemory(m, 0x0000, 0x2E);
+    EXPECT_EQ(ReadMemory(m, 0xA010), 0xB0);
     EXPECT_EQ(ReadMemory(m, 0x0001), 0x37);
-    EXPECT_EQ(m.memory.lastPortValue, 0x37);
-    EXPECT_EQ(m.memory.bankConfig[kBankA000], kRegionBasic);
-    // The data-direction byte is plain RAM and changes nothing.
-    WriteMemory(m, 0x0000, 0x00);
-    EXPECT_EQ(m.memory.bankConfig[kBankA000], kRegionBasic);
-    EXPECT_EQ(ReadMemory(m, 0x0000), 0x00);
+    WriteMemory(m, 0x0000, 0x2F);
+    EXPECT_EQ(ReadMemory(m, 0xA010), 0x11);
 }
 
 TEST_F(MemoryFixture, ChipsAreMirroredOverTheirRanges) {
@@ -165,7 +192,8 @@ TEST(PowerOnPattern, RamHoldsRunsOfZerosAndOnesTheRestOfTheRecordIsZero) {
                               {0x0080, 0x00}, {0x0400, 0x00}, {0x0440, 0xFF}, {0x1000, 0x00}, {0x10C0, 0xFF},
                               {0xF379, 0xFF}, {0xF380, 0x00}, {0xFFC0, 0xFF}, {0xFFFF, 0xFF}};
     for (const Sample& s : samples) EXPECT_EQ(m.memory.ram[s.address], s.value) << std::hex << s.address;
-    EXPECT_EQ(m.memory.ram[0x0001], 0x37) << "the port write of the power-on";
+    EXPECT_EQ(m.memory.ram[0x0001], 0x17) << "the port with every line an input, as the reset leaves it";
+    EXPECT_EQ(m.memory.bankConfig[kBankA000], kRegionBasic) << "the pull-ups bank the ROMs in";
     for (unsigned a = 0; a < 0x10000; ++a) {
         if (a == 1) continue;
         ASSERT_EQ(m.memory.ram[a], PowerOnRamByte(static_cast<uint16_t>(a))) << std::hex << a;
@@ -222,7 +250,7 @@ TEST_F(RomFiles, MissingFilesLeaveZeroImages) {
     EXPECT_EQ(ReadMemory(*t, 0xA000), 0);
     EXPECT_EQ(ReadMemory(*t, 0xFFFC), 0);
     EXPECT_EQ(ReadMemory(*t, 0xFFFD), 0);
-    EXPECT_EQ(t->memory.ram[1], 0x37);
+    EXPECT_EQ(t->memory.ram[1], 0x17);
 }
 
 TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {

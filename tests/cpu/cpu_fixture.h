@@ -1,6 +1,8 @@
-// A machine for processor tests: no ROM images, RAM under the KERNAL (so the
-// vectors at $FFFA-$FFFF can be set) and the I/O area visible (so chip side
-// effects of the processor's accesses can be watched).
+// Machines for processor tests. CpuTest binds the processor to a flat 64 KB
+// of RAM, where an instruction's effect is all there is to see. C64CpuTest
+// binds it to the C64's memory map with no ROM images, RAM under the KERNAL
+// (so the vectors at $FFFA-$FFFF can be set) and the I/O area visible, so
+// that the chips' view of the processor's accesses can be watched.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +10,11 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/c64_bus.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
+#include "tests/cpu/flat_bus.h"
 #include "tests/support/test_machine.h"
 
 // Status bits as PackStatus lays them out.
@@ -27,11 +31,33 @@ enum StatusBit : uint8_t {
 
 class CpuTest : public ::testing::Test {
 protected:
+    FlatMachine m;
+
+    void SetUp() override {
+        BuildOpcodeTable(m);
+        m.cpu.SP = 0xFF;
+    }
+
+    void Poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) m.ram[address++] = b;
+    }
+
+    void SetVector(uint16_t vector, uint16_t target) {
+        Poke(vector, {static_cast<uint8_t>(target), static_cast<uint8_t>(target >> 8)});
+    }
+
+    // Status byte without bits 4 and 5, for comparisons.
+    uint8_t Flags() const { return PackStatus(m.cpu) & 0xCF; }
+};
+
+class C64CpuTest : public ::testing::Test {
+protected:
     TestMachine t{""};
     Machine& m = *t;
 
     void SetUp() override {
         PowerOnMemory(m);
+        WriteMemory(m, 0x0000, 0x2F);
         WriteMemory(m, 0x0001, 0x35);  // RAM, I/O, RAM
         BuildOpcodeTable(m);
         m.cpu.SP = 0xFF;
@@ -45,6 +71,5 @@ protected:
         Poke(vector, {static_cast<uint8_t>(target), static_cast<uint8_t>(target >> 8)});
     }
 
-    // Status byte without bits 4 and 5, for comparisons.
     uint8_t Flags() const { return PackStatus(m.cpu) & 0xCF; }
 };

@@ -144,7 +144,7 @@ protected:
         m.cpu.X = m.cpu.Y = index;
         m.cpu.SP = 0xF0;
         UnpackStatus(m.cpu, NotTaken(opcode));
-        m.runFlags = 0;
+        m.jams = 0;
         return CpuStep(m);
     }
 };
@@ -158,7 +158,7 @@ TEST_F(CycleTableTest, EveryOpcodeTakesTheChipsCycles) {
         if (!ChangesFlow(op)) {
             EXPECT_EQ(m.cpu.PC, 0x1000 + kLength[timing.mode]) << "instruction length";
         }
-        EXPECT_EQ(m.runFlags != 0, timing.mode == jam);
+        EXPECT_EQ(m.jams != 0, timing.mode == jam);
 
         const int crossing = timing.cycles + (timing.pageCrossing ? 1 : 0);
         EXPECT_EQ(Run(op, 0x80), crossing) << "index carrying into the next page";
@@ -196,7 +196,7 @@ TEST_F(CycleTableTest, PointersWrapInsideTheirPage) {
     // Pointer bytes: $FF holds $34; $0000 holds $12 and $0100 holds $56, so a
     // pointer at $FF means $1234 when it wraps and $5634 when it does not.
     Poke(0x00FF, {0x34});
-    m.memory.ram[0x0000] = 0x12;
+    m.ram[0x0000] = 0x12;
     Poke(0x0100, {0x56});
     Poke(0x1234, {0xA1});
     Poke(0x1235, {0xB2});
@@ -229,15 +229,15 @@ TEST_F(CycleTableTest, PointersWrapInsideTheirPage) {
 // A store through a wrapping pointer lands where the wrapped pointer says.
 TEST_F(CycleTableTest, StoreThroughAWrappingPointer) {
     Poke(0x00FF, {0x00});
-    m.memory.ram[0x0000] = 0x14;  // the high byte comes from $0000
+    m.ram[0x0000] = 0x14;  // the high byte comes from $0000
     Poke(0x0100, {0x15});
     Poke(0x1000, {0x91, 0xFF});  // STA ($FF),Y
     m.cpu.PC = 0x1000;
     m.cpu.A = 0x5A;
     m.cpu.Y = 0x03;
     EXPECT_EQ(CpuStep(m), 6);
-    EXPECT_EQ(m.memory.ram[0x1403], 0x5A);
-    EXPECT_EQ(m.memory.ram[0x1503], 0x00);
+    EXPECT_EQ(m.ram[0x1403], 0x5A);
+    EXPECT_EQ(m.ram[0x1503], 0x00);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The 6502 functional test: every documented instruction, addressing mode
-// and flag, run on CpuStep behind the project's memory map to its success
-// trap.
+// and flag, run to its success trap on a flat 64 KB bus and behind the C64's
+// memory map.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/c64_bus.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
+#include "tests/cpu/flat_bus.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -25,37 +28,56 @@ std::string Hex(unsigned value) {
     return text;
 }
 
-TEST(FunctionalTest, RunsToTheSuccessTrap) {
-    const std::vector<uint8_t> image =
+std::vector<uint8_t> Image() {
+    std::vector<uint8_t> image =
         ReadBinaryFile(TestMachine::SharedRomFolder() + "../testprogs/6502_functional_test.bin");
-    ASSERT_EQ(image.size(), 65536u);
     // The image keeps its zero page from $0A on: the processor port bytes
     // $0000/$0001 are not part of the test.
-    ASSERT_EQ(image[0], 0);
-    ASSERT_EQ(image[1], 0);
+    if (image.size() == 65536 && (image[0] != 0 || image[1] != 0)) image.clear();
+    return image;
+}
 
-    TestMachine t("");
-    Machine& m = *t;
-    PowerOnMemory(m);
-    BuildOpcodeTable(m);
-    std::memcpy(m.memory.ram, image.data(), image.size());
-    WriteMemory(m, 0x0001, 0x00);  // port value 0: RAM everywhere, as the image's own byte says
-    for (uint8_t code : m.memory.bankConfig) ASSERT_EQ(code, kRegionRam);
+// A failed check loops on itself (JMP *), so a step that leaves PC
+// unchanged is a trap; the test takes about 30 million instructions.
+template <class M>
+void RunToTrap(M& m) {
     m.cpu.PC = kStart;
-
-    // A failed check loops on itself (JMP *), so a step that leaves PC
-    // unchanged is a trap; the test takes about 30 million instructions.
     uint16_t previous = 0;
     long steps = 0;
     do {
         previous = m.cpu.PC;
         CpuStep(m);
     } while (m.cpu.PC != previous && ++steps < 100'000'000);
-
     EXPECT_EQ(m.cpu.PC, kSuccessTrap) << "trapped at " << Hex(m.cpu.PC) << " after " << steps
                                       << " instructions (see the listing for that address)";
+}
+
+TEST(FunctionalTest, RunsToTheSuccessTrapOnAFlatBus) {
+    const std::vector<uint8_t> image = Image();
+    ASSERT_EQ(image.size(), 65536u);
+    auto m = std::make_unique<FlatMachine>();
+    BuildOpcodeTable(*m);
+    std::memcpy(m->ram, image.data(), image.size());
+    RunToTrap(*m);
+    EXPECT_EQ(m->jams, 0);
+}
+
+// The same behind the C64's memory map, all RAM: the binding passes every
+// access through unchanged.
+TEST(FunctionalTest, RunsToTheSuccessTrapOnTheC64Bus) {
+    const std::vector<uint8_t> image = Image();
+    ASSERT_EQ(image.size(), 65536u);
+    TestMachine t("");
+    Machine& m = *t;
+    PowerOnMemory(m);
+    BuildOpcodeTable(m);
+    std::memcpy(m.memory.ram, image.data(), image.size());
+    WriteMemory(m, 0x0000, 0x2F);  // LORAM, HIRAM, CHAREN outputs...
+    WriteMemory(m, 0x0001, 0x00);  // ...all low: RAM everywhere
+    for (uint8_t code : m.memory.bankConfig) ASSERT_EQ(code, kRegionRam);
+    RunToTrap(m);
     EXPECT_EQ(m.runFlags, 0u);
-    EXPECT_EQ(m.memory.ram[1], 0x00) << "the test wrote the processor port";
+    EXPECT_EQ(m.memory.lastPortValue, 0x00) << "the test wrote the processor port";
     for (uint8_t code : m.memory.bankConfig) EXPECT_EQ(code, kRegionRam);
 }
 

@@ -241,9 +241,9 @@ TEST_P(InstructionTest, MatchesStateMemoryAndCycles) {
     m.cpu.Y = c.before.Y;
     m.cpu.SP = c.before.SP;
     UnpackStatus(m.cpu, c.before.P);
-    for (const Byte& b : c.memory) m.memory.ram[b.address] = b.value;
+    for (const Byte& b : c.memory) m.ram[b.address] = b.value;
     uint16_t at = c.before.PC;
-    for (uint8_t b : c.code) m.memory.ram[at++] = b;
+    for (uint8_t b : c.code) m.ram[at++] = b;
     const int64_t counterBefore = m.cpu.cycleCounter;
 
     EXPECT_EQ(CpuStep(m), c.cycles);
@@ -255,8 +255,8 @@ TEST_P(InstructionTest, MatchesStateMemoryAndCycles) {
     EXPECT_EQ(m.cpu.SP, c.after.SP);
     EXPECT_EQ(Flags(), c.after.P & 0xCF) << "status";
     for (uint8_t flag : {m.cpu.C, m.cpu.Z, m.cpu.I, m.cpu.D, m.cpu.V, m.cpu.N}) EXPECT_LE(flag, 1);
-    for (const Byte& b : c.expected) EXPECT_EQ(m.memory.ram[b.address], b.value) << "at $" << std::hex << b.address;
-    EXPECT_EQ(m.runFlags, 0u);
+    for (const Byte& b : c.expected) EXPECT_EQ(m.ram[b.address], b.value) << "at $" << std::hex << b.address;
+    EXPECT_EQ(m.jams, 0);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<InstructionCase>& info) {
@@ -307,12 +307,12 @@ TEST_F(CpuTest, PlpLeavesBreakFlagAlone) {
     m.cpu.PC = 0x1000;
     CpuStep(m);
     CpuStep(m);
-    EXPECT_EQ(m.memory.ram[0x1FF], 0xFF) << "PHP after PLP of $FF";
+    EXPECT_EQ(m.ram[0x1FF], 0xFF) << "PHP after PLP of $FF";
 }
 
 TEST_F(CpuTest, EveryOpcodeHasAnEntry) {
     for (int opcode = 0; opcode < 256; ++opcode) {
-        const OpcodeEntry& e = m.opcodeTable[opcode];
+        const OpcodeEntry<FlatBus>& e = m.opcodeTable[opcode];
         SCOPED_TRACE(opcode);
         EXPECT_NE(e.execute, nullptr);
         EXPECT_EQ(std::strlen(e.mnemonic), 3u);
@@ -328,7 +328,7 @@ TEST_F(CpuTest, EveryOpcodeToleratesAnyStateBytes) {
     for (int opcode = 0; opcode < 256; ++opcode) {
         std::memset(&m.cpu, 0xFF, sizeof m.cpu);
         m.cpu.cycleCounter = 0;
-        m.memory.ram[0xFFFE] = static_cast<uint8_t>(opcode);
+        m.ram[0xFFFE] = static_cast<uint8_t>(opcode);
         m.cpu.PC = 0xFFFE;
         const int cycles = CpuStep(m);
         EXPECT_GE(cycles, 1) << opcode;

@@ -30,9 +30,9 @@ TEST_F(InterruptTest, IrqEntryPushesStatusWithBit4ClearAndCountsWithNextInstruct
     EXPECT_EQ(m.cpu.PC, 0x3001);
     EXPECT_EQ(m.cpu.I, 1);
     EXPECT_EQ(m.cpu.SP, 0xFC);
-    EXPECT_EQ(m.memory.ram[0x1FF], 0x10);
-    EXPECT_EQ(m.memory.ram[0x1FE], 0x00);
-    EXPECT_EQ(m.memory.ram[0x1FD], kN | kBit5 | kC);
+    EXPECT_EQ(m.ram[0x1FF], 0x10);
+    EXPECT_EQ(m.ram[0x1FE], 0x00);
+    EXPECT_EQ(m.ram[0x1FD], kN | kBit5 | kC);
 }
 
 TEST_F(InterruptTest, IrqWaitsWhileIAndIsTakenRightAfterCli) {
@@ -44,7 +44,7 @@ TEST_F(InterruptTest, IrqWaitsWhileIAndIsTakenRightAfterCli) {
     EXPECT_EQ(m.cpu.PC, 0x1002);
     EXPECT_EQ(CpuStep(m), 9);  // taken before the instruction after CLI
     EXPECT_EQ(m.cpu.PC, 0x3001);
-    EXPECT_EQ(m.memory.ram[0x1FE], 0x02) << "returns to the instruction after CLI";
+    EXPECT_EQ(m.ram[0x1FE], 0x02) << "returns to the instruction after CLI";
 }
 
 TEST_F(InterruptTest, IrqIsALevelAndRtiRetakesIt) {
@@ -63,7 +63,7 @@ TEST_F(InterruptTest, NmiIsTakenOncePerRisingEdgeEvenWithISet) {
     EXPECT_EQ(CpuStep(m), 9);
     EXPECT_EQ(m.cpu.PC, 0x4001);
     EXPECT_EQ(m.cpu.I, 1);
-    EXPECT_EQ(m.memory.ram[0x1FD] & kBit4, 0);
+    EXPECT_EQ(m.ram[0x1FD] & kBit4, 0);
 
     Poke(0x4001, {0xEA, 0xEA, 0xEA});
     EXPECT_EQ(CpuStep(m), 2) << "held line: no second NMI";
@@ -85,28 +85,35 @@ TEST_F(InterruptTest, NmiWinsAndPendingIrqWaitsForTheNextStep) {
 
 TEST_F(InterruptTest, EnterNmiCalledDirectlyIgnoresTheLines) {
     m.cpu.I = 1;
-    EnterNmi(m);
+    EnterNmi(FlatBus{&m});
     EXPECT_EQ(m.cpu.PC, 0x4000);
     EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 7);
-    EnterIrq(m);  // I is set: nothing
+    EnterIrq(FlatBus{&m});  // I is set: nothing
     EXPECT_EQ(m.cpu.PC, 0x4000);
     EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 7);
 }
 
-TEST_F(CpuTest, JamOpcodesRaiseTheErrorAndTakeOneCycle) {
+// The bus hears of a jam; the C64's stops the machine with an error.
+TEST_F(CpuTest, JamOpcodesTellTheBusAndTakeOneCycle) {
     for (uint8_t opcode : {0x02, 0x12, 0x22, 0x32, 0x42, 0x52, 0x62, 0x72, 0x92, 0xB2, 0xD2, 0xF2}) {
-        m.runFlags = 0;
-        m.errorText.clear();
+        m.jams = 0;
         m.cpu.PC = 0x1000;
         Poke(0x1000, {opcode});
         EXPECT_EQ(CpuStep(m), 1) << std::hex << int{opcode};
         EXPECT_EQ(m.cpu.PC, 0x1001);
-        EXPECT_EQ(m.runFlags, uint64_t{kRunError});
-        EXPECT_EQ(m.errorText, "CPU: Jam occured.");
+        EXPECT_EQ(m.jams, 1);
     }
 }
 
-TEST_F(CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
+TEST_F(C64CpuTest, JamRaisesTheMachineError) {
+    m.cpu.PC = 0x1000;
+    Poke(0x1000, {0x02});
+    EXPECT_EQ(CpuStep(m), 1);
+    EXPECT_EQ(m.runFlags, uint64_t{kRunError});
+    EXPECT_EQ(m.errorText, "CPU: Jam occured.");
+}
+
+TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
     m.cpu.A = m.cpu.X = m.cpu.Y = 0x55;
     m.cpu.irqLines = {3, 1};
     m.cpu.D = m.cpu.I = 1;
@@ -127,7 +134,7 @@ TEST_F(CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
     EXPECT_EQ(int64_t{m.cpu.cycleCounter}, 6);
 }
 
-TEST_F(CpuTest, ResetWithRealKernalStartsAtItsVector) {
+TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     TestMachine withRoms;
     Machine& r = *withRoms;
     PowerOnMemory(r);
@@ -139,21 +146,22 @@ TEST_F(CpuTest, ResetWithRealKernalStartsAtItsVector) {
 
 TEST_F(CpuTest, StackAndWordHelpersWrap) {
     m.cpu.SP = 0x00;
-    Push(m, 0xAB);
-    EXPECT_EQ(m.memory.ram[0x100], 0xAB);
+    const FlatBus bus{&m};
+    Push(bus, 0xAB);
+    EXPECT_EQ(m.ram[0x100], 0xAB);
     EXPECT_EQ(m.cpu.SP, 0xFF);
-    m.memory.ram[0x100] = 0xCD;
-    EXPECT_EQ(Pull(m), 0xCD);
+    m.ram[0x100] = 0xCD;
+    EXPECT_EQ(Pull(bus), 0xCD);
     EXPECT_EQ(m.cpu.SP, 0x00);
 
     Poke(0xFFFF, {0x34});
     Poke(0x0000, {0x12});
-    EXPECT_EQ(ReadWord(m, 0xFFFF), 0x1234);
+    EXPECT_EQ(ReadWord(bus, 0xFFFF), 0x1234);
     Poke(0x12FF, {0x78, 0x56});
-    EXPECT_EQ(ReadWord(m, 0x12FF), 0x5678);
+    EXPECT_EQ(ReadWord(bus, 0x12FF), 0x5678);
 
     m.cpu.PC = 0xFFFF;
-    EXPECT_EQ(FetchByte(m), 0x34);
+    EXPECT_EQ(FetchByte(bus), 0x34);
     EXPECT_EQ(m.cpu.PC, 0x0000);
 }
 
@@ -175,7 +183,7 @@ void RaiseCia1Interrupt(Machine& m) {
     CiaAdvanceTimers(m.cia1, m.cia1Bus, 5);
 }
 
-TEST_F(CpuTest, PageCrossingDummyReadReachesTheChips) {
+TEST_F(C64CpuTest, PageCrossingDummyReadReachesTheChips) {
     struct DummyReadCase {
         const char* name;
         std::vector<uint8_t> code;
@@ -211,7 +219,7 @@ TEST_F(CpuTest, PageCrossingDummyReadReachesTheChips) {
 // writes of a read-modify-write instruction.
 void RecordWrite(void* context, uint8_t value) { static_cast<std::vector<uint8_t>*>(context)->push_back(value); }
 
-TEST_F(CpuTest, ReadModifyWriteWritesTheOldByteFirst) {
+TEST_F(C64CpuTest, ReadModifyWriteWritesTheOldByteFirst) {
     struct RmwCase {
         const char* name;
         uint8_t opcode;  // absolute mode

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/memory.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
 #include "files/drive_trap.h"
@@ -202,7 +202,7 @@ TEST_F(DriveTrap, OtherDevicesAndOtherJumpsGoTheirOwnWay) {
 }
 
 TEST_F(DriveTrap, CostsNothingWithoutADiskAndSurvivesAReset) {
-    const ExecuteFn plain = m.opcodeTable[kOpcodeJmpIndirect].execute;
+    const ExecuteFn<C64Bus> plain = m.opcodeTable[kOpcodeJmpIndirect].execute;
     EXPECT_EQ(Load("FIRST", 0).a, kNotTrapped);  // no disk: the vector's routine
     Attach("multi.d64");
     EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);

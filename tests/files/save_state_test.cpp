@@ -6,7 +6,7 @@
 #include "app/recent_files.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
-#include "cpu/cpu.h"
+#include "core/c64_bus.h"
 #include "input/input.h"
 #include "tests/files/run_frames.h"
 #include "tests/app/front_fixture.h"

@@ -3,6 +3,7 @@
 // draw.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ TEST_P(VerdictProgram, ReportsPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
                          testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sprite_edge",
-                                         "power_on_ram", "load_end_pointer", "sid_noise_silent"));
+                                         "power_on_ram", "load_end_pointer", "sid_noise_silent",
+                                         "processor_port", "rmw_single_read"));
 
 // Programs that call the KERNAL: loaded once it has started and BASIC is
 // ready, with its interrupts running.
@@ -76,6 +78,23 @@ TEST(KernalPrograms, PowerOnPatternSurvivesTheStartUp) {
     if (!HaveKernal()) GTEST_SKIP() << "no KERNAL image in " << TestMachine::SharedRomFolder();
     TestMachine t;
     EXPECT_EQ(RunAfterStartUp(t, "power_on_ram", 10), 0);
+}
+
+// The processor port as the original KERNAL leaves it at the READY prompt:
+// PEEK(0) = 47 (LORAM, HIRAM, CHAREN, cassette write and motor as outputs)
+// and PEEK(1) = 55 (the latch on the outputs, the cassette sense high and
+// bits 6-7 low on the inputs). The KERNAL writes $E7 at its start, then its
+// interrupt's motor check writes back what it read, $37.
+TEST(KernalPrograms, ProcessorPortAtReadyWithTheOriginalRoms) {
+    const char* folder = std::getenv("TOVIK_REAL_ROMS");
+    if (!folder || ReadBinaryFile(std::string(folder) + "/" + kKernalRomFile).size() != 8192) {
+        GTEST_SKIP() << "no original ROM images: set TOVIK_REAL_ROMS to a folder holding them";
+    }
+    TestMachine t(std::string(folder) + "/");
+    integration::SilenceAndPowerOn(t);
+    RunFrames(t, 150);
+    EXPECT_EQ(ReadMemory(*t, 0x0000), 47);
+    EXPECT_EQ(ReadMemory(*t, 0x0001), 55);
 }
 
 // Runs a picture program to its verdict, then two more frames so that the
