@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/menu_ids.h"
+#include "app/menu_ids.h"
 
 class AudioDevice;
 struct CommandLine;
@@ -23,17 +23,39 @@ std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio);
 int StartUp(Machine& m, const CommandLine& commandLine);
 int RunLoop(Machine& m);
 
+// Power-on: the ROM images read again, the machine's cold start, the audio
+// device reopened, the ready text. False when there is no audio device: the
+// machine runs without sound (app/sound.h).
+bool PowerOn(Machine& m);
+// Its first part: each ROM image read from its file (or taken built in) into
+// Machine::romImages, where the memory's power-on takes it from.
+void ReadRomImages(Machine& m);
+
+// One frame of the machine, then its frame end when it ended; false when an
+// emulation error stopped it (the error is left for the caller).
+bool RunOneFrame(Machine& m);
+
 // Main window, menus, status bar; reads the start-up settings. False (after
 // the failure's message box) when the window can't be set up.
 bool OpenMainWindow(Machine& m);
 void ReadStartupSettings(Machine& m);
 
-// Frame end, called by the VIC-II once per frame.
+// The status bar's fields: messages, the frame rate (the speed in warp),
+// drive 8.
+constexpr int kStatusMessages = 0;
+constexpr int kStatusSpeed = 1;
+constexpr int kStatusDrive = 2;
+
+// Frame end, between two frames: the frame's sound to the device, the
+// picture, pacing, events and menu commands.
 void EndFrame(Machine& m);
 void PaceFrame(Machine& m);
 
 // Window events and menu commands, once per frame.
 void HandleEvents(Machine& m);
+// Once per frame after the events: warp ("Warp", or "Warp while loading"
+// while the drive is busy or a program is being started) and pacing.
+void UpdateWarp(Machine& m);
 struct WindowEvent;
 void HandleWindowEvent(Machine& m, const WindowEvent& event);
 void RunMenuCommand(Machine& m, int id);

@@ -2,11 +2,13 @@
 // joystick-key command that waits for a key.
 #include "input/input.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
-#include "core/sound.h"
+#include "app/sound.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
+#include "app/autostart.h"
 #include "app/open_file.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
@@ -39,17 +41,34 @@ void HandleEvents(Machine& m) {
     HoldWhilePaused(m);
 
     OpenPendingFile(m);  // the command line's file, once the machine is up
+    AdvanceAutostart(m);
+    WriteBackDisk(m);
 
-    // A paste types one key event per frame as fast as the emulation goes:
-    // no pacing (and so no sound) until the queue is empty, then the Vsync
-    // switch's check mark decides again.
-    if (!m.input.pasteQueue.empty()) {
-        m.front.settings.vsyncOn = 0;
-        PasteStep(m.input, m.cpu.cycleCounter);
-        if (m.input.pasteQueue.empty()) {
-            m.front.settings.vsyncOn = static_cast<uint8_t>(m.host.MenuItemChecked(kMenuVsync) != 0);
-        }
+    // A paste types one key event per frame as fast as the emulation goes.
+    if (!m.input.pasteQueue.empty()) PasteStep(m.input, m.cpu.cycleCounter);
+    UpdateWarp(m);
+}
+
+void UpdateWarp(Machine& m) {
+    FrontEndState& front = m.front;
+    HostSettings& settings = front.settings;
+    // Every call or byte the drive served keeps it busy for a few frames
+    // more, so that a program reading a file byte by byte stays in warp.
+    if (m.drive.activity != front.driveActivitySeen) {
+        front.driveActivitySeen = m.drive.activity;
+        front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
+    const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);
+    front.warping = settings.warpOn != 0 || (settings.warpWhileLoading != 0 && loading) ? 1 : 0;
+    // No pacing (and so no sound) in warp or while a paste is typed; when
+    // both have ended the Vsync switch's check mark decides again.
+    const bool hold = front.warping != 0 || !m.input.pasteQueue.empty();
+    if (hold) {
+        settings.vsyncOn = 0;
+    } else if (front.pacingHeld != 0) {
+        settings.vsyncOn = m.host.MenuItemChecked(kMenuVsync) != 0 ? 1 : 0;
+    }
+    front.pacingHeld = hold ? 1 : 0;
 }
 
 void HandleWindowEvent(Machine& m, const WindowEvent& event) {
@@ -82,6 +101,19 @@ void RunMenuCommand(Machine& m, int id) {
     }
     switch (id) {
         case kMenuLoad: LoadCommand(m); break;
+        case kMenuAttachCartridge: AttachCartridgeCommand(m); break;
+        case kMenuDetachCartridge: DetachCartridgeCommand(m); break;
+        case kMenuAttach: AttachCommand(m); break;
+        case kMenuDetach: DetachImage(m); break;
+        case kMenuWarp:
+            settings.warpOn = ToggleCheck(host, kMenuWarp) ? 1 : 0;
+            UpdateWarp(m);
+            break;
+        case kMenuWarpWhileLoading:
+            settings.warpWhileLoading = ToggleCheck(host, kMenuWarpWhileLoading) ? 1 : 0;
+            UpdateWarp(m);
+            SaveSwitches(m);
+            break;
         case kMenuAutostart:
             ToggleCheck(host, kMenuAutostart);
             SaveSwitches(m);
@@ -115,9 +147,9 @@ void RunMenuCommand(Machine& m, int id) {
         case kMenuOtherKeyRight: SetJoystickKey(m, 8, "Press Key: Right (other port)"); break;
         case kMenuOtherKeyFire: SetJoystickKey(m, 9, "Press Key: Fire (other port)"); break;
         case kMenuVsync:
-            // During a paste the paste step turns pacing off again right
-            // after this; vsyncOn follows the check mark when the queue empties.
-            settings.vsyncOn = ToggleCheck(host, kMenuVsync) ? 1 : 0;
+            // Pacing follows the check mark except in warp and during a paste.
+            // Pacing follows at once unless warp or a paste holds it off.
+            settings.vsyncOn = ToggleCheck(host, kMenuVsync) && m.front.pacingHeld == 0 ? 1 : 0;
             SaveSwitches(m);
             break;
         case kMenuSound:

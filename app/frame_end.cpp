@@ -6,7 +6,7 @@
 
 #include "core/machine.h"
 #include "app/app.h"
-#include "core/sound.h"
+#include "app/sound.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ void EndFrame(Machine& m) {
 
     // nextFpsUpdate starts at 0, so the very first frame shows "fps: 1".
     if (m.host.Milliseconds() > front.nextFpsUpdate) {
-        m.host.SetStatusText(1, "fps: " + std::to_string(front.frameCount), true);
+        // In warp the speed, against the machine's 50 frames a second.
+        const std::string text = front.warping != 0 ? "warp: " + std::to_string(front.frameCount * 2) + "%"
+                                                    : "fps: " + std::to_string(front.frameCount);
+        m.host.SetStatusText(kStatusSpeed, text, true);
         front.frameCount = 0;
         front.nextFpsUpdate = m.host.Milliseconds() + 1000;
     }

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/shortcuts.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "core/c64_bus.h"
 #include "input/input.h"
@@ -178,7 +179,7 @@ void PollKeyboard(Machine& m) {
             }
             if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {
                 input.hostKeyState[k] = kHeldByShortcut;
-                if (shortcut->menuId != kMenuNone) RunMenuCommand(m, shortcut->menuId);
+                RunMenuCommand(m, shortcut->menuId);
                 return;
             }
             const JoystickKey joystick = JoystickOfKey(settings, k);

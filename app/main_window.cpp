@@ -29,6 +29,11 @@ void BuildMenus(HostServices& host) {
     host.CloseSubMenu();
     host.AddMenuItem(kMenuAutostart, "Autostart");
     host.AddMenuSeparator();
+    host.AddMenuItem(kMenuAttach, "Attach disk image...");
+    host.AddMenuItem(kMenuDetach, "Detach disk image");
+    host.AddMenuItem(kMenuAttachCartridge, "Attach cartridge image...");
+    host.AddMenuItem(kMenuDetachCartridge, "Detach cartridge");
+    host.AddMenuSeparator();
     host.AddMenuItem(kMenuSaveState, "Save State");
     host.AddMenuItem(kMenuLoadState, "Load State");
     host.AddMenuSeparator();
@@ -62,6 +67,8 @@ void BuildMenus(HostServices& host) {
     host.CloseSubMenu();
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuVsync, "Vsync");
+    host.AddMenuItem(kMenuWarp, "Warp");
+    host.AddMenuItem(kMenuWarpWhileLoading, "Warp while loading");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuSound, "Sound");
     host.AddMenuSeparator();
@@ -81,7 +88,7 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuAbout, "About");
 
     for (const Shortcut& shortcut : Shortcuts()) {
-        if (shortcut.menuId != kMenuNone) host.SetMenuItemShortcut(shortcut.menuId, ShortcutText(shortcut.menuId));
+        host.SetMenuItemShortcut(shortcut.menuId, ShortcutText(shortcut.menuId));
     }
 }
 
@@ -99,8 +106,9 @@ bool OpenMainWindow(Machine& m) {
     if (!host.OpenWindow("Tovik", width, height, 0, 0)) return SetupFailed(m, "OpenWindow failed");
 
     if (!host.CreateStatusBar()) return SetupFailed(m, "CreateStatusBar failed");
-    host.AddStatusField(host.InnerWidth() - 100);
+    host.AddStatusField(host.InnerWidth() - 300);
     host.AddStatusField(100);
+    host.AddStatusField(200);
     // The status bar gets rows of its own instead of taking them from the picture.
     host.SetInnerHeight(host.InnerHeight() + host.StatusBarHeight());
 
@@ -115,6 +123,8 @@ bool OpenMainWindow(Machine& m) {
     host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
     host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
     host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
+    host.SetMenuItemChecked(kMenuWarp, settings.warpOn != 0);
+    host.SetMenuItemChecked(kMenuWarpWhileLoading, settings.warpWhileLoading != 0);
     host.SetMenuItemChecked(kMenuEnabled, false);
     host.SetMenuItemChecked(kMenuSymbolicKeys, settings.symbolicKeys != 0);
     host.SetMenuItemChecked(kMenuPause, false);

@@ -3,8 +3,12 @@
 #include <cstdio>
 
 #include "app/recent_files.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
+#include "files/image_loader.h"
+#include "files/crt.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 
@@ -12,28 +16,32 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool HasBinExtension(const std::string& path) {
+// `extension` is a dot and three lower-case letters.
+bool HasExtension(const std::string& path, const char* extension) {
     const std::string name = FileNamePart(path);
     if (name.size() < 5) return false;  // ".bin" alone is a hidden file's name, not an extension
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) c = LowerAscii(c);
-    return extension == ".bin";
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = LowerAscii(c);
+    return end == extension;
 }
 
 }  // namespace
 
 bool IsStateFile(const std::string& path, std::size_t size) {
-    return size == kStateFileSize || HasBinExtension(path);
+    // A program or image that happens to have a state's size is still taken
+    // by its extension.
+    if (ImageKindOf(path) != ImageKind::Program || HasExtension(path, ".prg")) return false;
+    return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
 }
 
 bool OpenFile(Machine& m, const std::string& path) {
     // One byte more than a state tells a state's size from a longer file.
-    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1);
+    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(m, "Can't open " + FileNamePart(path));
         return false;
     }
-    if (IsStateFile(path, bytes->size())) {
+    if (!IsCrtPath(path) && IsStateFile(path, bytes->size())) {
         if (LoadState(m, path) == 0) {
             SetStatusMessage(m, "Can't open " + FileNamePart(path));
             return false;
@@ -52,13 +60,17 @@ bool OpenFile(Machine& m, const std::string& path) {
 void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
     std::string error;
-    const auto bytes = m.host.ReadFile(path, kStateFileSize + 1, error);
+    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
-    // A state replaces the whole machine and can come at once.
-    const bool state = bytes && IsStateFile(path, bytes->size());
-    m.front.openAtFrame = m.front.framesEnded + (state ? 0 : kStartupFrames);
+    // A state replaces the whole machine and can come at once; so does a
+    // cartridge, which starts the machine again, and a program that is
+    // autostarted (it resets the machine itself); one only loaded waits for
+    // the machine to be up.
+    const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, bytes->size()));
+    const bool now = state || m.host.MenuItemChecked(kMenuAutostart) != 0;
+    m.front.openAtFrame = m.front.framesEnded + (now ? 0 : kStartupFrames);
 }
 
 void OpenPendingFile(Machine& m) {

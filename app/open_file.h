@@ -1,6 +1,7 @@
 // Opening a file named on the command line or dropped on the window: a state
-// file is loaded as "Load State" does, anything else as a program as
-// "Load..." does (autostart as checked, and into the recent list).
+// file is loaded as "Load State" does, anything else (a .crt cartridge
+// image too) as "Load..." does (autostart as checked, and into the recent
+// list).
 #pragma once
 
 #include <cstddef>

@@ -10,9 +10,13 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "app/autostart.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
+#include "core/driver.h"
 #include "core/machine.h"
+#include "files/crt.h"
+#include "files/status_message.h"
 #include "files/program_loader.h"
 
 namespace {
@@ -98,16 +102,48 @@ void RememberDialogFolder(Machine& m, const std::string& chosen) {
 
 void LoadCommand(Machine& m) {
     const std::string chosen = m.host.OpenFileDialog(
-        "Load", DialogFolder(m), "C64 files|*.prg *.d64 *.t64 *.p00 *.PRG *.D64 *.T64 *.P00|All files|*");
+        "Load", DialogFolder(m),
+        "C64 files|*.prg *.d64 *.t64 *.p00 *.crt *.PRG *.D64 *.T64 *.P00 *.CRT|All files|*");
     if (chosen.empty()) return;
     if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
+}
+
+void AttachCartridgeCommand(Machine& m) {
+    const std::string chosen =
+        m.host.OpenFileDialog("Attach cartridge image", DialogFolder(m), "Cartridges|*.crt *.CRT|All files|*");
+    if (chosen.empty()) return;
+    if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
+}
+
+void DetachCartridgeCommand(Machine& m) {
+    if (m.cartImage.roml.empty()) {
+        SetStatusMessage(m, "No cartridge attached");
+        return;
+    }
+    const std::string failure = DetachCartridge(m);
+    if (!failure.empty()) m.host.MessageBox("Detach cartridge", failure, true, MessageButtons::Ok);
+    SetStatusMessage(m, "Cartridge detached");
+}
+
+void AttachCommand(Machine& m) {
+    const std::string chosen =
+        m.host.OpenFileDialog("Attach disk image", DialogFolder(m), "Disk images|*.d64 *.D64|All files|*");
+    if (chosen.empty() || !AttachImage(m, chosen)) return;
+    m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen));
+    Remember(m, chosen);
+    RememberDialogFolder(m, chosen);
 }
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
     std::string path;
-    if (LoadProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path) == 0) return false;
+    if (!StartProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
     m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    Remember(m, path);
+    return true;
+}
+
+void Remember(Machine& m, std::string path) {
     // A path the dialog gave relative to the current directory is stored
     // by the rule for any other.
     std::error_code failed;
@@ -116,7 +152,7 @@ bool LoadAndRemember(Machine& m, const std::string& chosen) {
     path = RelativePath(m.front.programFolder, path, '/');
 
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return true;  // the program stays loaded
+    if (!OpenSettingsToWrite(m, file)) return;  // the program stays loaded
     file.SelectGroup("Quickload");
     bool present = false;
     for (int i = 0; i < kRecentEntries && !present; ++i) present = file.ReadString(RecentKey(i), "") == path;
@@ -132,7 +168,6 @@ bool LoadAndRemember(Machine& m, const std::string& chosen) {
         }
     }
     CloseSettings(m, file);
-    return true;
 }
 
 void RecentEntryCommand(Machine& m, int id) {
@@ -145,7 +180,7 @@ void RecentEntryCommand(Machine& m, int id) {
     // may lie outside it ("../"): it is stored whole from now on.
     const std::string whole = std::filesystem::path(PathToOpen(m, stored)).lexically_normal().string();
     const std::string path = RelativePath(m.front.programFolder, whole, '/');
-    if (LoadProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0) != 0) {
+    if (StartProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
         m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));

@@ -14,7 +14,12 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
 std::string RecentKey(int index);
 
 void LoadCommand(Machine& m);                 // menu "Load..."
+void AttachCartridgeCommand(Machine& m);      // menu "Attach cartridge image...": a .crt, remembered
+void DetachCartridgeCommand(Machine& m);      // menu "Detach cartridge"
+void AttachCommand(Machine& m);               // menu "Attach disk image..."
 // What "Load..." does with the chosen path: load it (autostart as checked)
 // and put it at the top of the recent list. False when it can't be loaded.
 bool LoadAndRemember(Machine& m, const std::string& path);
+// Puts a path at the top of the recent list, unless it is in it already.
+void Remember(Machine& m, std::string path);
 void RecentEntryCommand(Machine& m, int id);  // menu items 0-19

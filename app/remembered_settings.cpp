@@ -41,6 +41,8 @@ void ReadSwitches(Machine& m, SettingsFile& file) {
     settings.joystickPort = file.ReadInteger("JoystickPort", settings.joystickPort + 1) == 1 ? 0 : 1;
     settings.vsyncOn = flag("Vsync", settings.vsyncOn != 0) ? 1 : 0;
     settings.soundOn = flag("Sound", settings.soundOn != 0) ? 1 : 0;
+    settings.warpWhileLoading = flag("WarpWhileLoading", settings.warpWhileLoading != 0) ? 1 : 0;
+    host.SetMenuItemChecked(kMenuWarpWhileLoading, settings.warpWhileLoading != 0);
     host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
     host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
     host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
@@ -64,6 +66,7 @@ void SaveSwitches(Machine& m) {
     file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
     file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
     file.WriteInteger("SymbolicKeys", host.MenuItemChecked(kMenuSymbolicKeys));
+    file.WriteInteger("WarpWhileLoading", m.front.settings.warpWhileLoading);
     CloseSettings(m, file);
 }
 

@@ -1,5 +1,5 @@
-// The program's life: the machine with its frame end, start-up, and the run
-// loop that shows the error dialog.
+// The program's life: the machine, start-up, and the run loop that runs a
+// frame, then its frame end, and shows the error dialog.
 #include <memory>
 
 #include "app/app.h"
@@ -10,26 +10,26 @@
 #include "app/settings_location.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "app/audio_feed.h"
+#include "files/crt.h"
 #include "sid/audio_output.h"
 
-namespace {
-
-void EndFrameHook(void* context) { EndFrame(*static_cast<Machine*>(context)); }
-
-}  // namespace
-
 std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
-    auto m = std::make_unique<Machine>(host, audio);
-    m->vicBus.endFrame = EndFrameHook;
-    m->vicBus.endFrameContext = m.get();
-    return m;
+    return std::make_unique<Machine>(host, audio);
+}
+
+bool RunOneFrame(Machine& m) {
+    if (RunFrame(m) == FrameResult::Ended) EndFrame(m);
+    return (m.runFlags & kRunError) == 0;
 }
 
 int RunLoop(Machine& m) {
-    // Without an audio device the machine runs silent (core/sound.h).
+    // Without an audio device the machine runs silent (app/sound.h).
     PowerOn(m);
+    // The machine runs a frame and returns; the frame end (picture, sound,
+    // pacing, events and every command) runs here, between two frames.
     do {
-        MachineStep(m);
+        RunOneFrame(m);
         if (m.runFlags & kRunError) {
             const MessageResult answer =
                 m.host.MessageBox("Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
@@ -40,6 +40,9 @@ int RunLoop(Machine& m) {
             }
         }
     } while (!(m.runFlags & kRunQuit));
+    // Flash a program wrote goes back to its .crt file.
+    const std::string flashFailure = SaveCartridgeFlash(m);
+    if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
     CloseAudio(m.audioOutput);
     SaveWindowSize(m);
     m.host.Shutdown();

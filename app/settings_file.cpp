@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/host_services.h"
 #include "core/machine.h"
 

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/menu_ids.h"
+#include "app/menu_ids.h"
 #include "app/settings_file.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/host_services.h"
 #include "core/machine.h"
 

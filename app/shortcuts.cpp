@@ -4,11 +4,11 @@ namespace {
 
 constexpr Shortcut kShortcuts[] = {
     {kMenuLoad, 38, true, "Alt+L"},
-    {kMenuNone, 30, true, "Alt+A"},  // kept for attaching a disk image
+    {kMenuAttach, 30, true, "Alt+A"},
     {kMenuReset, 19, true, "Alt+R"},
     {kMenuPause, 88, false, "F12"},
     {kMenuPause, 197, false, "Pause"},
-    {kMenuNone, 17, true, "Alt+W"},  // kept for warp speed
+    {kMenuWarp, 17, true, "Alt+W"},
     {kMenuFullScreen, 87, false, "F11"},
     {kMenuSwapPorts, 36, true, "Alt+J"},
     {kMenuQuit, 16, true, "Alt+Q"},
@@ -26,7 +26,6 @@ const Shortcut* FindShortcut(int scanCode, bool alt) {
 }
 
 const char* ShortcutText(int menuId) {
-    if (menuId == kMenuNone) return "";
     for (const Shortcut& shortcut : kShortcuts) {
         if (shortcut.menuId == menuId) return shortcut.text;
     }

@@ -6,10 +6,10 @@
 
 #include <span>
 
-#include "core/menu_ids.h"
+#include "app/menu_ids.h"
 
 struct Shortcut {
-    int menuId;      // kMenuNone: the key is kept free, and does nothing yet
+    int menuId;
     int scanCode;    // with letters, the letter's key in the host's layout
     bool alt;        // with the left Alt key held (right Alt is AltGr in many layouts)
     const char* text;  // as the menu shows it

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"

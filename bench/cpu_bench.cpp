@@ -59,7 +59,7 @@ void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
             state.SkipWithError(error.c_str());
             return;
         }
-        AttachDisk(m, std::make_shared<const D64Disk>(std::move(*disk)));
+        AttachDisk(m, std::make_shared<D64Disk>(std::move(*disk)));
     }
     Restart(m, image);
 

@@ -44,7 +44,7 @@ struct ReadyMachine {
 
     void RunFrames(int frames) {
         const uint64_t target = m->front.framesEnded + static_cast<uint64_t>(frames);
-        while (m->front.framesEnded < target) MachineStep(*m);
+        while (m->front.framesEnded < target) RunOneFrame(*m);
     }
 
     bool Ready() const { return m->memory.kernalRom[0x1FFC] != 0 && !(m->runFlags & kRunError); }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/audio_feed.h"
 #include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
@@ -118,6 +119,7 @@ void BM_SidHear(benchmark::State& state) {
         s.PlayFrame();
         int64_t cycles = kCyclesPerFrame;
         benchmark::DoNotOptimize(SidHear(s.sid, *s.tables, out, cycles));
+        FeedAudioDevice(out);
     }
     state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
 }

@@ -22,7 +22,6 @@ constexpr int kFrameCycles = 20280;
 void TextScreen(Machine& m) {
     VicReset(m.vic);
     BuildPalette(m.video.palette);
-    m.vicBus.endFrame = nullptr;
     VicWriteRegister(m.vic, m.vicBus, 0x11, 0x1B);
     VicWriteRegister(m.vic, m.vicBus, 0x16, 0x08);
     VicWriteRegister(m.vic, m.vicBus, 0x18, 0x14);

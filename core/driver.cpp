@@ -5,14 +5,11 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
-#include "core/sound.h"
 #include "core/c64_bus.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
-
-void SetStatusMessage(Machine& m, const std::string& text) { m.host.SetStatusText(0, text, false); }
 
 void RaiseError(Machine& m, const std::string& text) {
     m.errorText = text;
@@ -31,27 +28,46 @@ bool MachineStep(Machine& m) {
     return (m.runFlags & kRunError) == 0;
 }
 
+FrameResult RunFrame(Machine& m, int64_t maxCycles) {
+    m.runFlags &= ~uint64_t{kRunDebugPort};
+    m.vicBus.frameEnded = 0;
+    const uint64_t start = static_cast<uint64_t>(m.cpu.cycleCounter);
+    const uint64_t limit = maxCycles < 0 ? 0 : static_cast<uint64_t>(maxCycles);
+    for (;;) {
+        MachineStep(m);
+        if ((m.vicBus.frameEnded | (m.runFlags & (kRunError | kRunDebugPort))) != 0) [[unlikely]] {
+            if (m.runFlags & kRunError) return FrameResult::Error;
+            if (m.runFlags & kRunDebugPort) {
+                m.runFlags &= ~uint64_t{kRunDebugPort};
+                return FrameResult::DebugPort;
+            }
+            m.vicBus.frameEnded = 0;
+            return FrameResult::Ended;
+        }
+        // The counter may wrap round (a state file can set it anywhere).
+        if (static_cast<uint64_t>(m.cpu.cycleCounter) - start >= limit) [[unlikely]]
+            return FrameResult::CycleLimit;
+    }
+}
+
 void ResetInput(Machine& m) {
     ResetInputState(m.input);
     std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 0u);
     BuildPalette(m.video.palette);
-    m.front.lastFrameTime = m.host.Milliseconds();
 }
 
-bool PowerOn(Machine& m) {
+void ColdStart(Machine& m) {
     PowerOnMemory(m);
     BuildOpcodeTable(m);  // also clears CpuState
     InstallDriveTrap(m);  // a disk stays in drive 8 over a reset
     CiaReset(m.cia1);
     CiaReset(m.cia2);
     VicReset(m.vic);
-    CloseAudio(m.audioOutput);
+    m.vicBus.frameEnded = 0;
     SidReset(m.sid);
-    // Without an audio device the machine runs silent (core/sound.h).
-    const bool sound = OpenSound(m);
+    m.audioOutput.owedCycles = 0;
     ResetInput(m);
     ResetCpu(m);
+    m.lastNmiLines = 0;
     m.runFlags = 0;
-    SetStatusMessage(m, sound ? m.readyText : kNoAudioDeviceNote);
-    return sound;
 }

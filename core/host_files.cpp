@@ -71,6 +71,20 @@ std::optional<std::vector<uint8_t>> ReadFileFromDisk(const std::string& path, st
     return bytes;
 }
 
+bool FileWritableOnDisk(const std::string& path) {
+    if (path.empty()) return false;
+#ifdef TOVIK_HAVE_FSYNC
+    return ::access(path.c_str(), W_OK) == 0;
+#else
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+#endif
+}
+
+bool HostServices::FileWritable(const std::string& path) { return FileWritableOnDisk(path); }
+
 std::string WriteFileToDisk(const std::string& path, const uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
     if (path.empty()) return Reason(ENOENT, "no file name");

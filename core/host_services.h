@@ -132,6 +132,8 @@ public:
         return ReadFile(path, maxBytes, ignored);
     }
     virtual std::string WriteFile(const std::string& path, const uint8_t* data, std::size_t size) = 0;
+    // Whether WriteFile could replace the file: it exists and may be written.
+    virtual bool FileWritable(const std::string& path);
 
     // View. The picture keeps its shape in whatever area the window gives
     // it; the status bar has rows of its own below it. Hosts without a real
@@ -163,6 +165,7 @@ public:
 std::optional<std::vector<uint8_t>> ReadFileFromDisk(const std::string& path, std::size_t maxBytes,
                                                      std::string& error);
 std::string WriteFileToDisk(const std::string& path, const uint8_t* data, std::size_t size);
+bool FileWritableOnDisk(const std::string& path);
 
 // Upper case one UTF-16 unit for one, for hosts without a Unicode library:
 // the Latin letters of ASCII, Latin-1 and Latin Extended-A, and the basic

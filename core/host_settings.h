@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+struct D64Disk;
 
 struct HostSettings {
     double windowScale = 2.0;
@@ -16,7 +20,28 @@ struct HostSettings {
     uint8_t joystickKeysOn = 0;  // "Joystick keys": the keys play the joysticks; while 0 they type
     uint8_t symbolicKeys = 0;    // the key map: 0 positional, 1 symbolic (the host's characters)
     uint8_t soundOn = 1;
-    uint8_t vsyncOn = 1;
+    uint8_t vsyncOn = 1;  // frames paced to 50 a second (sound needs it); off in warp and while pasting
+    uint8_t warpOn = 0;   // "Warp": as fast as the host can, sound muted
+    uint8_t warpWhileLoading = 1;  // "Warp while loading": warp by itself while loading
+};
+
+// Starting a program as the user would (app/autostart.h): which step the
+// front end is at between frames, and what it carries to the next one.
+enum class AutostartStep : uint8_t {
+    Idle,
+    WaitReady,  // after the reset, until the READY prompt
+    TypeLoad,   // LOAD"NAME",8,1 being typed
+    WaitLoad,   // until the load ends at READY, or the program has started itself
+};
+struct AutostartState {
+    AutostartStep step = AutostartStep::Idle;
+    uint64_t deadline = 0;          // framesEnded at which the step gives up
+    std::vector<uint8_t> program;   // a program file to put into memory at READY
+    std::shared_ptr<D64Disk> disk;  // or the disk whose program LOAD is typed for
+    std::vector<uint8_t> name;      // that program's name on the disk, PETSCII
+    std::string fileName;
+    std::string shownName;
+    std::string note;  // the status text once the program is in memory, when not empty
 };
 
 struct FrontEndState {
@@ -33,4 +58,10 @@ struct FrontEndState {
     // window, opened by the event handling once framesEnded reaches openAtFrame.
     std::string pendingOpen;
     uint64_t openAtFrame = 0;
+    AutostartState autostart;
+    uint8_t warping = 0;             // the frame runs in warp ("Warp", or loading)
+    uint8_t pacingHeld = 0;          // pacing held off by warp or a paste until they end
+    uint64_t driveBusyUntil = 0;     // framesEnded until which the drive counts as busy
+    uint32_t driveActivitySeen = 0;  // the drive's activity count when last looked at
+    std::string drivePath;           // the image file in drive 8, as it was opened; empty for none
 };

@@ -16,10 +16,6 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     vicBus.irqLine = &cpu.irqLines.irq;
     vicBus.frameBuffer = video.frameBuffer;
     vicBus.palette = video.palette;
-    // The frame end belongs to the application, which hooks itself in here;
-    // a bare machine just goes on to the next frame.
-    vicBus.endFrame = nullptr;
-    vicBus.endFrameContext = this;
 
     cia1Bus.interruptLine = &cpu.irqLines.irq;
     cia1Bus.interruptBit = kIrqCia1;
@@ -29,6 +25,8 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     cia2Bus.portAWritten = SelectVicBank;
     cia2Bus.portAContext = this;
     cia2Bus.serialBus = 1;
+
+    cartImage.clock = &cpu.cycleCounter;
 
     audioOutput.device = &audio;
     audioOutput.soundOn = &front.settings.soundOn;

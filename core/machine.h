@@ -8,7 +8,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "cart/cart.h"
 #include "cia/cia.h"
 #include "core/audio_device.h"
 #include "core/drive_slot.h"
@@ -36,6 +38,7 @@ struct RomSource {
 enum RunFlag : uint64_t {
     kRunError = 1,  // an emulation error happened; errorText says which
     kRunQuit = 2,   // the program is to end
+    kRunDebugPort = 4,  // the exit-code port was written; RunFrame returns after the instruction
 };
 
 struct Machine {
@@ -50,9 +53,11 @@ struct Machine {
     VicState vic{};
     SidState sid{};
     MemoryImage memory{};
+    // The cartridge's record: saved after the six blocks while one is in.
+    CartState cart{};
 
     // Processor.
-    uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved, not reset
+    uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved: a load takes the record's
     OpcodeTable<C64Bus> opcodeTable{};
 
     // Driver.
@@ -63,6 +68,9 @@ struct Machine {
     // from romFolder under its standard name (core/memory.h).
     std::string romFolder = "rom/";
     RomSource romSources[3];  // BASIC, character generator, KERNAL
+    // The images as read for the current power-on (the application reads
+    // them; the cold start copies them into memory).
+    std::vector<uint8_t> romImages[3];
     std::string readyText = "*ready*";  // the status text of every power-on
     // The exit-code port: while debugPortOn is set (the headless runner's
     // --exit-on-debug-port), a write to $D7FF is kept here for test programs
@@ -78,6 +86,8 @@ struct Machine {
     AudioOutput audioOutput;
 
     DriveSlot drive;  // drive 8: the attached disk image
+    // The cartridge's contents; empty roml when the port is free.
+    CartImage cartImage;
 
     VideoOutput video{};
     SidTables sidTables{};

@@ -12,20 +12,74 @@
 
 namespace {
 
-// Region codes for port value AND 7: $A000-$BFFF, $D000-$DFFF, $E000-$FFFF.
-struct PortBanking {
-    uint8_t basic, io, kernal;
+// The region codes of one combination of LORAM, HIRAM, CHAREN (the port
+// value AND 7) and the cartridge's lines, as the PLA decodes them.
+struct Banking {
+    uint8_t code[7];  // by BankRegion
 };
-constexpr PortBanking kPortBanking[8] = {
-    {kRegionRam, kRegionRam, kRegionRam},
-    {kRegionRam, kRegionCharacters, kRegionRam},
-    {kRegionRam, kRegionCharacters, kRegionKernal},
-    {kRegionBasic, kRegionCharacters, kRegionKernal},
-    {kRegionRam, kRegionRam, kRegionRam},
-    {kRegionRam, kRegionIo, kRegionRam},
-    {kRegionRam, kRegionIo, kRegionKernal},
-    {kRegionBasic, kRegionIo, kRegionKernal},
+
+constexpr Banking DecodeBanking(unsigned port, unsigned lines) {
+    const bool loram = (port & 1) != 0;
+    const bool hiram = (port & 2) != 0;
+    const bool charen = (port & 4) != 0;
+    const bool exrom = (lines & kLineExrom) != 0;
+    const bool game = (lines & kLineGame) != 0;
+    Banking b{};  // all RAM
+    if (game && !exrom) {
+        // Ultimax: RAM only at $0000-$0FFF, the processor port ignored.
+        b.code[kBank1000] = kRegionOpen;
+        b.code[kBank8000] = kRegionUltimaxRoml;
+        b.code[kBankA000] = kRegionOpen;
+        b.code[kBankC000] = kRegionOpen;
+        b.code[kBankD000] = kRegionIo;
+        b.code[kBankE000] = kRegionUltimaxRomh;
+        return b;
+    }
+    if (loram && hiram && exrom) b.code[kBank8000] = kRegionRoml;
+    if (hiram && game) {
+        b.code[kBankA000] = kRegionRomh;  // 16 KB mode: ROMH in place of BASIC
+    } else if (loram && hiram) {
+        b.code[kBankA000] = kRegionBasic;
+    }
+    if (hiram) b.code[kBankE000] = kRegionKernal;
+    // In 16 KB mode the character ROM needs HIRAM; otherwise LORAM or
+    // HIRAM brings in I/O or the character ROM, CHAREN choosing.
+    const bool d000 = (game && exrom) ? (hiram || (loram && charen)) : (loram || hiram);
+    if (d000) b.code[kBankD000] = charen ? kRegionIo : kRegionCharacters;
+    return b;
+}
+
+struct BankingTable {
+    Banking entry[32];  // port AND 7, plus the lines times 8
 };
+
+constexpr BankingTable MakeBankingTable() {
+    BankingTable table{};
+    for (unsigned i = 0; i < 32; ++i) table.entry[i] = DecodeBanking(i & 7, i >> 3);
+    return table;
+}
+
+constexpr BankingTable kBanking = MakeBankingTable();
+
+// The plain machine's map, as it has always been.
+static_assert(kBanking.entry[7].code[kBankA000] == kRegionBasic && kBanking.entry[7].code[kBankD000] == kRegionIo &&
+              kBanking.entry[7].code[kBankE000] == kRegionKernal && kBanking.entry[7].code[kBank8000] == kRegionRam);
+static_assert(kBanking.entry[1].code[kBankD000] == kRegionCharacters && kBanking.entry[1].code[kBankE000] == kRegionRam);
+static_assert(kBanking.entry[4].code[kBankD000] == kRegionRam && kBanking.entry[0].code[kBankD000] == kRegionRam);
+
+bool CartAttached(const Machine& m) { return !m.cartImage.roml.empty(); }
+
+// After any access that reached the cartridge: its lines may have moved.
+void FollowCartLines(Machine& m) {
+    if (m.cart.lines != m.memory.expansionLines) UpdateBanking(m);
+}
+
+uint8_t ReadCartIo(Machine& m, uint16_t address) {
+    if (!CartAttached(m)) return 0;  // nothing connected
+    const uint8_t value = CartReadIo(m.cart, m.cartImage, address);
+    FollowCartLines(m);
+    return value;
+}
 
 // $D000-$DFFF with I/O visible.
 uint8_t ReadIo(Machine& m, uint16_t address) {
@@ -42,11 +96,9 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
     case 0xD:
         return CiaReadRegister(m.cia2, m.cia2Bus, address & 0x0F);
     default:
-        return 0;  // $DE00-$DFFF: expansion area, nothing connected
+        return ReadCartIo(m, address);  // $DE00-$DFFF
     }
 }
-
-}  // namespace
 
 void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     switch ((address >> 8) & 0x0F) {
@@ -56,7 +108,10 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     case 0x4: case 0x5: case 0x6: case 0x7:
         CatchUpSid(m);  // the cycles before the write ran with the old value
         SidWriteRegister(m.sid, address & 0x1F, value);
-        if ((address == 0xD7FF) & (m.debugPortOn != 0)) m.debugPortValue = value;
+        if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
+            m.debugPortValue = value;
+            m.runFlags |= kRunDebugPort;
+        }
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;
@@ -67,25 +122,67 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     case 0xD:
         CiaWriteRegister(m.cia2, m.cia2Bus, address & 0x0F, value);
         break;
+    default:  // $DE00-$DFFF
+        if (CartAttached(m)) {
+            CartWriteIo(m.cart, m.cartImage, address, value);
+            FollowCartLines(m);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) {
+    const uint8_t region = kRegionOfPage[address >> 12];
+    switch (m.memory.bankConfig[region]) {
+    case kRegionIo:
+        if (region == kBankD000) {
+            WriteIo(m, address, value);
+        } else {
+            m.memory.ram[address] = value;  // a code out of place, from a state file
+        }
+        break;
+    case kRegionUltimaxRoml:
+    case kRegionUltimaxRomh:
+        if (CartAttached(m)) {
+            CartWriteRom(m.cart, m.cartImage, address, value);
+            FollowCartLines(m);
+        }
+        break;
+    case kRegionOpen:
+        break;  // Ultimax: no RAM selected
     default:
-        break;  // $DE00-$DFFF: ignored
+        m.memory.ram[address] = value;
+        break;
     }
 }
 
 namespace {
 
+// The image the application read for this power-on; a short one fills the
+// start, the rest stays zero.
 void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
-    // A missing file leaves the image zero (or built-in); a short one fills
-    // the start; a long one gives only its first `size` bytes.
-    const RomSource& source = m.romSources[image];
-    const bool chosen = !source.path.empty() || !source.builtIn.empty();
-    const std::string path = chosen ? source.path : m.romFolder + kRomFileNames[image];
-    const auto bytes = path.empty() ? std::nullopt : m.host.ReadFile(path, size);
-    if (bytes) {
-        std::memcpy(field, bytes->data(), std::min(bytes->size(), size));
-    } else if (!source.builtIn.empty()) {
-        std::memcpy(field, source.builtIn.data(), std::min(source.builtIn.size(), size));
-    }
+    const std::vector<uint8_t>& bytes = m.romImages[image];
+    if (!bytes.empty()) std::memcpy(field, bytes.data(), std::min(bytes.size(), size));
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t ReadRoml(Machine& m, uint16_t address) {
+    if (!CartAttached(m)) return 0;
+    const int value = CartReadRoml(m.cart, m.cartImage, address);
+    FollowCartLines(m);
+    return value < 0 ? m.memory.ram[address] : static_cast<uint8_t>(value);
+}
+
+uint8_t ReadRomh(Machine& m, uint16_t address) {
+    if (!CartAttached(m)) return 0;
+    const uint8_t value = CartReadRomh(m.cart, m.cartImage, address);
+    FollowCartLines(m);
+    return value;
 }
 
 }  // namespace
@@ -106,8 +203,15 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
         return region == kBankE000 ? m.memory.kernalRom[address & 0x1FFF] : 0;
     case kRegionCharacters:
         return region == kBankD000 ? m.memory.characterRom[address & 0x0FFF] : 0;
+    case kRegionRoml:
+    case kRegionUltimaxRoml:
+        return region == kBank8000 ? ReadRoml(m, address) : 0;
+    case kRegionRomh:
+        return region == kBankA000 ? ReadRomh(m, address) : 0;
+    case kRegionUltimaxRomh:
+        return region == kBankE000 ? ReadRomh(m, address) : 0;
     default:
-        return 0;
+        return 0;  // kRegionOpen: nothing drives the bus
     }
 }
 
@@ -135,16 +239,15 @@ void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value) {
     UpdateProcessorPort(memory);
 }
 
-// The banking as the port's lines select it.
+// The banking as the port's lines and the cartridge's select it.
 void SetProcessorPort(MemoryImage& memory, uint8_t lines) {
-    const PortBanking& banking = kPortBanking[lines & 7];
-    memory.bankConfig[kBank0000] = kRegionRam;
-    memory.bankConfig[kBank1000] = kRegionRam;
-    memory.bankConfig[kBank8000] = kRegionRam;
-    memory.bankConfig[kBankA000] = banking.basic;
-    memory.bankConfig[kBankC000] = kRegionRam;
-    memory.bankConfig[kBankD000] = banking.io;
-    memory.bankConfig[kBankE000] = banking.kernal;
+    const Banking& banking = kBanking.entry[(lines & 7) | ((memory.expansionLines & 3) << 3)];
+    std::memcpy(memory.bankConfig, banking.code, sizeof memory.bankConfig);
+}
+
+void UpdateBanking(Machine& m) {
+    m.memory.expansionLines = CartAttached(m) ? (m.cart.lines & 3) : 0;
+    UpdateProcessorPort(m.memory);
 }
 
 // RAM chips come up holding a pattern rather than zeros: runs of 64 bytes of
@@ -168,6 +271,11 @@ void PowerOnMemory(Machine& m) {
     // BASIC, I/O and KERNAL in.
     m.memory.ram[0] = 0;
     m.memory.lastPortValue = 0;
+    // The reset line goes to the cartridge too.
+    if (CartAttached(m)) {
+        CartReset(m.cart, m.cartImage);
+        m.memory.expansionLines = m.cart.lines & 3;
+    }
     UpdateProcessorPort(m.memory);
 }
 

@@ -1,7 +1,9 @@
 // The processor's view of memory: 64 KB of RAM under the BASIC, KERNAL and
-// character ROMs and the I/O area, selected by the low three lines of the
-// processor port (LORAM, HIRAM, CHAREN; no cartridge, so EXROM and GAME are
-// high).
+// character ROMs, the I/O area and a cartridge's ROML and ROMH, selected by
+// the low three lines of the processor port (LORAM, HIRAM, CHAREN) with the
+// expansion port's EXROM and GAME lines (8 KB, 16 KB and Ultimax modes; both
+// high without a cartridge). $DE00-$DEFF and $DF00-$DFFF (I/O 1 and 2)
+// belong to the cartridge.
 //
 // The processor port is the 6510's own, but it is answered here, as part of
 // the C64's bus: $0000 is the direction register (a set bit makes that line
@@ -22,8 +24,9 @@
 // direction, the latch, what $0001 reads and the banking, consistent in any
 // file this machine writes.
 //
-// The banking is decoded once, when $0000 or $0001 is written, into seven
-// region codes; a read or write is then a range test and one lookup. The chips are
+// The banking is decoded once, when $0000 or $0001 is written or the
+// cartridge moves its lines, into seven region codes; a read or write is
+// then a range test and one lookup. The chips are
 // mirrored over their whole ranges: VIC-II every 64 bytes, SID every 32,
 // each CIA every 16.
 #pragma once
@@ -36,9 +39,12 @@
 // The parts of ReadMemory and WriteMemory off the RAM path: ROMs, the I/O
 // area and region codes that make no sense.
 uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
-void WriteIo(Machine& m, uint16_t address, uint8_t value);
+void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value);
 void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value);
 void SetProcessorPort(MemoryImage& memory, uint8_t lines);
+// Decodes the banking again from the port and the cartridge's lines: after
+// attaching, detaching or a state load.
+void UpdateBanking(Machine& m);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 void PokeRam(Machine& m, uint16_t address, uint8_t value);
@@ -73,8 +79,9 @@ inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
     if (address <= 0x0001) {
         WriteProcessorPort(m.memory, address, value);
         return;
-    } else if ((address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo) [[unlikely]] {
-        WriteIo(m, address, value);
+    } else if (const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
+               (code == kRegionIo) | (code >= kRegionUltimaxRoml)) [[unlikely]] {
+        WriteMemoryBanked(m, address, value);
         return;  // nothing reaches the RAM underneath
     }
     // Writes under a ROM land in RAM and show once the ROM is banked out.

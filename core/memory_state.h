@@ -1,5 +1,6 @@
 // The machine's memory as one record: 64 KB of RAM, colour RAM, the three ROM
-// images and the banking state the processor port selects.
+// images and the banking state the processor port and the expansion port's
+// lines select.
 //
 // The record is also the memory block of a save-state file, byte for byte, so
 // its layout is a file format. All multi-byte values in the emulator's state
@@ -22,6 +23,15 @@ enum RegionCode : uint8_t {
     kRegionBasic = 2,       // only at $A000-$BFFF
     kRegionKernal = 3,      // only at $E000-$FFFF
     kRegionCharacters = 4,  // only at $D000-$DFFF
+    // The expansion port's cartridge. ROML is $8000-$9FFF, ROMH $A000-$BFFF
+    // or, in Ultimax mode, $E000-$FFFF. Writes to kRegionRoml and
+    // kRegionRomh land in the RAM underneath; in Ultimax mode they reach the
+    // cartridge, and writes to an open area are lost.
+    kRegionRoml = 5,
+    kRegionRomh = 6,
+    kRegionUltimaxRoml = 7,
+    kRegionUltimaxRomh = 8,
+    kRegionOpen = 9,  // Ultimax: nothing answers
 };
 
 // Index of each region in MemoryImage::bankConfig.
@@ -49,7 +59,7 @@ struct MemoryImage {
     uint8_t reserved16000[16384];
     uint8_t reserved1A000;
     uint8_t bankConfig[7];  // one RegionCode per BankRegion
-    uint8_t reserved1A008;
+    uint8_t expansionLines;  // CartLine bits of the cartridge's lines as decoded; 0 without one
     // The processor port's output latch: the last value written to $0001
     // (ram[0] is the direction register, ram[1] what $0001 reads).
     uint8_t lastPortValue;
@@ -66,5 +76,5 @@ static_assert(offsetof(MemoryImage, characterRom) == 0x15000);
 static_assert(offsetof(MemoryImage, reserved16000) == 0x16000);
 static_assert(offsetof(MemoryImage, reserved1A000) == 0x1A000);
 static_assert(offsetof(MemoryImage, bankConfig) == 0x1A001);
-static_assert(offsetof(MemoryImage, reserved1A008) == 0x1A008);
+static_assert(offsetof(MemoryImage, expansionLines) == 0x1A008);
 static_assert(offsetof(MemoryImage, lastPortValue) == 0x1A009);

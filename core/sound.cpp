@@ -1,25 +1,9 @@
-// The SID clocked on demand, its samples, and the audio device's comings and
-// goings.
+// The SID clocked on demand.
 #include "core/sound.h"
 
-#include "core/driver.h"
 #include "core/machine.h"
-#include "core/menu_ids.h"
 #include "sid/audio_output.h"
 #include "sid/sid_catch_up.h"
-
-namespace {
-
-// A silent chip is caught up at a frame end once it is owed this much: one
-// emulated second, so that no later register access waits long for it.
-constexpr int64_t kSilentCatchUpCycles = 50 * 20280;
-
-void ShowSwitch(Machine& m, bool on) {
-    m.front.settings.soundOn = on ? 1 : 0;
-    m.host.SetMenuItemChecked(kMenuSound, on);
-}
-
-}  // namespace
 
 bool SoundHeard(const Machine& m) {
     const AudioOutput& out = m.audioOutput;
@@ -31,68 +15,14 @@ void CatchUpSid(Machine& m) {
     int64_t owed = out.owedCycles;
     out.owedCycles = 0;
     if (owed <= 0) return;
-    if (SoundHeard(m) && !SidHear(m.sid, m.sidTables, out, owed)) [[unlikely]]
-        RaiseError(m, "SID: " + AudioErrorText(out));
+    if (SoundHeard(m)) SidHear(m.sid, m.sidTables, out, owed);
     SidCatchUp(m.sid, m.sidTables, owed);
 }
 
-bool SidBeforeFrameEnd(Machine& m) {
-    if (SoundHeard(m)) {
-        // The queue's depth is taken before the frame's samples join it: its
-        // lowest point, the one that must never reach zero.
-        AdjustSamplePeriod(m.audioOutput);
-        CatchUpSid(m);
-        return true;
-    }
-    if (m.audioOutput.owedCycles > kSilentCatchUpCycles) CatchUpSid(m);
-    return false;
-}
-
-void SidAfterFrameEnd(Machine& m, bool heardBefore) {
-    if (heardBefore || !SoundHeard(m)) return;
+void CatchUpSilently(Machine& m) {
     // The cycles owed so far were silent: they must not come out as a burst
     // of samples. The sound starts with a fresh period and buffer.
     SidCatchUp(m.sid, m.sidTables, m.audioOutput.owedCycles);
     m.audioOutput.owedCycles = 0;
     ResetAudioOutput(m.audioOutput);
-}
-
-bool OpenSound(Machine& m) {
-    AudioOutput& out = m.audioOutput;
-    out.owedCycles = 0;
-    const AudioOpenResult result = OpenAudio(m.sid, out);
-    if (result == AudioOpenResult::Ok) {
-        if (out.offForMissing) {
-            out.offForMissing = 0;
-            ShowSwitch(m, true);
-        }
-        return true;
-    }
-    // No device: say so once, then run silent.
-    if (!out.missingShown) {
-        out.missingShown = 1;
-        m.host.MessageBox(result == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
-                          AudioErrorText(out), true, MessageButtons::Ok);
-    }
-    if (m.front.settings.soundOn) out.offForMissing = 1;
-    ShowSwitch(m, false);
-    return false;
-}
-
-void SetSound(Machine& m, bool on) {
-    AudioOutput& out = m.audioOutput;
-    if (on && !out.deviceOpen) {
-        CatchUpSid(m);  // silent until now
-        CloseAudio(out);
-        if (OpenAudio(m.sid, out) != AudioOpenResult::Ok) {
-            // Off for want of a device, not by choice: remembered as on.
-            out.offForMissing = 1;
-            ShowSwitch(m, false);
-            SetStatusMessage(m, kNoAudioDeviceNote);
-            return;
-        }
-    }
-    out.offForMissing = 0;
-    ShowSwitch(m, on);
-    m.audio.SetPaused(!on);
 }

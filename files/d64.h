@@ -68,6 +68,36 @@ std::optional<std::vector<uint8_t>> ReadD64File(const D64Disk& disk, const D64En
 bool IsLoadable(const D64Entry& entry);
 bool IsProgram(const D64Entry& entry);  // a closed PRG
 
+// Writing, as the 1541's DOS does it (files/d64_write.cpp). The BAM (free
+// blocks per track and a bit per free sector) is kept for tracks 1-35; a
+// file's first block goes on the free track nearest the directory (17, 19,
+// 16, 20, ...), its next ones 10 sectors on, moving away from track 18 when
+// a track is full; new directory sectors go 3 sectors on along track 18.
+// Each change is made to disk.bytes and the rest of the record read again.
+// The results are the drive's error numbers; 0 is OK.
+enum DosError : uint8_t {
+    kDosOk = 0,
+    kDosFileNotFound = 62,
+    kDosFileExists = 63,
+    kDosDirError = 71,
+    kDosDiskFull = 72,
+};
+// A closed file of the given type (kFileSeq, kFilePrg, kFileUsr) holding
+// data; `replace` scratches a file of that name first (the drive's "@:").
+// A full disk or directory leaves the image as it was.
+DosError D64WriteFile(D64Disk& disk, std::span<const uint8_t> name, uint8_t type, std::span<const uint8_t> data,
+                      bool replace);
+// Scratches the unlocked files matching the pattern and frees their blocks;
+// the number scratched.
+int D64Scratch(D64Disk& disk, std::span<const uint8_t> pattern);
+DosError D64Rename(D64Disk& disk, std::span<const uint8_t> newName, std::span<const uint8_t> oldName);
+// A new empty disk with that name and ID; without an ID (empty) the disk
+// keeps its ID and only its BAM and directory are cleared.
+void D64Format(D64Disk& disk, std::span<const uint8_t> name, std::span<const uint8_t> id);
+// The BAM made again from the directory and the files' chains; files never
+// closed are scratched, as the drive's validate does.
+DosError D64Validate(D64Disk& disk);
+
 // What the drive sends for LOAD"$",8 (or "$:PATTERN"): a BASIC program for
 // $0401, load address first, whose lines are the disk's header (line 0),
 // one line per directory entry matching the pattern (all with an empty one),

@@ -10,7 +10,9 @@
 #include "cpu/cpu.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
+#include "files/drive_dos.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 
 namespace {
 
@@ -24,7 +26,20 @@ constexpr uint16_t kSecondary = 0xB9;
 constexpr uint16_t kDevice = 0xBA;
 constexpr uint16_t kNamePointer = 0xBB;  // $BB/$BC
 constexpr uint16_t kLoadAddress = 0xC3;  // $C3/$C4: X/Y as LOAD was called
+constexpr uint16_t kOpenFiles = 0x98;
+constexpr uint16_t kInputDevice = 0x99;
+constexpr uint16_t kOutputDevice = 0x9A;
+constexpr uint16_t kLogicalFile = 0xB8;
+constexpr uint16_t kSaveStart = 0xC1;   // $C1/$C2; SAVE's end is in $AE/$AF
+constexpr uint16_t kFileTable = 0x0259;  // logical files; devices at +10, secondary addresses at +20
+constexpr uint8_t kMaxOpenFiles = 10;
 constexpr uint8_t kDrive = 8;
+constexpr uint8_t kNoSecondary = 0x80;  // bit 7 of a table entry: opened without one
+
+constexpr uint8_t kErrorTooManyFiles = 1;
+constexpr uint8_t kErrorFileOpen = 2;
+constexpr uint8_t kErrorNotInputFile = 6;
+constexpr uint8_t kSaveSecondary = 0x61;
 
 constexpr uint8_t kStatusVerifyError = 0x10;
 constexpr uint8_t kStatusEndOfFile = 0x40;
@@ -36,18 +51,7 @@ constexpr uint8_t kErrorMissingName = 8;
 // The serial load leaves its secondary address in $B9 after opening the file.
 constexpr uint8_t kLoadSecondary = 0x60;
 
-// The jump at hand is the KERNAL's through its LOAD vector, for drive 8.
-// The operand is read straight from the ROM image, so that looking costs no
-// bus access: only a JMP ($0330) inside the banked-in KERNAL qualifies.
-bool IsLoadForDrive(const Machine& m) {
-    const uint16_t operand = m.cpu.PC;  // the opcode has been fetched
-    if (operand < 0xE000 || operand == 0xFFFF || m.memory.bankConfig[kBankE000] != kRegionKernal) return false;
-    const uint16_t pointer = static_cast<uint16_t>(m.memory.kernalRom[operand & 0x1FFF] |
-                                                   m.memory.kernalRom[(operand + 1) & 0x1FFF] << 8);
-    return pointer == kLoadVector && m.memory.ram[kDevice] == kDrive;
-}
-
-// Back to LOAD's caller, as the KERNAL's RTS would.
+// Back to the routine's caller, as the KERNAL's RTS would.
 void ReturnToCaller(Machine& m) {
     const uint8_t low = Pull(C64Bus{&m});
     const uint8_t high = Pull(C64Bus{&m});
@@ -58,6 +62,19 @@ void ReturnToCaller(Machine& m) {
 void Fail(Machine& m, uint8_t error) {
     m.cpu.A = error;
     m.cpu.C = 1;
+    ReturnToCaller(m);
+}
+
+// The KERNAL's error exit for OPEN, CHKIN and CHKOUT: the channels back to
+// keyboard and screen, the error number in A, carry set.
+void KernalError(Machine& m, uint8_t error) {
+    m.memory.ram[kInputDevice] = 0;
+    m.memory.ram[kOutputDevice] = 3;
+    Fail(m, error);
+}
+
+void Done(Machine& m) {
+    m.cpu.C = 0;
     ReturnToCaller(m);
 }
 
@@ -111,8 +128,11 @@ void ServeLoad(Machine& m, const D64Disk& disk) {
     const auto file = RequestedFile(m, disk, name);
     if (!file) {
         ram[kStatus] = kStatusNoFile;
+        DosSetMessage(Dos(m.drive), 62);
         return Fail(m, kErrorFileNotFound);
     }
+    DosSetMessage(Dos(m.drive), 0);
+    m.drive.activity += static_cast<uint32_t>(file->size());
 
     const unsigned start = secondary == 0 ? static_cast<unsigned>(ram[kLoadAddress] | ram[kLoadAddress + 1] << 8)
                                           : static_cast<unsigned>((*file)[0] | (*file)[1] << 8);
@@ -137,21 +157,223 @@ void ServeLoad(Machine& m, const D64Disk& disk) {
     ReturnToCaller(m);
 }
 
+
+// The KERNAL's routines the drive serves, by the index of their vector from
+// $0314; the vector's default target is entry i of the ROM's table at $FD30,
+// from which the KERNAL's RESTOR fills the vectors.
+enum KernalRoutine : int {
+    kOpen = 3, kClose = 4, kChkin = 5, kChkout = 6, kClrchn = 7, kChrin = 8, kChrout = 9,
+    kGetin = 11, kClall = 12, kLoad = 14, kSave = 15,
+};
+constexpr KernalRoutine kServed[] = {kOpen, kClose, kChkin, kChkout, kClrchn, kChrin, kChrout, kGetin, kClall, kLoad, kSave};
+constexpr uint16_t kDefaultVectors = 0xFD30;
+
+bool InIo(const Machine& m, uint16_t address) {
+    return (address >> 12) == 0xD && m.memory.bankConfig[kBankD000] == kRegionIo;
+}
+
+// Where the JMP (indirect) at hand goes (its opcode has been fetched), read
+// as the processor will, page wrap included; 0 when the operand or the
+// pointer lies in the I/O area, whose reads are not free of effects.
+uint16_t JumpTarget(Machine& m) {
+    const uint16_t operand = m.cpu.PC;
+    const auto operandHigh = static_cast<uint16_t>(operand + 1);
+    if (InIo(m, operand) || InIo(m, operandHigh)) return 0;
+    const auto pointer = static_cast<uint16_t>(ReadMemory(m, operand) | ReadMemory(m, operandHigh) << 8);
+    const auto pointerHigh = static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0x00FF));
+    if (InIo(m, pointer) || InIo(m, pointerHigh)) return 0;
+    return static_cast<uint16_t>(ReadMemory(m, pointer) | ReadMemory(m, pointerHigh) << 8);
+}
+
+// The served routine whose own code starts at target; -1 for none. Hooks
+// keep working: a hooked vector leads elsewhere, and the hook's own jump on
+// through the old vector value is caught here.
+int KernalRoutineAt(const Machine& m, uint16_t target) {
+    if (target < 0xE000) return -1;
+    for (const KernalRoutine routine : kServed) {
+        const unsigned entry = (kDefaultVectors & 0x1FFF) + 2u * static_cast<unsigned>(routine);
+        if (target == (m.memory.kernalRom[entry] | m.memory.kernalRom[entry + 1] << 8)) return routine;
+    }
+    return -1;
+}
+
+// The KERNAL's table of open files, entry i of $98.
+int FindFile(const Machine& m, uint8_t logical) {
+    const int open = std::min<int>(m.memory.ram[kOpenFiles], kMaxOpenFiles);
+    for (int i = 0; i < open; ++i) {
+        if (m.memory.ram[kFileTable + i] == logical) return i;
+    }
+    return -1;
+}
+uint8_t FileDevice(const Machine& m, int index) { return m.memory.ram[kFileTable + 10 + index]; }
+
+// $B8, $BA and $B9 from the table, as the KERNAL does before using a file.
+int SelectFile(Machine& m, int index) {
+    uint8_t* ram = m.memory.ram;
+    ram[kLogicalFile] = ram[kFileTable + index];
+    ram[kDevice] = ram[kFileTable + 10 + index];
+    ram[kSecondary] = ram[kFileTable + 20 + index];
+    // Talking without a secondary address reaches the drive's channel 0.
+    return (ram[kSecondary] & kNoSecondary) ? 0 : ram[kSecondary] & 15;
+}
+
+std::vector<uint8_t> RawName(Machine& m) {
+    const uint16_t pointer = static_cast<uint16_t>(m.memory.ram[kNamePointer] | m.memory.ram[kNamePointer + 1] << 8);
+    std::vector<uint8_t> name;
+    for (unsigned i = 0; i < m.memory.ram[kNameLength]; ++i) name.push_back(ReadMemory(m, static_cast<uint16_t>(pointer + i)));
+    return name;
+}
+
+void ServeOpen(Machine& m) {
+    uint8_t* ram = m.memory.ram;
+    const uint8_t logical = ram[kLogicalFile];
+    if (logical == 0) return KernalError(m, kErrorNotInputFile);
+    if (FindFile(m, logical) >= 0) return KernalError(m, kErrorFileOpen);
+    const uint8_t index = ram[kOpenFiles];
+    if (index >= kMaxOpenFiles) return KernalError(m, kErrorTooManyFiles);
+    ++ram[kOpenFiles];
+    ram[kSecondary] |= 0x60;
+    ram[kFileTable + index] = logical;
+    ram[kFileTable + 10 + index] = kDrive;
+    ram[kFileTable + 20 + index] = ram[kSecondary];
+    // Like the KERNAL, only a secondary address and a name open anything
+    // on the drive.
+    if (!(ram[kSecondary] & kNoSecondary) && ram[kNameLength] != 0) {
+        ram[kStatus] = 0;
+        DosOpen(m.drive, ram[kSecondary] & 15, RawName(m));
+    }
+    Done(m);
+}
+
+void ServeClose(Machine& m, int index) {
+    uint8_t* ram = m.memory.ram;
+    const int channel = SelectFile(m, index);
+    if (!(ram[kSecondary] & kNoSecondary)) DosClose(m.drive, channel);
+    const int last = --ram[kOpenFiles];
+    if (index != last) {
+        for (int column = 0; column < 30; column += 10) ram[kFileTable + column + index] = ram[kFileTable + column + last];
+    }
+    Done(m);
+}
+
+void ServeClrchn(Machine& m) {
+    if (m.memory.ram[kOutputDevice] == kDrive) DosUnlisten(m.drive);
+    m.memory.ram[kOutputDevice] = 3;
+    m.memory.ram[kInputDevice] = 0;
+    m.cpu.X = 3;
+    m.cpu.A = 0;
+    ReturnToCaller(m);
+}
+
+// CHRIN and GETIN: once the status is set, the KERNAL reads no more and
+// answers a carriage return.
+void ServeChrin(Machine& m) {
+    uint8_t* ram = m.memory.ram;
+    if (ram[kStatus] != 0) {
+        m.cpu.A = 0x0D;
+    } else {
+        const DriveByte byte = DosRead(m.drive, Dos(m.drive).talkChannel);
+        ram[kStatus] |= byte.status;
+        m.cpu.A = byte.value;
+    }
+    m.cpu.Z = m.cpu.A == 0 ? 1 : 0;
+    m.cpu.N = m.cpu.A >> 7;
+    Done(m);
+}
+
+void ServeSave(Machine& m) {
+    uint8_t* ram = m.memory.ram;
+    if (ram[kNameLength] == 0) return Fail(m, kErrorMissingName);
+    ram[kSecondary] = kSaveSecondary;
+    ram[kStatus] = 0;
+    const auto start = static_cast<uint16_t>(ram[kSaveStart] | ram[kSaveStart + 1] << 8);
+    const auto end = static_cast<uint16_t>(ram[kEndPointer] | ram[kEndPointer + 1] << 8);
+    DosOpen(m.drive, 1, RawName(m));
+    DosWrite(m.drive, 1, static_cast<uint8_t>(start));
+    DosWrite(m.drive, 1, static_cast<uint8_t>(start >> 8));
+    for (unsigned address = start; address < end; ++address) {
+        DosWrite(m.drive, 1, ReadMemory(m, static_cast<uint16_t>(address)));
+    }
+    m.drive.activity += end > start ? end - start : 0u;
+    DosClose(m.drive, 1);
+    ram[0xAC] = ram[kEndPointer];
+    ram[0xAD] = ram[kEndPointer + 1];
+    Done(m);
+}
+
+// The routine for device 8, or false to let the KERNAL's own run.
+bool Serve(Machine& m, KernalRoutine routine) {
+    const uint8_t* ram = m.memory.ram;
+    Dos(m.drive);  // a drive reset since the last call takes effect first
+    switch (routine) {
+        case kOpen:
+            if (ram[kDevice] != kDrive) return false;
+            ServeOpen(m);
+            return true;
+        case kClose: case kChkin: case kChkout: {
+            const int index = FindFile(m, routine == kClose ? m.cpu.A : m.cpu.X);
+            if (index < 0 || FileDevice(m, index) != kDrive) return false;
+            if (routine == kClose) {
+                ServeClose(m, index);
+                return true;
+            }
+            const int channel = SelectFile(m, index);
+            if (routine == kChkin) {
+                m.memory.ram[kInputDevice] = kDrive;
+                Dos(m.drive).talkChannel = channel;
+            } else {
+                m.memory.ram[kOutputDevice] = kDrive;
+                Dos(m.drive).listenChannel = channel;
+            }
+            Done(m);
+            return true;
+        }
+        case kClrchn: case kClall:
+            if (ram[kInputDevice] != kDrive && ram[kOutputDevice] != kDrive) return false;
+            if (routine == kClall) m.memory.ram[kOpenFiles] = 0;
+            ServeClrchn(m);
+            return true;
+        case kChrin: case kGetin:
+            if (ram[kInputDevice] != kDrive) return false;
+            ServeChrin(m);
+            return true;
+        case kChrout:
+            if (ram[kOutputDevice] != kDrive) return false;
+            DosWrite(m.drive, Dos(m.drive).listenChannel, m.cpu.A);
+            Done(m);
+            return true;
+        case kLoad: {
+            if (ram[kDevice] != kDrive) return false;
+            // Keep the disk alive while the load runs, whatever it writes.
+            const std::shared_ptr<D64Disk> disk = m.drive.disk;
+            ServeLoad(m, *disk);
+            return true;
+        }
+        case kSave:
+            if (ram[kDevice] != kDrive) return false;
+            ServeSave(m);
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void AttachDisk(Machine& m, std::shared_ptr<const D64Disk> disk) {
+void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected) {
     m.drive.disk = std::move(disk);
+    m.drive.writeProtected = writeProtected;
     m.drive.trap = DriveTrapJmpIndirect;
     InstallDriveTrap(m);
 }
 
 void DriveTrapJmpIndirect(C64Bus bus) {
     Machine& m = *bus.m;
-    if (m.drive.disk && IsLoadForDrive(m)) {
-        // Keep the disk alive while the load runs, whatever it writes.
-        const std::shared_ptr<const D64Disk> disk = m.drive.disk;
-        ServeLoad(m, *disk);
-        return;
+    if (m.drive.disk && m.memory.bankConfig[kBankE000] == kRegionKernal) {
+        const int routine = KernalRoutineAt(m, JumpTarget(m));
+        if (routine >= 0 && Serve(m, static_cast<KernalRoutine>(routine))) {
+            ++m.drive.activity;
+            return;
+        }
     }
     m.drive.jmpIndirect(bus);
 }

@@ -76,7 +76,7 @@ std::optional<OpenedImage> OpenImage(ImageKind kind, std::vector<uint8_t> bytes,
             const D64Entry& entry = disk->entries[i];
             if (IsProgram(entry)) image.programs.push_back({CbmNameBytes(entry.name), D64ListingLine(entry), i});
         }
-        image.disk = std::make_shared<const D64Disk>(std::move(*disk));
+        image.disk = std::make_shared<D64Disk>(std::move(*disk));
     } else if (kind == ImageKind::Tape) {
         auto tape = ReadT64(bytes, detail);
         if (!tape) {

@@ -43,7 +43,7 @@ struct OpenedImage {
     ImageKind kind = ImageKind::Program;
     std::string heading;  // the disk's header line; empty for tapes
     std::vector<ImageProgram> programs;
-    std::shared_ptr<const D64Disk> disk;  // Disk
+    std::shared_ptr<D64Disk> disk;  // Disk
     std::vector<uint8_t> bytes;           // Tape: the archive; P00: the program
     T64Tape tape;
 };

@@ -4,42 +4,82 @@
 #include "files/cbm_name.h"
 #include "files/drive_trap.h"
 #include "files/program_loader.h"
+#include "files/status_message.h"
 
 namespace {
 
-int Refuse(Machine& m, const std::string& message) {
-    m.host.MessageBox("Load", message, true, MessageButtons::Ok);
-    return 0;
+std::nullopt_t Refuse(Machine& m, const std::string& title, const std::string& message) {
+    m.host.MessageBox(title, message, true, MessageButtons::Ok);
+    return std::nullopt;
 }
 
 }  // namespace
 
-int LoadImageProgram(Machine& m, const ImagePath& path, bool autostart, std::string* loadedAs) {
-    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes);
-    if (!bytes) return 0;  // can't be opened: nothing happens, as for a program file
+std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path, std::string* failure) {
+    std::string reason;
+    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes, reason);
+    if (!bytes) {
+        // As for a program file: the status bar says why.
+        const std::string message = NameInMessages(path.image) + " could not be loaded: " + reason;
+        SetStatusMessage(m, message);
+        if (failure) *failure = message;
+        return std::nullopt;
+    }
     const std::string fileName = FileNamePart(path.image);
     const ImageKind kind = ImageKindOf(path.image);
     std::string error;
     auto image = OpenImage(kind, std::move(*bytes), fileName, error);
-    if (!image) return Refuse(m, error);
+    if (!image) return Refuse(m, "Load", error);
 
     int which = 0;
     if (path.named) {
         which = FindImageProgram(*image, path.name);
-        if (which < 0) return Refuse(m, fileName + " holds no program \"" + path.name + "\"");
+        if (which < 0) return Refuse(m, "Load", fileName + " holds no program \"" + path.name + "\"");
     } else if (image->programs.size() > 1) {
         std::vector<std::string> lines;
         for (const ImageProgram& program : image->programs) lines.push_back(program.line);
         which = m.host.ChooseFromList(fileName, image->heading, lines, 0);
-        if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return 0;  // cancelled
+        if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return std::nullopt;  // cancelled
     }
-    const auto program = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);
-    if (!program) return Refuse(m, error);
+    auto file = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);
+    if (!file) return Refuse(m, "Load", error);
 
-    const std::string name = CbmToHostText(image->programs[static_cast<std::size_t>(which)].name);
+    const ImageProgram& chosen = image->programs[static_cast<std::size_t>(which)];
+    const std::string name = CbmToHostText(chosen.name);
     const bool keepsNames = kind == ImageKind::Disk || kind == ImageKind::Tape;
-    PlaceProgram(m, *program, fileName, keepsNames ? fileName + ":" + name : fileName, autostart);
-    if (kind == ImageKind::Disk) AttachDisk(m, image->disk);
-    if (loadedAs) *loadedAs = keepsNames ? path.image + ":" + name : path.image;
-    return 1;
+    ProgramToLoad program;
+    program.bytes = std::move(*file);
+    if (kind == ImageKind::Disk) {
+        program.disk = image->disk;
+        program.name = chosen.name;
+        program.writeProtected = !m.host.FileWritable(path.image);
+    }
+    // An archive read differently from what its directory says.
+    if (kind == ImageKind::Tape && !image->tape.note.empty()) program.note = fileName + ": " + image->tape.note;
+    program.fileName = fileName;
+    program.shownName = keepsNames ? fileName + ":" + name : fileName;
+    program.loadedAs = keepsNames ? path.image + ":" + name : path.image;
+    return program;
+}
+
+std::shared_ptr<D64Disk> OpenDiskImage(Machine& m, const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string fileName = FileNamePart(path);
+    if (ImageKindOf(path) != ImageKind::Disk) {
+        Refuse(m, "Attach", "Not a disk image: " + fileName + " (only .d64 files go into drive 8)");
+        return nullptr;
+    }
+    std::string reason;
+    auto bytes = m.host.ReadFile(path, kMaxImageBytes, reason);
+    if (!bytes) {
+        Refuse(m, "Attach", fileName + " could not be read: " + reason);
+        return nullptr;
+    }
+    std::string error;
+    auto image = OpenImage(ImageKind::Disk, std::move(*bytes), fileName, error);
+    if (!image) {
+        Refuse(m, "Attach", error);
+        return nullptr;
+    }
+    return image->disk;
 }

@@ -4,15 +4,23 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/image_loader.h"
+#include "files/drive_trap.h"
 #include "files/image_loading.h"
 #include "input/input.h"
 
 namespace {
 
 constexpr uint16_t kBasicStart = 0x0801;
+// The KERNAL's zero page: current device, I/O status, end of a load.
+constexpr uint16_t kCurrentDevice = 0x00BA;
+constexpr uint16_t kStatus = 0x0090;
+constexpr uint16_t kLoadEnd = 0x00AE;
+constexpr uint8_t kStatusEndOfFile = 0x40;
 
 // Upper-case hexadecimal without leading zeros: 801, 1201, C000, 0.
 std::string Hex(unsigned value) {
@@ -25,14 +33,18 @@ std::string Hex(unsigned value) {
     return text;
 }
 
-int LoadFailed(Machine& m, const std::string& path, const std::string& reason, std::string* error) {
+std::nullopt_t LoadFailed(Machine& m, const std::string& path, const std::string& reason, std::string* error) {
     const std::string message = NameInMessages(path) + " could not be loaded: " + reason;
     SetStatusMessage(m, message);
     if (error) *error = message;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
+
+std::string LoadedText(const std::string& shownName, unsigned load, unsigned end) {
+    return shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")";
+}
 
 std::string FileNamePart(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
@@ -44,59 +56,106 @@ std::string NameInMessages(const std::string& path) {
     return name.empty() ? path : name;
 }
 
-int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
-    if (path.empty()) return 0;
+std::optional<ProgramToLoad> OpenProgram(Machine& m, const std::string& path, std::string* error) {
+    if (path.empty()) return std::nullopt;
     const ImagePath image = SplitImagePath(path);
-    if (image.named || ImageKindOf(path) != ImageKind::Program) return LoadImageProgram(m, image, autostart, loadedAs);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return OpenImageProgram(m, image, error);
 
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     std::string reason;
-    const auto bytes = m.host.ReadFile(path, 2 + 65536, reason);
+    auto bytes = m.host.ReadFile(path, 2 + 65536, reason);
     if (!bytes) return LoadFailed(m, path, reason, error);
     if (bytes->size() < 2) {
         return LoadFailed(m, path, bytes->empty() ? "the file is empty" : "one byte is too short for a load address",
                           error);
     }
-    PlaceProgram(m, *bytes, FileNamePart(path), FileNamePart(path), autostart);
+    ProgramToLoad program;
+    program.bytes = std::move(*bytes);
+    program.fileName = FileNamePart(path);
+    program.shownName = program.fileName;
+    program.loadedAs = path;
+    return program;
+}
+
+int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
+    if (IsCrtPath(path)) return LoadCartridge(m, path, loadedAs, error);
+    const auto program = OpenProgram(m, path, error);
+    if (!program) return 0;
+    const PlacedProgram placed = PlaceProgram(m, program->bytes, program->fileName, program->shownName);
+    if (program->disk) AttachDisk(m, program->disk, program->writeProtected);
+    if (!program->note.empty()) SetStatusMessage(m, program->note);
+    if (autostart) StartPlacedProgram(m, placed);
+    if (loadedAs) *loadedAs = program->loadedAs;
+    return 1;
+}
+
+int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs, std::string* error) {
+    std::string message;
+    if (!AttachCartridge(m, path, message)) {
+        m.host.MessageBox("Load", message, true, MessageButtons::Ok);
+        if (error) *error = message;
+        return 0;
+    }
+    // A flash write-back that failed on the way is worth a box of its own;
+    // otherwise the status bar names the cartridge.
+    if (!message.empty()) m.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
+    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m));
     if (loadedAs) *loadedAs = path;
     return 1;
 }
 
-void PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
-                  const std::string& shownName, bool autostart) {
-    const unsigned load = bytes[0] | (bytes[1] << 8);
+PlacedProgram PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+                           const std::string& shownName) {
+    PlacedProgram placed;
+    if (bytes.size() < 2) return placed;
+    placed.load = bytes[0] | (bytes[1] << 8);
     // Straight into RAM, whatever is banked in; what would lie beyond $FFFF
     // is dropped.
-    const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - load);
-    if (count != 0) std::memcpy(m.memory.ram + load, bytes.data() + 2, count);
-    const unsigned end = (load + count) & 0xFFFF;  // the address after the last byte
+    const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - placed.load);
+    if (count != 0) std::memcpy(m.memory.ram + placed.load, bytes.data() + 2, count);
+    placed.end = (placed.load + count) & 0xFFFF;
 
     const auto dot = fileName.find_last_of('.');
     m.front.stateDialogPath =
         "state/" + (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".bin";
 
-    if (autostart) {
-        // The KERNAL's LOAD leaves its end pointer $AE/$AF on the address
-        // after the last byte; programs and BASIC listings read it.
-        PokeRamWord(m, 0x00AE, static_cast<uint16_t>(end));
-        if (load == kBasicStart) {
-            // BASIC text: set its start and the ends of variables and arrays as
-            // LOAD would, then type RUN and RETURN over the next frames.
-            PokeRamWord(m, 0x002B, kBasicStart);
-            PokeRamWord(m, 0x002D, static_cast<uint16_t>(end));
-            PokeRamWord(m, 0x002F, static_cast<uint16_t>(end));
-            PokeRamWord(m, 0x0031, static_cast<uint16_t>(end));
-            ResetInput(m);
-            QueueKey(m.input, 0x21);  // R
-            QueueKey(m.input, 0x36);  // U
-            QueueKey(m.input, 0x47);  // N
-            QueueKey(m.input, 0x01);  // RETURN
-        } else {
-            // Machine code goes on at its load address with the next
-            // instruction; the other registers are left alone.
-            m.cpu.PC = static_cast<uint16_t>(load);
-        }
+    // What the KERNAL's LOAD from drive 8 leaves: the device, the end of
+    // file in the status, the end pointer on the address after the last
+    // byte (programs and BASIC listings read it).
+    m.memory.ram[kCurrentDevice] = 8;
+    m.memory.ram[kStatus] = kStatusEndOfFile;
+    PokeRamWord(m, kLoadEnd, static_cast<uint16_t>(placed.end));
+    if (placed.load <= kBasicStart && (placed.end == 0 || placed.end > kBasicStart)) {
+        // Over the start of BASIC: its program ends where the bytes end, and
+        // variables and arrays follow, as BASIC's LOAD sets them.
+        PokeRamWord(m, 0x002B, kBasicStart);
+        const auto end = static_cast<uint16_t>(placed.end == 0 ? 0xFFFF : placed.end);
+        PokeRamWord(m, 0x002D, end);
+        PokeRamWord(m, 0x002F, end);
+        PokeRamWord(m, 0x0031, end);
     }
 
-    SetStatusMessage(m, shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")");
+    SetStatusMessage(m, LoadedText(shownName, placed.load, placed.end));
+    return placed;
+}
+
+bool StartsWithBasicLine(const Machine& m, const PlacedProgram& placed) {
+    // The link and the line number, $0801-$0804, all loaded by the program.
+    const bool covers = placed.load <= kBasicStart && (placed.end == 0 || placed.end >= kBasicStart + 4);
+    const unsigned link = m.memory.ram[kBasicStart] | (m.memory.ram[kBasicStart + 1] << 8);
+    return covers && link > kBasicStart + 4;
+}
+
+void StartPlacedProgram(Machine& m, const PlacedProgram& placed) {
+    if (StartsWithBasicLine(m, placed)) {
+        ResetInput(m);
+        QueueKey(m.input, 0x21);  // R
+        QueueKey(m.input, 0x36);  // U
+        QueueKey(m.input, 0x47);  // N
+        QueueKey(m.input, 0x01);  // RETURN
+    } else {
+        // Machine code goes on at its load address with the next
+        // instruction; the other registers are left alone.
+        m.cpu.PC = static_cast<uint16_t>(placed.load);
+    }
 }

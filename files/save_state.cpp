@@ -5,7 +5,9 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/memory.h"
 #include "core/sound.h"
+#include "files/crt.h"
 #include "files/program_loader.h"
 
 namespace {
@@ -30,17 +32,20 @@ void StateBlocks(Machine& m, Block (&blocks)[6]) {
 static_assert(sizeof(CiaState) * 2 + sizeof(CpuState) + sizeof(VicState) + sizeof(SidState) +
                   sizeof(MemoryImage) == kStateFileSize,
               "the state file is the six records back to back");
+static_assert(kStateFileSize + sizeof(CartState) == kCartStateFileSize);
 
 std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
-    std::vector<uint8_t> image(kStateFileSize);
+    const bool cartridge = !m.cartImage.roml.empty();
+    std::vector<uint8_t> image(cartridge ? kCartStateFileSize : kStateFileSize);
     std::size_t offset = 0;
     for (const Block& block : blocks) {
         std::memcpy(image.data() + offset, block.data, block.size);
         offset += block.size;
     }
+    if (cartridge) std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
     const std::string failure = m.host.WriteFile(path, image.data(), image.size());
     if (!failure.empty()) {
         if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
@@ -53,7 +58,7 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
 std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // One byte more than a state tells a longer file from a state.
     std::string reason;
-    const auto image = m.host.ReadFile(path, kStateFileSize + 1, reason);
+    const auto image = m.host.ReadFile(path, kCartStateFileSize + 1, reason);
     if (!image) {
         if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
         return 0;
@@ -61,14 +66,27 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    if (image->size() != kStateFileSize) {
+    if (image->size() != kStateFileSize && image->size() != kCartStateFileSize) {
         if (error) {
             *error = NameInMessages(path) + " is not a state file: it has " +
-                     (image->size() > kStateFileSize ? "more than " + std::to_string(kStateFileSize)
-                                                     : std::to_string(image->size())) +
-                     " bytes, a state file " + std::to_string(kStateFileSize);
+                     (image->size() > kCartStateFileSize ? "more than " + std::to_string(kCartStateFileSize)
+                                                         : std::to_string(image->size())) +
+                     " bytes, a state file " + std::to_string(kStateFileSize) + " (" +
+                     std::to_string(kCartStateFileSize) + " with a cartridge)";
         }
         return 0;
+    }
+    CartState cart{};
+    const bool withCartridge = image->size() == kCartStateFileSize;
+    if (withCartridge) {
+        std::memcpy(&cart, image->data() + kStateFileSize, sizeof cart);
+        if (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType) {
+            if (error) {
+                *error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
+                         "): attach that cartridge first";
+            }
+            return 0;
+        }
     }
     m.front.stateDialogPath = path;
     ResetInput(m);
@@ -84,6 +102,21 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     for (const Block& block : blocks) {
         std::memcpy(block.data, image->data() + offset, block.size);
         offset += block.size;
+    }
+    // What the records don't hold is derived from them. States are saved
+    // between instructions, when every chip has run the same cycles, so the
+    // NMI line the last step saw is the one in the record; the VIC-II's
+    // latches of cycle 14 are taken again if the line is past it (exact
+    // unless the scroll bits changed since, which no save between frames
+    // meets: line 0 draws nothing).
+    m.lastNmiLines = m.cpu.irqLines.nmi;
+    VicRestoreLatches(m.vic, m.vicBus);
+    if (withCartridge) {
+        m.cart = cart;
+        offset += sizeof cart;
+        UpdateBanking(m);  // as the state's port value and the record's lines give it
+    } else if (!m.cartImage.roml.empty()) {
+        DetachCartridge(m, false);  // the state's machine had none
     }
     return offset;
 }

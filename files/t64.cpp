@@ -25,13 +25,27 @@ std::optional<T64Tape> ReadT64(std::span<const uint8_t> bytes, std::string& erro
         error = "it does not start with the \"C64\" signature";
         return std::nullopt;
     }
+    T64Tape tape;
     // Some archivers leave the directory size at 0 or below the entries used.
-    const std::size_t slots = std::max(Word(&bytes[0x22]), Word(&bytes[0x24]));
+    std::size_t slots = std::max(Word(&bytes[0x22]), Word(&bytes[0x24]));
+    if (slots == 0) {
+        // The entries that are there, up to the first that is none or
+        // would overlap the data of one before it.
+        std::size_t dataStart = bytes.size();
+        while (kHeaderSize + (slots + 1) * kEntrySize <= dataStart) {
+            const uint8_t* raw = bytes.data() + kHeaderSize + slots * kEntrySize;
+            if (raw[0] != kEntryProgram) break;
+            dataStart = std::min<std::size_t>(dataStart, Long(raw + 8));
+            ++slots;
+        }
+        if (slots > 0) {
+            tape.note = "the directory says it holds no entries; " + std::to_string(slots) + " found";
+        }
+    }
     if (kHeaderSize + slots * kEntrySize > bytes.size()) {
         error = "its directory of " + std::to_string(slots) + " entries runs past the end of the file";
         return std::nullopt;
     }
-    T64Tape tape;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const uint8_t* raw = bytes.data() + kHeaderSize + slot * kEntrySize;
         if (raw[0] != kEntryProgram) continue;
@@ -46,9 +60,15 @@ std::optional<T64Tape> ReadT64(std::span<const uint8_t> bytes, std::string& erro
         }
         entry.length = end - entry.start;
         entry.offset = Long(raw + 8);
-        if (entry.offset > bytes.size() || entry.length > bytes.size() - entry.offset) {
-            error = which + " runs past the end of the file";
+        if (entry.offset >= bytes.size()) {
+            error = which + " starts past the end of the file";
             return std::nullopt;
+        }
+        if (entry.length > bytes.size() - entry.offset) {
+            // Archivers that wrote the end address wrong: the data decides.
+            entry.length = static_cast<uint32_t>(bytes.size() - entry.offset);
+            if (!tape.note.empty()) tape.note += "; ";
+            tape.note += which + "'s end address lies past the data; loaded to the end of the file";
         }
         std::copy_n(raw + 0x10, 16, entry.name.begin());
         tape.entries.push_back(entry);

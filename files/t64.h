@@ -26,11 +26,17 @@ struct T64Entry {
 
 struct T64Tape {
     std::vector<T64Entry> entries;  // the programs, in directory order
+    std::string note;               // what was read differently from the directory; empty when nothing
 };
 
-// Without a result, error says why: too short, no signature, a directory or
-// an entry's data running past the end of the archive, an entry ending
-// before it starts.
+// Archives as they are found: a directory claiming 0 entries has its entries
+// found by scanning the slots that follow the header (as long as they hold
+// programs and lie before the data), and an entry whose end address lies
+// beyond the archive's data ends with the data; both leave a note. An end
+// address short of the data loads what the entry says. Without a result,
+// error says why: too short, no signature, a directory running past the end
+// of the archive, an entry whose data starts past it or that ends before it
+// starts.
 std::optional<T64Tape> ReadT64(std::span<const uint8_t> bytes, std::string& error);
 
 // The entry as a program file: load address, then the data.

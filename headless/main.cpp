@@ -11,10 +11,13 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/image_loader.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
+#include "app/audio_feed.h"
+#include "app/autostart.h"
 #include "app/rom_search.h"
 #include "headless/silent_host.h"
 #include "headless/options.h"
@@ -96,60 +99,64 @@ public:
     bool RunUntilFrame(int64_t frames) {
         const uint64_t target = frames < 0 ? 0 : static_cast<uint64_t>(frames);
         while (m_.front.framesEnded < target) {
-            MachineStep(m_);
+            // The machine runs a frame and returns; the frame end (picture,
+            // sound, events) follows between frames.
+            const FrameResult result = RunFrame(m_);
+            if (result == FrameResult::Ended) EndFrame(m_);
             if (m_.runFlags & (kRunError | kRunQuit)) return false;
             if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
         }
         return true;
     }
 
-    // Runs to the frame limit, loading and typing on the way.
+    // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
+        bool attachPending = !options_.attachPath.empty();
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
         // The picture is copied only for the last frame, unless the debug
         // port may end the run at any frame.
-        host_.keepPicture = !options_.screenshotPath.empty() && options_.exitOnDebugPort;
-        bool running = true;
-        while (running && (loadPending || typePending)) {
-            int64_t next = options_.frames;
-            if (loadPending) next = std::min(next, options_.loadFrame);
-            if (typePending) next = std::min(next, options_.typeFrame);
-            if (next >= options_.frames) break;
-            running = RunUntilFrame(next);
-            if (!running) break;
-            // A program loaded at the same frame as text is typed comes first,
-            // so that the text follows its autostart's RUN.
-            if (loadPending && options_.loadFrame <= next) {
+        const bool everyPicture = !options_.screenshotPath.empty() && options_.exitOnDebugPort;
+        for (;;) {
+            const auto frame = static_cast<int64_t>(m_.front.framesEnded);
+            if (attachPending && frame >= options_.loadFrame) {
+                attachPending = false;
+                if (!AttachImage(m_, options_.attachPath)) return FileFailed(options_.attachPath, "");
+            }
+            // A program loaded at the same frame as text is typed comes
+            // first; the text waits until its autostart has typed RUN.
+            if (loadPending && frame >= options_.loadFrame) {
                 loadPending = false;
                 std::string error;
-                if (!LoadProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
-                    // A refused image says why in its message box.
-                    if (error.empty()) error = host_.lastMessage.empty() ? "can't load" : host_.lastMessage;
-                    std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(),
-                                 options_.programPath.c_str());
-                    return kExitFile;
+                if (!StartProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
+                    return FileFailed(options_.programPath, error);
                 }
             }
-            if (typePending && options_.typeFrame <= next) {
+            if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(m_)) {
                 typePending = false;
                 host_.clipboard = Utf8ToUtf16(options_.typeText);
                 PasteClipboard(m_);
             }
+            if (frame >= options_.frames) break;
+            host_.keepPicture = everyPicture || (!options_.screenshotPath.empty() && frame + 1 >= options_.frames);
+            if (!RunUntilFrame(frame + 1)) return Finish();
         }
-        if (running && (loadPending || typePending)) {
+        if (attachPending || loadPending || typePending) {
             std::fprintf(stderr, "tovik-headless: warning: the run ended before the %s was due\n",
-                         loadPending ? "program load" : "typing");
+                         typePending && !loadPending ? "typing" : "program load");
         }
-        if (running && !options_.screenshotPath.empty()) {
-            running = RunUntilFrame(options_.frames - 1);
-            host_.keepPicture = true;
-        }
-        if (running) RunUntilFrame(options_.frames);
         return Finish();
     }
 
 private:
+    // A file that can't be loaded or attached; a refused image said why in
+    // its message box.
+    int FileFailed(const std::string& path, std::string error) {
+        if (error.empty()) error = host_.lastMessage.empty() ? "can't load" : host_.lastMessage;
+        std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), path.c_str());
+        return kExitFile;
+    }
+
     int Finish() {
         int status = kExitOk;
         if (m_.runFlags & kRunError) {
@@ -230,6 +237,8 @@ int main(int argc, char** argv) {
     // the paste queue restores vsyncOn from the "Vsync" item.
     m.front.settings.soundOn = sound ? 1 : 0;
     m.front.settings.vsyncOn = sound ? 1 : 0;
+    // The runner never waits for the clock, so warp would only mute --wav.
+    m.front.settings.warpWhileLoading = 0;
     if (!OpenMainWindow(m)) {
         std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
         return kExitEmulationError;
@@ -237,6 +246,10 @@ int main(int argc, char** argv) {
     if (!PowerOn(m)) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
+    }
+    if (!options.cartridgePath.empty() && !AttachCartridge(m, options.cartridgePath, error)) {
+        std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
+        return kExitFile;
     }
     if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
@@ -246,6 +259,12 @@ int main(int argc, char** argv) {
     Runner runner(options, m, host);
     int status = runner.Run();
 
+    // Flash a program wrote goes back to its .crt file.
+    const std::string flashFailure = SaveCartridgeFlash(m);
+    if (!flashFailure.empty()) {
+        std::fprintf(stderr, "tovik-headless: %s\n", flashFailure.c_str());
+        if (status == kExitOk) status = kExitFile;
+    }
     if (sound && !wavAudio.Finish()) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "files/crt.h"
+
 const char* const kUsageText =
     "Usage: tovik-headless [options]\n"
     "Runs the emulated machine without window or sound.\n"
@@ -13,15 +15,23 @@ const char* const kUsageText =
     "                         built-in images stand in for any not found)\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
-    "  --load FILE            load a program once the machine has started up:\n"
-    "                         a .prg or .p00 file, or the first program of a\n"
-    "                         .d64 or .t64 image (IMAGE:NAME for a named one;\n"
-    "                         a disk image stays in drive 8 for LOAD\"...\",8)\n"
-    "  --no-autostart         load it without starting it\n"
-    "  --load-delay FRAMES    frames before loading (default: 150)\n"
+    "  --load FILE            start a program as a user would: reset, wait for\n"
+    "                         READY, then a .prg or .p00 file, or the program of\n"
+    "                         a .t64 image, is put into memory as LOAD leaves it\n"
+    "                         and started; a .d64 image goes into drive 8 and\n"
+    "                         LOAD\"NAME\",8,1 and RUN are typed (the first\n"
+    "                         program, or IMAGE:NAME for a named one)\n"
+    "  --no-autostart         only load it, once the machine has started up: a\n"
+    "                         program goes into memory, a disk image into drive 8\n"
+    "  --attach IMAGE.d64     put a disk image into drive 8, loading nothing\n"
+    "  --load-delay FRAMES    frames before loading (default: 0, or 150 with\n"
+    "                         --no-autostart)\n"
+    "  --cartridge FILE       attach a .crt cartridge image and start with it\n"
+    "                         (--load takes a .crt file the same way)\n"
     "  --type TEXT            type TEXT as if pasted; \\n types RETURN\n"
     "  --type-delay FRAMES    frames before typing (default: 150, or the load's\n"
-    "                         frame when --load is given)\n"
+    "                         frame when --load is given); never before an\n"
+    "                         autostart has typed its RUN\n"
     "  --load-state FILE      load a saved state before the first frame\n"
     "  --save-state FILE      save the state at the end of the run\n"
     "  --exit-on-debug-port   end when a program writes to $D7FF; the value\n"
@@ -91,6 +101,10 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             ok = value(options.screenshotPath);
         } else if (name == "--load") {
             ok = value(options.programPath);
+        } else if (name == "--cartridge") {
+            ok = value(options.cartridgePath);
+        } else if (name == "--attach") {
+            ok = value(options.attachPath);
         } else if (name == "--no-autostart") {
             options.autostart = false;
         } else if (name == "--load-delay") {
@@ -118,8 +132,13 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
         }
         if (!ok) return std::nullopt;
     }
+    if (IsCrtPath(options.programPath)) {
+        options.cartridgePath = options.programPath;  // attached at the start, not loaded
+        options.programPath.clear();
+    }
     if (options.frames < 0) options.frames = kDefaultFrames;
-    if (options.loadFrame < 0) options.loadFrame = kDefaultStartupFrames;
+    // An autostart resets the machine and waits for READY by itself.
+    if (options.loadFrame < 0) options.loadFrame = options.autostart ? 0 : kDefaultStartupFrames;
     if (options.typeFrame < 0) {
         options.typeFrame = options.programPath.empty() ? kDefaultStartupFrames : options.loadFrame;
     }

@@ -10,8 +10,10 @@ struct RunOptions {
     int64_t frames = -1;  // frame ends to run; -1 until given
     std::string screenshotPath;
     std::string programPath;
+    std::string cartridgePath;  // --cartridge, or a .crt file given to --load
+    std::string attachPath;  // --attach: a disk image for drive 8, nothing loaded
     bool autostart = true;
-    int64_t loadFrame = -1;  // frame ends before the program is loaded; -1: default
+    int64_t loadFrame = -1;  // frame ends before the program is loaded (or the disk attached); -1: default
     std::string typeText;    // UTF-8, "\n" already turned into a line feed
     bool typeGiven = false;
     int64_t typeFrame = -1;  // frame ends before the text is typed; -1: default

@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint64_t kHeaderBytes = 44;
 // A RIFF file's sizes are 32-bit: a recording stops growing at 4 GB.
-constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
+static_assert(kWavMaxDataBytes == 0xFFFFFFFFu - kHeaderBytes);
 
 void Put(uint8_t*& p, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) *p++ = static_cast<uint8_t>(value >> (8 * i));
@@ -51,7 +51,12 @@ bool WavAudio::Create(const std::string& path, int sampleRate) {
 int WavAudio::Queue(const int16_t* samples, int count) {
     if (file_ == nullptr || count < 0) return 0;
     const uint64_t bytes = static_cast<uint64_t>(count) * 2;
-    if (dataBytes_ + bytes > kMaxDataBytes) return 0;
+    if (dataBytes_ + bytes > maxDataBytes_) {
+        // A WAV file's sizes are 32-bit: the recording can't go on, and the
+        // run stops with this message rather than losing the rest.
+        error_ = "the WAV file has reached its 4 GB limit";
+        return -1;
+    }
     uint8_t out[2 * 512];
     while (count > 0) {
         const int n = std::min(count, 512);

@@ -10,9 +10,15 @@
 
 #include "core/audio_device.h"
 
+// The most sample bytes a WAV file can hold: its sizes are 32-bit, and the
+// header counts in the file's size.
+constexpr uint64_t kWavMaxDataBytes = 0xFFFFFFFFu - 44;
+
 class WavAudio : public AudioDevice {
 public:
     WavAudio() = default;
+    // A smaller limit on the samples' bytes than the format's 4 GB, for tests.
+    explicit WavAudio(uint64_t maxDataBytes) : maxDataBytes_(maxDataBytes) {}
     WavAudio(const WavAudio&) = delete;
     WavAudio& operator=(const WavAudio&) = delete;
     ~WavAudio() override;
@@ -36,6 +42,7 @@ private:
     std::FILE* file_ = nullptr;
     int sampleRate_ = 0;
     uint64_t dataBytes_ = 0;
+    uint64_t maxDataBytes_ = kWavMaxDataBytes;
     bool failed_ = false;
     std::string error_;
 };

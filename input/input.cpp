@@ -97,6 +97,19 @@ void PressMatrixKey(InputState& input, int code) {
 void ReleaseMatrixKey(InputState& input, int code) {
     input.matrix.activeDevice = kInputKeyboard;
     input.matrix.keyColumns[(code >> 4) & 7] |= static_cast<uint8_t>(1u << (code & 7));
+    PresentDefaultWhenIdle(input.matrix);
+}
+
+// With no key and no joystick line held, CIA1 presents what it presents after
+// a reset: the ports then read the same whatever was used last, and a state
+// saved with nothing held continues the same in a machine whose input was
+// never touched.
+void PresentDefaultWhenIdle(InputMatrix& matrix) {
+    if ((matrix.joystickBits[0] | matrix.joystickBits[1]) != 0) return;
+    for (const uint8_t column : matrix.keyColumns) {
+        if (column != 0xFF) return;
+    }
+    matrix.activeDevice = kInputJoystickPort1;
 }
 
 void HostKeyPressed(InputState& input, int scanCode) {
@@ -131,6 +144,7 @@ void ClearJoystickBit(InputState& input, int port, uint8_t bit) {
     input.matrix.activeDevice = static_cast<uint8_t>(port);
     input.keyJoystickBits[port] &= static_cast<uint8_t>(~bit);
     UpdatePort(input, port);
+    PresentDefaultWhenIdle(input.matrix);
 }
 
 void SetPadJoystick(InputState& input, int port, uint8_t bits) {
@@ -145,4 +159,5 @@ void SetPadJoystick(InputState& input, int port, uint8_t bits) {
     input.matrix.activeDevice = static_cast<uint8_t>(port);
     input.padJoystickBits[port] = bits;
     UpdatePort(input, port);
+    PresentDefaultWhenIdle(input.matrix);
 }

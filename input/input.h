@@ -48,6 +48,8 @@ void ResetInputState(InputState& input);
 void BuildCharToKey(InputState& input);  // part of ResetInputState
 void PressMatrixKey(InputState& input, int code);
 void ReleaseMatrixKey(InputState& input, int code);
+// Back to the reset's device (joystick port 1) once nothing is held.
+void PresentDefaultWhenIdle(InputMatrix& matrix);
 void HostKeyPressed(InputState& input, int scanCode);
 void HostKeyReleased(InputState& input, int scanCode);
 void SetJoystickBit(InputState& input, int port, uint8_t bit);

@@ -27,36 +27,8 @@ int16_t Mean(int64_t sum, int32_t cycles) {
     return static_cast<int16_t>(std::clamp<int64_t>(mean, -32767, 32767));
 }
 
-// A full buffer to the device. A device that plays in real time and has run
-// dry first gets back the latency it lost, as silence; one that holds more
-// than 250 ms is cleared once.
-bool QueueBuffer(SidState& sid, AudioOutput& out) {
-    int16_t buffer[kSidSampleBufferLength];  // the record is packed: copy to aligned storage
-    std::memcpy(buffer, sid.sampleBuffer, sizeof buffer);
-    if (out.realTime) {
-        int64_t depth = out.device->QueuedBytes() / 2;
-        if (depth > kAudioClearDepth) {
-            out.device->ClearQueue();
-            ++out.stats.clears;
-            depth = 0;
-        } else if (depth == 0) {
-            ++out.stats.dryQueues;
-        }
-        if (depth == 0) {
-            static const int16_t kSilence[kAudioTargetDepth] = {};
-            constexpr int kSilenceLength = static_cast<int>(sizeof kSilence / sizeof kSilence[0]);
-            if (out.device->Queue(kSilence, kSilenceLength) < 0) return false;
-            out.stats.silenceQueued += kSilenceLength;
-        }
-    }
-    if (out.device->Queue(buffer, kSidSampleBufferLength) < 0) return false;
-    out.stats.samplesQueued += kSidSampleBufferLength;
-    ++out.stats.buffersQueued;
-    return true;
-}
-
-// The sample at the end of a period into the buffer, and the full buffer to
-// the device. False when queueing failed.
+// The sample at the end of a period into the buffer, and the full buffer
+// into the store. False when the store is full.
 bool KeepSample(SidState& sid, AudioOutput& out) {
     const int16_t sample = Mean(out.sum, out.periodCycles);
     StartPeriod(out);
@@ -67,10 +39,14 @@ bool KeepSample(SidState& sid, AudioOutput& out) {
         out.sampleIndex = index + 1;
         return true;
     }
-    // The buffer is full. If the device refuses it, the index stays on the
-    // last slot and the next sample offers the buffer again.
+    // The buffer is full. If the store is too, the index stays on the last
+    // slot and the next sample offers the buffer again.
     out.sampleIndex = kLastSlot;
-    if (!QueueBuffer(sid, out)) return false;
+    if (out.pendingCount >= kAudioPendingBuffers) {
+        ++out.stats.overflows;
+        return false;
+    }
+    std::memcpy(out.pending[out.pendingCount++], sid.sampleBuffer, sizeof out.pending[0]);
     out.sampleIndex = 0;
     return true;
 }
@@ -102,6 +78,7 @@ void ResetAudioOutput(AudioOutput& out) {
     out.period = kNominalSamplePeriod;
     out.fraction = 0;
     out.sampleIndex = 0;
+    out.pendingCount = 0;
     out.smoothedDepth = kAudioTargetDepth;
     StartPeriod(out);
 }
@@ -125,32 +102,7 @@ bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& 
     return true;
 }
 
-void AdjustSamplePeriod(AudioOutput& out) {
-    if (!out.realTime || !out.deviceOpen) return;
-    // The depth seen at a frame end swings with the device's periods: a
-    // running mean over about eight frames steadies it. The period then
-    // moves in proportion to the distance from the target, the full 0.5%
-    // at half the target away: a deeper queue means samples come too fast,
-    // so each one spans more cycles.
-    const double depth = static_cast<double>(out.device->QueuedBytes() / 2);
-    out.smoothedDepth += (depth - out.smoothedDepth) / 8.0;
-    const double error = (out.smoothedDepth - kAudioTargetDepth) / (0.5 * kAudioTargetDepth);
-    const double adjust = std::clamp(error * kAudioMaxAdjust, -kAudioMaxAdjust, kAudioMaxAdjust);
+void SetSamplePeriod(AudioOutput& out, double adjust) {
+    adjust = std::clamp(adjust, -kAudioMaxAdjust, kAudioMaxAdjust);
     out.period = static_cast<uint64_t>(static_cast<double>(kNominalSamplePeriod) * (1.0 + adjust));
 }
-
-AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out) {
-    const AudioOpenResult result = out.device->Open();
-    out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
-    out.realTime = out.device->PlaysInRealTime() ? 1 : 0;
-    if (result == AudioOpenResult::Ok) sid.audioDevice = 1;
-    ResetAudioOutput(out);
-    return result;
-}
-
-void CloseAudio(AudioOutput& out) {
-    out.device->Close();
-    out.deviceOpen = 0;
-}
-
-std::string AudioErrorText(AudioOutput& out) { return out.device->ErrorText(); }

@@ -5,8 +5,9 @@
 // period of about 45.07 cycles, and each kept sample is the mean of
 // SidClock's outputs over its period (a box filter: it keeps the average of
 // what the chip produced rather than one value in 45, which would let the
-// chip's high tones fold back as aliases). Full buffers of 512 samples go to
-// the device's queue whole: no sample is ever overwritten or dropped.
+// chip's high tones fold back as aliases). Full buffers of 512 samples wait
+// in the output's own store until the application hands them to the device
+// at the frame end (app/audio_feed.h): the chip never calls the device.
 //
 // Once a frame the period is nudged, by at most 0.5%, from the depth of the
 // device's queue against a target of 768 samples (34 ms). The depth is taken
@@ -48,6 +49,10 @@ constexpr int64_t kAudioClearDepth = kAudioFrequency / 4;  // 250 ms
 // The largest nudge of the period, as a fraction of it.
 constexpr double kAudioMaxAdjust = 0.005;
 
+// Full buffers the store holds between two frame ends: a frame makes fewer
+// than one, so this is room for a third of a second.
+constexpr int kAudioPendingBuffers = 16;
+
 struct AudioStats {
     int64_t samplesKept = 0;     // samples made from the chip's output
     int64_t samplesQueued = 0;   // of those, handed to the device
@@ -55,9 +60,11 @@ struct AudioStats {
     int64_t buffersQueued = 0;
     int64_t dryQueues = 0;       // buffers that found the queue empty
     int64_t clears = 0;          // queues cleared above 250 ms
+    int64_t overflows = 0;       // store found full: the rest of a catch-up went unheard
 };
 
 struct AudioOutput {
+    // The device the application feeds; nothing in the chip calls it.
     AudioDevice* device = nullptr;
     const uint8_t* soundOn = nullptr;  // HostSettings switches
     const uint8_t* vsyncOn = nullptr;
@@ -82,6 +89,9 @@ struct AudioOutput {
     uint64_t period = kNominalSamplePeriod;  // 32.32 fixed point
     uint32_t fraction = 0;
     int sampleIndex = 0;  // next slot of sid.sampleBuffer
+    // Full buffers not yet handed to the device, oldest first.
+    int pendingCount = 0;
+    int16_t pending[kAudioPendingBuffers][kSidSampleBufferLength];
     double smoothedDepth = kAudioTargetDepth;
     AudioStats stats;
 };
@@ -92,15 +102,12 @@ void ResetAudioOutput(AudioOutput& out);
 
 // `cycles` SID cycles whose output is heard, counted down as they are
 // clocked: the chip in runs (SidRun), each cycle's output into the box
-// filter, every full buffer to the device; a quiet chip (see SidCatchUp),
+// filter, every full buffer into the store; a quiet chip (see SidCatchUp),
 // whose output stays the same from cycle to cycle, is jumped over. False
-// when queueing failed (AudioErrorText says why); `cycles` then holds those
-// not clocked.
+// when the store is full (nobody has taken the buffers); `cycles` then
+// holds those not clocked.
 bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles);
 
-// Once a frame while sound is heard: the period follows the queue's depth.
-void AdjustSamplePeriod(AudioOutput& out);
-
-AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out);
-void CloseAudio(AudioOutput& out);
-std::string AudioErrorText(AudioOutput& out);
+// The period to `nominal` scaled by 1 + adjust (the application's rate
+// control; adjust is at most kAudioMaxAdjust either way).
+void SetSamplePeriod(AudioOutput& out, double adjust);

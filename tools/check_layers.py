@@ -11,12 +11,20 @@ The layers run one way:
             |
           core/                the Machine, the memory map, the driver
          /  |  \\
-    cpu/ vic/ sid/ cia/ <- input/   chips (and the input matrix feeding CIA1)
+    cpu/ vic/ sid/ cia/ cart/ drive/ <- input/   chips and peripherals (and the
+                                                input matrix feeding CIA1)
 
 A chip may include its own folder and core/'s records (the Machine, the memory
 map's access functions, the host interfaces), except the processor core, which
 knows only the bus it is bound to; core/ wires the chips but never
 reaches up into files/, app/ or a host. tests/ and bench/ may include anything.
+
+Below app/ nothing calls the host or the audio device either, directly or
+through a hook: the machine runs a frame and returns, and the application does
+the host's work between frames. A hook here is a function pointer with a
+context (`void (*name)(void* context, ...)`) or a std::function; the only one
+allowed wires a chip to the machine itself (CIA2's port A selecting the
+VIC-II's bank, bound in core/machine.cpp).
 
 Usage: check_layers.py SOURCE_DIR [PROGRAM_THAT_MUST_NOT_LINK_QT...]
 """
@@ -25,12 +33,14 @@ import re
 import subprocess
 import sys
 
-CHIPS = {"cpu", "vic", "sid", "cia"}
+CHIPS = {"cpu", "vic", "sid", "cia", "cart", "drive"}
 ALLOWED = {
     "cpu": {"cpu"},  # the processor core knows only the bus it is given
     "vic": {"vic", "core"},
     "sid": {"sid", "core"},
     "cia": {"cia", "core"},
+    "cart": {"cart", "core"},
+    "drive": {"drive", "core"},
     "input": {"input", "cia"},
     "core": {"core", "input"} | CHIPS,
     "files": {"files", "core", "input"} | CHIPS,
@@ -40,6 +50,12 @@ ALLOWED = {
 }
 HOST_LIBRARIES = re.compile(r'#\s*include\s*<(Q[A-Za-z]*|SDL2?/|SDL[._])')
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/')
+
+BELOW_APP = ("cpu", "vic", "sid", "cia", "input", "core")
+# Calls through the Machine's host or audio device, or an audio output's device.
+HOST_CALL = re.compile(r'\b(?:host|audio)\s*\.\s*[A-Z]\w*\s*\(|\bdevice\s*->\s*[A-Z]\w*\s*\(')
+HOOK = re.compile(r'\(\s*\*\s*(\w+)\s*\)\s*\(\s*void\s*\*|std::function')
+ALLOWED_HOOKS = {"portAWritten"}
 
 
 def check_sources(root):
@@ -59,6 +75,16 @@ def check_sources(root):
                             problems.append(f"{relative}:{number}: {folder}/ may not include {match.group(1)}/")
                         if folder != "desktop" and HOST_LIBRARIES.match(line.strip()):
                             problems.append(f"{relative}:{number}: only desktop/ includes Qt or SDL")
+                        if folder in BELOW_APP:
+                            code = line.split("//", 1)[0]
+                            if HOST_CALL.search(code):
+                                problems.append(f"{relative}:{number}: {folder}/ calls the host or the audio device")
+                            hook = HOOK.search(code)
+                            if hook and hook.group(0) != "std::function" and hook.group(1) in ALLOWED_HOOKS:
+                                hook = None
+                            if hook:
+                                problems.append(f"{relative}:{number}: {folder}/ declares a hook the machine "
+                                                "would call back")
     return problems
 
 

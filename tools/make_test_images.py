@@ -6,7 +6,9 @@ Usage: make_test_images.py OUTPUT_FOLDER DRIVE_LOAD_PRG
 Writes every fixture into OUTPUT_FOLDER, and beside each file stored in an
 image the bytes the emulator must load from it (IMAGE_NAME.prg), so that the
 tests compare what they loaded byte for byte. DRIVE_LOAD_PRG is the assembled
-tests/programs/drive_load.s, the first program of the main disk.
+tests/programs/drive_load.s, the first program of the main disk; the
+assembled basic_at_0800.s and boot_stack.s beside it go onto the autostart
+disk.
 
 Everything here is written from the 1541's disk layout: 35 (or 40) tracks,
 21/19/18/17 sectors per track zone, the BAM and directory on track 18.
@@ -200,6 +202,13 @@ def main():
     for name, data in ((b"FIRST", drive_load), (b"SECOND", second), (b"BIG", big), (b"NOTES", notes)):
         write("multi_" + name.decode() + ".prg", data)
 
+    # For the file routines: a two-block program file read byte by byte.
+    data = bytes((i * 3 + 1) & 0xFF for i in range(300))
+    files = Disk(b"FILES", b"FI")
+    files.add_file(b"DATA", data)
+    write("files.d64", files.finish())
+    write("files_DATA.prg", data)
+
     single = Disk(b"ONE PROGRAM", b"01")
     single.add_file(b"ONLY", third)
     write("single.d64", single.finish())
@@ -246,11 +255,34 @@ def main():
     no_programs.add_file(b"NOTES", notes, file_type=0x81)
     write("no_programs.d64", no_programs.finish())
     write("past_end.t64", t64([(b"FIRST", third)], overrides={0: {8: 0xFF, 9: 0x7F}}))
+    # Archives as found in the wild: an end address beyond the data, a
+    # directory claiming no entries, an end address short of the data.
+    write("end_beyond.t64", t64([(b"FIRST", third)], overrides={0: {4: 0x00, 5: 0xD0}}))
+    zero = bytearray(t64([(b"FIRST", third), (b"SECOND", second)]))
+    zero[0x22:0x26] = bytes(4)
+    write("zero_entries.t64", bytes(zero))
+    write("end_short.t64", t64([(b"FIRST", third)], overrides={0: {4: (0xC000 + 3) & 0xFF, 5: 0xC0}}))
     write("backwards.t64", t64([(b"FIRST", third)], overrides={0: {4: 0x00, 5: 0x10}}))
     write("short_directory.t64", t64([(b"FIRST", third)])[:64] + bytes(8))
     write("not_tape.t64", b"X" * 200)
     write("bad_signature.p00", b"C64Fil\0\0" + bytes(20))
     write("short.p00", p00(b"ONE", b"\x01"))
+
+    # Autostart: a boot file over the stack, a program at $0800 with its
+    # BASIC line at $0801, and a BASIC program of 150 blocks that reports 77.
+    programs = os.path.dirname(drive_load_path)
+    with open(os.path.join(programs, "boot_stack.prg"), "rb") as f:
+        boot = f.read()
+    with open(os.path.join(programs, "basic_at_0800.prg"), "rb") as f:
+        basic_at_0800 = f.read()
+    long_program = report_program(0x0801, 77)
+    long_program += bytes(150 * 254 - 2 - (len(long_program) - 2))
+    autostart = Disk(b"AUTOSTART", b"AS")
+    autostart.add_file(b"BOOT", boot)
+    autostart.add_file(b"BASIC0800", basic_at_0800)
+    autostart.add_file(b"LONG", long_program)
+    write("autostart.d64", autostart.finish())
+    write("basic_at_0800.prg", basic_at_0800)
 
 
 if __name__ == "__main__":

@@ -39,13 +39,12 @@ namespace {
 constexpr int64_t kLastLine = 311;
 
 // Cycle 1: the raster counter moves on. Line 311 (or any line a loaded record
-// puts outside 0-310) ends the frame first; the frame end may reset the chip
-// or load a whole new record, and the line start then completes on whatever
-// record it left.
+// puts outside 0-310) ends the frame: the bus says so, and the driver hands
+// the frame back after the instruction.
 [[gnu::noinline]] void StartLine(VicState& vic, VicBus& bus) {
     const int64_t line = vic.rasterLine;
     if (line >= kLastLine || line < 0) {
-        if (bus.endFrame) bus.endFrame(bus.endFrameContext);
+        bus.frameEnded = 1;
         // verticalWindow stays as line 311 left it (0): line 0 is not drawn.
         vic.rasterLine = 0;
     } else {
@@ -71,6 +70,15 @@ constexpr int64_t kLastLine = 311;
     bus.cellLine = vic_cells::PrepareCellLine(static_cast<uint64_t>(line) < kFrameHeight ? static_cast<int>(line) : 0,
                                               bus.xScrollLatch, bus.yScrollLatch);
 }
+
+}  // namespace
+
+void VicRestoreLatches(VicState& vic, VicBus& bus) {
+    bus.frameEnded = 0;
+    if (vic.cycle > 14) LatchScrolls(vic, bus);
+}
+
+namespace {
 
 // Cycle 63: sprites over the graphics, then the border over both.
 [[gnu::noinline]] void EndLine(VicState& vic, VicBus& bus) {

@@ -60,9 +60,10 @@ struct VicBus {
     uint8_t xScrollLatch = 0;
     uint8_t yScrollLatch = 0;
     CellLine cellLine;  // from the latches and the raster line, also at cycle 14
-    // Called in the first step of line 0, before the raster line changes from 311.
-    void (*endFrame)(void* context) = nullptr;
-    void* endFrameContext = nullptr;
+    // Set when line 311 ends (the raster counter goes back to 0); the driver
+    // clears it when it hands the finished frame back. Not saved: frames
+    // are handed back, and states saved, between frames.
+    uint8_t frameEnded = 0;
 };
 
 // The timetable of a raster line: what the chip does on which cycle. This
@@ -141,6 +142,9 @@ int VicRun(VicState& vic, VicBus& bus, int cycles);
 // when the line changes or $D011 is written, so it is worked out then rather
 // than on every cycle. Nothing else reads it: bad lines steal no cycles here.
 void UpdateBadLine(VicState& vic);
+// After a record is loaded: what the bus takes at cycle 14 for the rest of
+// the line, worked out again from the record when the line is past it.
+void VicRestoreLatches(VicState& vic, VicBus& bus);
 
 // vic_registers.cpp: the register file at $D000-$D03F.
 uint8_t VicReadRegister(VicState& vic, VicBus& bus, unsigned reg);

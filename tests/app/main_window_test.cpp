@@ -27,7 +27,7 @@ TEST_F(MainWindow, OpensAtTopLeftWithPictureAreaAndStatusBar) {
     EXPECT_EQ(t.host.innerWidth, 806);
     // 568 picture rows plus the status bar's own.
     EXPECT_EQ(t.host.innerHeight, 568 + t.host.StatusBarHeight());
-    EXPECT_EQ(t.host.statusFieldWidths, (std::vector<int>{706, 100}));
+    EXPECT_EQ(t.host.statusFieldWidths, (std::vector<int>{506, 100, 200}));
     EXPECT_TRUE(t.host.shortcutsRemoved);
     EXPECT_TRUE(t.host.messages.empty());
 }
@@ -39,21 +39,25 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
     for (int i = 0; i < 20; ++i) expected.push_back({2, "", "-", false});
     const std::vector<Row> rest = {
         {1, "21", "Autostart", true},        {1, "-", "", false},
+        {1, "44", "Attach disk image...", false}, {1, "45", "Detach disk image", false},
+        {1, "60", "Attach cartridge image...", false}, {1, "61", "Detach cartridge", false},
+        {1, "-", "", false},
         {1, "22", "Save State", false},      {1, "23", "Load State", false},
         {1, "-", "", false},                 {1, "24", "Paste Clipboard", false},
         {1, "-", "", false},                 {1, "25", "Quit", false},
         {1, "-", "", false},                 {0, "T", "Emulation", false},
         {1, "26", "Joystickport: 1", false}, {1, "27", "Joystickport: 2", true},
-        {1, "60", "Swap Joystick Ports", false},
+        {1, "48", "Swap Joystick Ports", false},
         {1, "S", "Settings", false},         {2, "28", "Joystick keys", false},
         {2, "S", "Set Keys", false},         {3, "29", "Up", false},
         {3, "30", "Down", false},            {3, "31", "Left", false},
         {3, "32", "Right", false},           {3, "33", "Fire", false},
-        {2, "S", "Set Keys, Other Port", false}, {3, "62", "Up", false},
-        {3, "63", "Down", false},            {3, "64", "Left", false},
-        {3, "65", "Right", false},           {3, "66", "Fire", false},
-        {2, "-", "", false},                 {2, "61", "Symbolic Key Map", false},
+        {2, "S", "Set Keys, Other Port", false}, {3, "50", "Up", false},
+        {3, "51", "Down", false},            {3, "52", "Left", false},
+        {3, "53", "Right", false},           {3, "54", "Fire", false},
+        {2, "-", "", false},                 {2, "49", "Symbolic Key Map", false},
         {1, "-", "", false},                 {1, "34", "Vsync", true},
+        {1, "46", "Warp", false},            {1, "47", "Warp while loading", true},
         {1, "-", "", false},                 {1, "35", "Sound", true},
         {1, "-", "", false},                 {1, "36", "Reset", false},
         {1, "-", "", false},                 {1, "41", "Pause", false},
@@ -88,8 +92,9 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
     }
     // The commands with keys of their own show them.
     const std::map<int, std::string> shortcuts = {
-        {kMenuLoad, "Alt+L"},  {kMenuReset, "Alt+R"},        {kMenuPause, "F12"},
-        {kMenuQuit, "Alt+Q"},  {kMenuFullScreen, "F11"},     {kMenuSwapPorts, "Alt+J"},
+        {kMenuLoad, "Alt+L"},  {kMenuAttach, "Alt+A"},    {kMenuReset, "Alt+R"},
+        {kMenuPause, "F12"},   {kMenuWarp, "Alt+W"},      {kMenuQuit, "Alt+Q"},
+        {kMenuFullScreen, "F11"}, {kMenuSwapPorts, "Alt+J"},
     };
     EXPECT_EQ(t.host.shortcutTexts, shortcuts);
 }

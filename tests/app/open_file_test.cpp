@@ -3,7 +3,9 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include "app/autostart.h"
 #include "app/open_file.h"
+#include "app/menu_ids.h"
 #include "core/driver.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
@@ -36,9 +38,15 @@ TEST(StateFiles, AreToldBySizeOrExtension) {
     EXPECT_FALSE(IsStateFile("game.prg", kStateFileSize + 1));
     EXPECT_FALSE(IsStateFile("dir.bin/game.prg", 100));
     EXPECT_FALSE(IsStateFile(".bin", 100));
+    // An image or program of exactly a state's size goes by its extension.
+    for (const char* image : {"disk.d64", "TAPE.T64", "game.prg", "game.p00", "Game.P07"}) {
+        EXPECT_FALSE(IsStateFile(image, kStateFileSize)) << image;
+    }
 }
 
-TEST_F(OpenFiles, CommandLineProgramWaitsForTheStartUpThenLoadsAsLoadDoes) {
+TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
+    // Only loaded, it waits for the machine to be up.
+    t.host.SetMenuItemChecked(kMenuAutostart, false);
     const std::string path = Program("hello.prg");
     QueueOpen(m, path);
     Frames(kStartupFrames - 1);
@@ -46,9 +54,15 @@ TEST_F(OpenFiles, CommandLineProgramWaitsForTheStartUpThenLoadsAsLoadDoes) {
     Frames(1);
     EXPECT_EQ(m.memory.ram[0x0801], 0xA0);
     EXPECT_EQ(t.host.statusText[0], "hello.prg loaded (801 - 80B)");
-    EXPECT_FALSE(m.input.pasteQueue.empty()) << "autostart types RUN";
     EXPECT_EQ(MenuText(0), "hello.prg") << "and it heads the recent list";
     EXPECT_NE(Settings().find("Recent0 = hello.prg"), std::string::npos);
+
+    // Autostarted, it starts at once: the reset is its own.
+    t.host.SetMenuItemChecked(kMenuAutostart, true);
+    QueueOpen(m, Program("again.prg"));
+    Frames(1);
+    EXPECT_TRUE(AutostartUnderWay(m));
+    EXPECT_EQ(t.host.statusText[0], "Starting again.prg");
 }
 
 TEST_F(OpenFiles, StateFileLoadsAtTheNextFrame) {
@@ -88,6 +102,39 @@ TEST_F(OpenFiles, CommandLineFileThatCantBeOpenedIsReportedOnStandardError) {
     EXPECT_EQ(said, "tovik: can't open " + path + ": No such file or directory\n");
     Frames(kStartupFrames);
     EXPECT_EQ(t.host.statusText[0], "Can't open gone.prg");
+}
+
+}  // namespace
+
+namespace {
+
+// A dropped .crt file is attached at the next frame (the machine starts
+// again with it), heads the recent list and is named in the status bar;
+// "Detach cartridge" takes it out.
+TEST_F(OpenFiles, CartridgeAttachesAtTheNextFrameAndDetachesFromTheMenu) {
+    const std::string path = folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt"));
+    QueueOpen(m, path);
+    Frames(1);
+    ASSERT_FALSE(m.cartImage.roml.empty());
+    EXPECT_EQ(m.memory.expansionLines, kLineExrom);
+    EXPECT_EQ(t.host.statusText[0], "Cartridge: TEST MAGIC DESK (Magic Desk)");
+    EXPECT_EQ(MenuText(0), "desk.crt");
+
+    RunMenuCommand(m, kMenuDetachCartridge);
+    EXPECT_TRUE(m.cartImage.roml.empty());
+    EXPECT_EQ(m.memory.expansionLines, 0);
+    EXPECT_EQ(t.host.statusText[0], "Cartridge detached");
+}
+
+TEST_F(OpenFiles, RefusedCartridgeSaysWhyAndChangesNothing) {
+    const std::string path =
+        folder.Write("bad.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/hostile_bank_out_of_range.crt"));
+    QueueOpen(m, path);
+    Frames(1);
+    EXPECT_TRUE(m.cartImage.roml.empty());
+    ASSERT_FALSE(t.host.messages.empty());
+    EXPECT_NE(t.host.messages.back().text.find("Not a cartridge image: bad.crt: bank 40"), std::string::npos)
+        << t.host.messages.back().text;
 }
 
 }  // namespace

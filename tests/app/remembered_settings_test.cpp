@@ -64,7 +64,7 @@ TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
     }
     EXPECT_EQ(Settings(), kBomLine +
                               "[Switches]\r\nJoystickPort = 1\r\nVsync = 0\r\nSound = 0\r\nAutostart = 0\r\n"
-                              "Enabled = 1\r\nSymbolicKeys = 1\r\n");
+                              "Enabled = 1\r\nSymbolicKeys = 1\r\nWarpWhileLoading = 1\r\n");
 
     auto next = Restart();
     Machine& n = **next;

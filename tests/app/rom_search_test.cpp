@@ -109,7 +109,7 @@ TEST_F(RomSearch, EveryFolderTakesEveryUsualNameOwnNamesFirst) {
 }
 
 TEST_F(RomSearch, OriginalsAreUsedOnlyAsAWholeSet) {
-    ASSERT_FALSE(BuiltInRomImage(kRomKernal).empty()) << "the program was built without the free images";
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     const auto builtInKernal = BuiltInRomImage(kRomKernal);
     const auto builtInBasic = BuiltInRomImage(kRomBasic);
     struct Case {
@@ -142,6 +142,7 @@ TEST_F(RomSearch, OriginalsAreUsedOnlyAsAWholeSet) {
 }
 
 TEST_F(RomSearch, TheNoteFollowsXdgDataHomeAndEveryResetShowsIt) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     Put("work/rom/basic.901226-01.bin", 9);
     Put("work/rom/characters.901225-01.bin", 0, 0);  // an empty file is no image
     ScopedEnvironment data("XDG_DATA_HOME", "/data");
@@ -165,7 +166,9 @@ TEST_F(RomSearch, AFoundFileThatDisappearsFallsBackOnTheBuiltInImage) {
     EXPECT_EQ(t->memory.kernalRom[0], 7);
     std::filesystem::remove(folder.File("work/rom/kernal.901227-03.bin"));
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.kernalRom[0], BuiltInRomImage(kRomKernal)[0]);
+    // A program built without the free images leaves the KERNAL zero.
+    const std::span<const uint8_t> builtIn = BuiltInRomImage(kRomKernal);
+    EXPECT_EQ(t->memory.kernalRom[0], builtIn.empty() ? 0 : builtIn[0]);
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ void Program(Machine& m, std::initializer_list<uint8_t> code) {
     m.cpu.PC = 0xC000;
 }
 
+// One instruction, and the frame end after it when the frame ended there.
+bool StepWithFrameEnd(Machine& m) {
+    if (!MachineStep(m)) return false;
+    if (m.vicBus.frameEnded) {
+        m.vicBus.frameEnded = 0;
+        EndFrame(m);
+    }
+    return (m.runFlags & kRunError) == 0;
+}
+
 // A powered-on machine whose CIA1 timer A runs from a large latch, so its
 // counter shows how far the timers were advanced.
 void PowerOnWithRunningTimer(Machine& m) {
@@ -55,7 +65,7 @@ TEST(MachineStep, AnAudioFailureRaisesTheErrorAtTheFrameEnd) {
     t.audio.failQueue = true;
     t.audio.error = "device gone";
     bool failed = false;
-    for (int step = 0; step < 100000 && !failed; ++step) failed = !MachineStep(m);
+    for (int frame = 0; frame < 10 && !failed; ++frame) failed = !RunOneFrame(m);
     ASSERT_TRUE(failed);
     EXPECT_EQ(m.runFlags & kRunError, kRunError);
     EXPECT_EQ(m.errorText, "SID: device gone");
@@ -85,8 +95,8 @@ TEST(MachineStep, SoundOffRunsTheMachineExactlyAsSoundOn) {
     // Far enough for the free ROMs to clear the screen and print READY.
     while (a.front.framesEnded < 40) {
         const uint64_t frames = a.front.framesEnded;
-        ASSERT_TRUE(MachineStep(a));
-        ASSERT_TRUE(MachineStep(b));
+        ASSERT_TRUE(StepWithFrameEnd(a));
+        ASSERT_TRUE(StepWithFrameEnd(b));
         ASSERT_EQ(std::memcmp(&a.cpu, &b.cpu, sizeof a.cpu), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
         ASSERT_EQ(std::memcmp(&a.vic, &b.vic, sizeof a.vic), 0) << "cycle " << int64_t{a.cpu.cycleCounter};
         ASSERT_EQ(std::memcmp(&a.cia1, &b.cia1, sizeof a.cia1), 0) << "cycle " << int64_t{a.cpu.cycleCounter};

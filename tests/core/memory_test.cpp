@@ -201,7 +201,7 @@ TEST(PowerOnPattern, RamHoldsRunsOfZerosAndOnesTheRestOfTheRecordIsZero) {
     for (uint8_t b : m.memory.colourRam) ASSERT_EQ(b, 0);
     for (uint8_t b : m.memory.reserved16000) ASSERT_EQ(b, 0);
     EXPECT_EQ(m.memory.reserved1A000, 0);
-    EXPECT_EQ(m.memory.reserved1A008, 0);
+    EXPECT_EQ(m.memory.expansionLines, 0);
 }
 
 // The pages tape loaders check to tell a real machine from a freezer
@@ -259,6 +259,7 @@ TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
     Write(kCharacterRomFile, 70000, 0xEF);  // far longer than 4096
     TestMachine t{folder.string() + "/"};
     Machine& m = *t;
+    ReadRomImages(m);
     PowerOnMemory(m);
     EXPECT_EQ(m.memory.basicRom[99], 0xAB);
     EXPECT_EQ(m.memory.basicRom[100], 0x00);
@@ -272,7 +273,9 @@ TEST_F(RomFiles, ShortFilesFillTheStartAndLongOnesAreCut) {
 }
 
 TEST(RomImages, FreeRomsGiveTheResetVector) {
+    SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
+    ReadRomImages(*t);
     PowerOnMemory(*t);
     const auto kernal = ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile);
     const auto basic = ReadBinaryFile(TestMachine::SharedRomFolder() + kBasicRomFile);
@@ -284,3 +287,91 @@ TEST(RomImages, FreeRomsGiveTheResetVector) {
 }
 
 }  // namespace
+
+// The expansion port's lines with the processor port: every mode the
+// cartridge can select, read through the map. ROML reads $4C, ROMH $4D.
+struct CartridgeBankingCase {
+    uint8_t lines;  // CartLine bits
+    uint8_t port;
+    uint8_t at8000, atA000, atD000, atE000;  // RAM 0x11, images, kIo or kOpen
+};
+
+constexpr uint8_t kOpen = 0xFE;  // marker: nothing answers (Ultimax)
+
+struct CartridgeBanking : MemoryFixture, ::testing::WithParamInterface<CartridgeBankingCase> {
+    void Attach(uint8_t lines) {
+        m.cartImage.hardwareType = 0;
+        m.cartImage.roml.assign(kCartBankSize, 0x4C);
+        m.cartImage.romh.assign(kCartBankSize, 0x4D);
+        m.cart.lines = lines;
+        UpdateBanking(m);
+    }
+};
+
+TEST_P(CartridgeBanking, LinesAndPortSelectTheMap) {
+    const CartridgeBankingCase c = GetParam();
+    Attach(c.lines);
+    WriteMemory(m, 0x0001, c.port);
+    const std::pair<uint16_t, uint8_t> expected[] = {
+        {0x8010, c.at8000}, {0xA010, c.atA000}, {0xD010, c.atD000}, {0xE010, c.atE000}};
+    for (const auto& [address, value] : expected) {
+        const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
+        if (value == kIo) {
+            EXPECT_EQ(code, kRegionIo) << std::hex << address;
+        } else if (value == kOpen) {
+            EXPECT_EQ(code, kRegionOpen) << std::hex << address;
+        } else {
+            EXPECT_EQ(ReadMemory(m, address), value) << std::hex << address;
+        }
+    }
+    const bool ultimax = c.lines == kLineGame;
+    EXPECT_EQ(m.memory.bankConfig[kBank1000], ultimax ? kRegionOpen : kRegionRam);
+    EXPECT_EQ(m.memory.bankConfig[kBankC000], ultimax ? kRegionOpen : kRegionRam);
+    EXPECT_EQ(ReadMemory(m, 0x0010), 0x11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightKilobytesSixteenKilobytesUltimax, CartridgeBanking,
+    ::testing::Values(CartridgeBankingCase{kLineExrom, 0x37, 0x4C, 0xB0, kIo, 0xE0},
+                      CartridgeBankingCase{kLineExrom, 0x36, 0x11, 0x11, kIo, 0xE0},
+                      CartridgeBankingCase{kLineExrom, 0x35, 0x11, 0x11, kIo, 0x11},
+                      CartridgeBankingCase{kLineExrom, 0x33, 0x4C, 0xB0, 0xC0, 0xE0},
+                      CartridgeBankingCase{kLineExrom, 0x31, 0x11, 0x11, 0xC0, 0x11},
+                      CartridgeBankingCase{kLineExrom, 0x30, 0x11, 0x11, 0x11, 0x11},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x37, 0x4C, 0x4D, kIo, 0xE0},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x36, 0x11, 0x4D, kIo, 0xE0},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x35, 0x11, 0x11, kIo, 0x11},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x33, 0x4C, 0x4D, 0xC0, 0xE0},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x32, 0x11, 0x4D, 0xC0, 0xE0},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x31, 0x11, 0x11, 0x11, 0x11},
+                      CartridgeBankingCase{kLineExrom | kLineGame, 0x30, 0x11, 0x11, 0x11, 0x11},
+                      CartridgeBankingCase{kLineGame, 0x37, 0x4C, kOpen, kIo, 0x4D},
+                      CartridgeBankingCase{kLineGame, 0x30, 0x4C, kOpen, kIo, 0x4D},
+                      CartridgeBankingCase{0, 0x37, 0x11, 0xB0, kIo, 0xE0}));
+
+TEST_F(CartridgeBanking, WritesLandInRamExceptInUltimaxMode) {
+    Attach(kLineExrom | kLineGame);
+    WriteMemory(m, 0x0001, 0x37);
+    WriteMemory(m, 0x8010, 0x22);
+    WriteMemory(m, 0xA010, 0x23);
+    EXPECT_EQ(m.memory.ram[0x8010], 0x22);
+    EXPECT_EQ(m.memory.ram[0xA010], 0x23);
+    m.cart.lines = kLineGame;
+    UpdateBanking(m);
+    WriteMemory(m, 0x1010, 0x24);
+    WriteMemory(m, 0x8010, 0x25);
+    WriteMemory(m, 0xE010, 0x26);
+    WriteMemory(m, 0x0810, 0x27);
+    EXPECT_EQ(m.memory.ram[0x1010], 0x11) << "open: no RAM selected";
+    EXPECT_EQ(m.memory.ram[0x8010], 0x22);
+    EXPECT_EQ(m.memory.ram[0xE010], 0x11);
+    EXPECT_EQ(m.memory.ram[0x0810], 0x27);
+}
+
+TEST_F(MemoryFixture, ExpansionAreaReadsZeroAndIgnoresWritesWithoutACartridge) {
+    WriteMemory(m, 0xDE00, 0x80);
+    WriteMemory(m, 0xDF00, 0x12);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), 0);
+    EXPECT_EQ(ReadMemory(m, 0xDF00), 0);
+    EXPECT_EQ(m.memory.expansionLines, 0);
+}

@@ -3,6 +3,8 @@
 // and the "Sound" switch try the device again.
 #include <gtest/gtest.h>
 
+#include "app/sound.h"
+#include "app/audio_feed.h"
 #include "core/driver.h"
 #include "core/sound.h"
 #include "app/app.h"
@@ -21,7 +23,7 @@ struct NoAudioDevice : ::testing::Test {
     bool SoundChecked() { return t.host.MenuItemChecked(kMenuSound) != 0; }
     void RunFrames(int frames) {
         const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
-        while (m.front.framesEnded < target) ASSERT_TRUE(MachineStep(m));
+        while (m.front.framesEnded < target) ASSERT_TRUE(RunOneFrame(m));
     }
 };
 

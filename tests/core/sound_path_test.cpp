@@ -121,7 +121,7 @@ void StartTone(Machine& m) {
 
 void RunFrames(Machine& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
-    while (m.front.framesEnded < target) ASSERT_TRUE(MachineStep(m));
+    while (m.front.framesEnded < target) ASSERT_TRUE(RunOneFrame(m));
 }
 
 // The largest step between neighbouring samples of the tone made without

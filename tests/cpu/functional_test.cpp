@@ -54,6 +54,7 @@ void RunToTrap(M& m) {
 
 TEST(FunctionalTest, RunsToTheSuccessTrapOnAFlatBus) {
     const std::vector<uint8_t> image = Image();
+    if (image.empty()) GTEST_SKIP() << "no functional test image in " << TestMachine::SharedRomFolder() << "../testprogs/";
     ASSERT_EQ(image.size(), 65536u);
     auto m = std::make_unique<FlatMachine>();
     BuildOpcodeTable(*m);
@@ -66,6 +67,7 @@ TEST(FunctionalTest, RunsToTheSuccessTrapOnAFlatBus) {
 // access through unchanged.
 TEST(FunctionalTest, RunsToTheSuccessTrapOnTheC64Bus) {
     const std::vector<uint8_t> image = Image();
+    if (image.empty()) GTEST_SKIP() << "no functional test image in " << TestMachine::SharedRomFolder() << "../testprogs/";
     ASSERT_EQ(image.size(), 65536u);
     TestMachine t("");
     Machine& m = *t;

@@ -135,8 +135,10 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 }
 
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
+    SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
     Machine& r = *withRoms;
+    ReadRomImages(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

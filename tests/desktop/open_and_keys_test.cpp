@@ -59,7 +59,7 @@ protected:
     }
     void RunFrames(uint64_t frames) {
         const uint64_t target = m.front.framesEnded + frames;
-        while (m.front.framesEnded < target && !(m.runFlags & kRunQuit)) MachineStep(m);
+        while (m.front.framesEnded < target && !(m.runFlags & kRunQuit)) RunOneFrame(m);
     }
     std::string Program(const std::string& name, uint16_t address) {
         std::vector<uint8_t> bytes = {static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(address >> 8)};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/audio_feed.h"
 #include "desktop/sdl_audio.h"
 #include "sid/audio_output.h"
 #include "tests/sid/sid_fixture.h"
@@ -65,12 +66,14 @@ TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     device.SetPaused(true);  // nothing drains: the queue shows exactly what was offered
     int64_t cycles = 3 * 512 * 46;
     ASSERT_TRUE(SidHear(sid, tables, out, cycles));
+    ASSERT_TRUE(FeedAudioDevice(out));
     EXPECT_EQ(out.stats.buffersQueued, 3);
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 3 * 1024);
     // Past 250 ms the queue is cleared once and filled again from the target.
     while (out.stats.clears == 0) {
         cycles = 46;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
+        ASSERT_TRUE(FeedAudioDevice(out));
     }
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 1024);
 }

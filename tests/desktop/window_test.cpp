@@ -39,16 +39,17 @@ std::vector<std::string> ExpectedMenu() {
     std::vector<std::string> lines = {"&File:", "  20 &Load...\tAlt+L", "  &Recent Files:"};
     for (int id = 0; id < 20; ++id) lines.push_back("    " + std::to_string(id) + " -");
     for (const char* line :
-         {"  21 &Autostart [x]", "  ---", "  22 &Save State", "  23 L&oad State", "  ---",
-          "  24 &Paste Clipboard", "  ---", "  25 &Quit\tAlt+Q", "  ---", "&Emulation:",
-          "  26 &Joystickport: 1", "  27 J&oystickport: 2 [x]", "  60 &Swap Joystick Ports\tAlt+J",
+         {"  21 &Autostart [x]", "  ---", "  44 A&ttach disk image...\tAlt+A", "  45 &Detach disk image",
+          "  60 Atta&ch cartridge image...", "  61 D&etach cartridge", "  ---", "  22 &Save State",
+          "  23 L&oad State", "  ---", "  24 &Paste Clipboard", "  ---", "  25 &Quit\tAlt+Q", "  ---",
+          "&Emulation:", "  26 &Joystickport: 1", "  27 J&oystickport: 2 [x]", "  48 &Swap Joystick Ports\tAlt+J",
           "  S&ettings:", "    28 &Joystick keys", "    &Set Keys:", "      29 &Up", "      30 &Down",
-          "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      62 &Up",
-          "      63 &Down", "      64 &Left", "      65 &Right", "      66 &Fire", "    ---",
-          "    61 S&ymbolic Key Map", "  ---", "  34 &Vsync [x]", "  ---", "  35 So&und [x]", "  ---",
-          "  36 &Reset\tAlt+R", "  ---", "  41 &Pause\tF12", "&View:", "  37 &Fullscreen\tF11", "  ---",
-          "  38 &Scale 1\xC3\x97", "  39 S&cale 2\xC3\x97 [x]", "  40 Sc&ale 3\xC3\x97", "&Help:",
-          "  42 &Keyboard", "  43 &About"}) {
+          "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      50 &Up",
+          "      51 &Down", "      52 &Left", "      53 &Right", "      54 &Fire", "    ---",
+          "    49 S&ymbolic Key Map", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
+          "  ---", "  35 So&und [x]", "  ---", "  36 &Reset\tAlt+R", "  ---", "  41 &Pause\tF12", "&View:",
+          "  37 &Fullscreen\tF11", "  ---", "  38 &Scale 1\xC3\x97", "  39 S&cale 2\xC3\x97 [x]",
+          "  40 Sc&ale 3\xC3\x97", "&Help:", "  42 &Keyboard", "  43 &About"}) {
         lines.push_back(line);
     }
     return lines;
@@ -168,9 +169,7 @@ TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
     ASSERT_TRUE(PowerOn(m));
     m.front.settings.vsyncOn = 0;
     const uint64_t target = m.front.framesEnded + 300;
-    for (int64_t steps = 0; m.front.framesEnded < target && steps < 301 * 20280; ++steps) {
-        MachineStep(m);
-    }
+    for (int frames = 0; m.front.framesEnded < target && frames < 301; ++frames) RunOneFrame(m);
     EXPECT_EQ(m.front.framesEnded, target);
     EXPECT_EQ(m.runFlags, 0u);
     EXPECT_EQ(Field(1).text().left(5).toStdString(), "fps: ");

@@ -213,12 +213,46 @@ TEST(T64, ReadsTheEntriesAndTheirPrograms) {
     EXPECT_EQ(T64Program(bytes, tape->entries[1]), ImageBytes("multi_SECOND.prg"));
 }
 
+TEST(T64, ArchivesAsFoundAreReadWithANote) {
+    // The first entry's program is the start of `expected`, `length` bytes
+    // of it (0: all).
+    const struct {
+        const char* file;
+        std::size_t entries;
+        const char* expected;
+        std::size_t length;
+        const char* note;
+    } cases[] = {
+        {"two.t64", 2, "two_FIRST.prg", 0, ""},
+        {"end_beyond.t64", 1, "one_ONE.prg", 0, "entry 1's end address lies past the data; loaded to the end of the file"},
+        {"zero_entries.t64", 2, "one_ONE.prg", 0, "the directory says it holds no entries; 2 found"},
+        {"end_short.t64", 1, "one_ONE.prg", 2 + 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = ImageBytes(c.file);
+        std::string error;
+        const auto tape = ReadT64(bytes, error);
+        ASSERT_TRUE(tape) << error;
+        ASSERT_EQ(tape->entries.size(), c.entries);
+        std::vector<uint8_t> expected = ImageBytes(c.expected);
+        if (c.length != 0) expected.resize(c.length);
+        EXPECT_EQ(T64Program(bytes, tape->entries[0]), expected);
+        EXPECT_EQ(tape->note, c.note);
+    }
+    std::string error;
+    const std::vector<uint8_t> zero = ImageBytes("zero_entries.t64");
+    const auto tape = ReadT64(zero, error);
+    ASSERT_TRUE(tape);
+    EXPECT_EQ(T64Program(zero, tape->entries[1]), ImageBytes("multi_SECOND.prg"));
+}
+
 TEST(T64AndP00, HostileFilesAreRefusedWithTheReason) {
     const struct {
         const char* file;
         const char* error;
     } cases[] = {
-        {"past_end.t64", "entry 1 runs past the end of the file"},
+        {"past_end.t64", "entry 1 starts past the end of the file"},
         {"backwards.t64", "entry 1 ends before it starts"},
         {"short_directory.t64", "its directory of 1 entries runs past the end of the file"},
         {"not_tape.t64", "it does not start with the \"C64\" signature"},

@@ -2,8 +2,9 @@
 // through $0330, behind a stand-in KERNAL of three routines (so that no ROM
 // image is needed): $FFD5 jumps to $F49E, which keeps X/Y in $C3/$C4 and
 // jumps through $0330 like both KERNALs; the vector's own routine at $F4A5
-// answers "device not present" (carry set, A = 5), as the serial bus does
-// with no drive on it.
+// (its default in the table at $FD30 that RESTOR copies) answers "device
+// not present" (carry set, A = 5), as the serial bus does with no drive on
+// it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,6 +44,7 @@ protected:
         rom(0xFFD5, {0x4C, 0x9E, 0xF4});                    // JMP $F49E
         rom(0xF49E, {0x86, 0xC3, 0x84, 0xC4, 0x6C, 0x30, 0x03});  // STX $C3 / STY $C4 / JMP ($0330)
         rom(0xF4A5, {0xA9, kNotTrapped, 0x38, 0x60});       // LDA #5 / SEC / RTS
+        rom(0xFD30 + 2 * (0x0330 - 0x0314) / 2, {0xA5, 0xF4});  // the vector's default
         PokeRamWord(m, 0x0330, 0xF4A5);
     }
 
@@ -50,7 +52,7 @@ protected:
         std::string error;
         auto disk = ReadD64(ImageBytes(fixture), error);
         ASSERT_TRUE(disk) << error;
-        AttachDisk(m, std::make_shared<const D64Disk>(std::move(*disk)));
+        AttachDisk(m, std::make_shared<D64Disk>(std::move(*disk)));
     }
 
     // The caller: JSR $FFD5, then the registers and flags into $02-$05 and a
@@ -189,16 +191,24 @@ TEST_F(DriveTrap, ABrokenChainLoadsNothingAndSaysWhy) {
     EXPECT_EQ(t.host.statusText[0], "Not a disk image: \"LOOP\": the file's sectors loop back to track 1, sector 0");
 }
 
-TEST_F(DriveTrap, OtherDevicesAndOtherJumpsGoTheirOwnWay) {
+TEST_F(DriveTrap, OtherDevicesAndHookedVectorsGoTheirOwnWay) {
     Attach("multi.d64");
     EXPECT_EQ(Load("FIRST", 0, 0x0801, 0, 9).a, kNotTrapped);
-    // A JMP ($0330) outside the KERNAL is an ordinary jump.
-    const uint8_t jump[] = {0x6C, 0x30, 0x03};
-    std::copy(std::begin(jump), std::end(jump), m.memory.ram + 0x5000);
-    m.memory.ram[0xBA] = 8;
-    m.cpu.PC = 0x5000;
-    CpuStep(m);
-    EXPECT_EQ(+m.cpu.PC, 0xF4A5);
+    // A hook at $0330 runs (INC $06), then jumps on through the vector's old
+    // value kept in $0340, where the drive serves the load.
+    const uint8_t hook[] = {0xE6, 0x06, 0x6C, 0x40, 0x03};
+    std::copy(std::begin(hook), std::end(hook), m.memory.ram + 0x5000);
+    PokeRamWord(m, 0x0340, 0xF4A5);
+    PokeRamWord(m, 0x0330, 0x5000);
+    m.memory.ram[0x06] = 0;
+    const LoadResult r = Load("SECOND", 0);
+    EXPECT_EQ(r.carry, 0);
+    EXPECT_TRUE(RamHolds(0x0801, ImageBytes("multi_SECOND.prg"), 2));
+    EXPECT_EQ(m.memory.ram[0x06], 1);
+    // A hook that does the load itself is left to it.
+    const uint8_t own[] = {0xA9, 0x2A, 0x38, 0x60};  // LDA #42 / SEC / RTS
+    std::copy(std::begin(own), std::end(own), m.memory.ram + 0x5000);
+    EXPECT_EQ(Load("SECOND", 0).a, 42);
 }
 
 TEST_F(DriveTrap, CostsNothingWithoutADiskAndSurvivesAReset) {

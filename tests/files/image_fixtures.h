@@ -23,7 +23,7 @@ inline constexpr HostileImage kHostileImages[] = {
     {"chain_loop.d64", "Not a disk image: chain_loop.d64: \"LOOP\": the file's sectors loop back to track 1, sector 0"},
     {"chain_outside.d64", "Not a disk image: chain_outside.d64: \"FAR\": the file leads to track 36, sector 0"},
     {"chain_bad_sector.d64", "Not a disk image: chain_bad_sector.d64: \"BAD\": the file leads to track 25, sector 18"},
-    {"past_end.t64", "Not a tape image: past_end.t64: entry 1 runs past the end of the file"},
+    {"past_end.t64", "Not a tape image: past_end.t64: entry 1 starts past the end of the file"},
     {"backwards.t64", "Not a tape image: backwards.t64: entry 1 ends before it starts"},
     {"short_directory.t64", "Not a tape image: short_directory.t64: its directory of 1 entries runs past"},
     {"not_tape.t64", "Not a tape image: not_tape.t64: it does not start with the \"C64\" signature"},

@@ -11,6 +11,7 @@
 #include "files/program_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "tests/app/front_fixture.h"
 
 namespace {
@@ -96,6 +97,11 @@ TEST_F(ImageLoading, TapesAndP00FilesLoadTheirPrograms) {
     EXPECT_TRUE(RamHolds(ImageBytes("two_FIRST.prg")));
     EXPECT_EQ(m.drive.disk, nullptr);  // a tape is no disk for drive 8
 
+    // An archive whose directory claims no entries: loaded with a note.
+    ASSERT_NE(LoadProgram(m, Copy("zero_entries.t64") + ":SECOND", false), 0);
+    EXPECT_EQ(t.host.statusText[0], "zero_entries.t64: the directory says it holds no entries; 2 found");
+    EXPECT_TRUE(RamHolds(ImageBytes("multi_SECOND.prg")));
+
     const std::string p00 = Copy("one.p00");
     ASSERT_NE(LoadProgram(m, p00, false, &loadedAs), 0);
     EXPECT_EQ(loadedAs, p00);
@@ -166,8 +172,7 @@ TEST_F(ImageRecentFiles, KeepImageAndChosenProgram) {
     std::fill(std::begin(m.memory.ram), std::end(m.memory.ram), uint8_t{0});
     RunMenuCommand(m, 1);  // back to B1, without a list to choose from
     EXPECT_EQ(t.host.lists.size(), 1u);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
-    EXPECT_EQ(m.memory.ram[0xC001], 51);  // B1 reports 51
+    EXPECT_EQ(t.host.statusText[0], "Starting multi.d64:B1");
     EXPECT_EQ(Settings(),
               kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\nRecent1 = games/one.p00\r\n" +
                   dialogFolder);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/memory.h"
@@ -110,14 +111,15 @@ TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     EXPECT_EQ(m.front.stateDialogPath, "state/game.bin");
 }
 
-TEST_F(LoadProgramTest, WithoutAutostartOnlyMemoryAndStatusChange) {
+TEST_F(LoadProgramTest, WithoutAutostartLoadsAsLoadDoesAndStartsNothing) {
     const std::string path = folder.Write("game.v2.prg", Program(0x0801, 0x0A00));
     m.cpu.PC = 0x1234;
     PokeRamWord(m, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, false), 0);
-    EXPECT_EQ(Word(m, 0x2B), 0);
-    EXPECT_EQ(Word(m, 0x2D), 0);
-    EXPECT_EQ(Word(m, 0xAE), 0x5A5A);
+    EXPECT_EQ(Word(m, 0x2D), 0x1201);
+    EXPECT_EQ(Word(m, 0xAE), 0x1201);
+    EXPECT_EQ(m.memory.ram[0xBA], 8) << "the device LOAD used";
+    EXPECT_EQ(m.memory.ram[0x90], 0x40) << "end of file";
     EXPECT_EQ(+m.cpu.PC, 0x1234);
     EXPECT_TRUE(m.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
@@ -138,8 +140,8 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
 }
 
-// A file that can't be loaded changes nothing but the status bar, which says
-// why; a cancelled dialog's empty path says nothing.
+// A file or image that can't be loaded changes nothing but the status bar,
+// which says why; a cancelled dialog's empty path says nothing.
 TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
     std::filesystem::create_directories(folder.File("folder.prg"));
     const struct {
@@ -150,6 +152,11 @@ TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
         {folder.Write("one.prg", {0x08}), "one.prg could not be loaded: one byte is too short for a load address"},
         {folder.File("missing.prg"), "missing.prg could not be loaded: No such file or directory"},
         {folder.File("folder.prg"), "folder.prg could not be loaded: Is a directory"},
+        // Images that can't be opened say so the same way.
+        {folder.File("missing.d64"), "missing.d64 could not be loaded: No such file or directory"},
+        {folder.File("missing.d64") + ":GAME", "missing.d64 could not be loaded: No such file or directory"},
+        {folder.File("missing.t64"), "missing.t64 could not be loaded: No such file or directory"},
+        {folder.File("missing.p00"), "missing.p00 could not be loaded: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -200,6 +207,8 @@ protected:
         std::filesystem::current_path(elsewhere_.Folder());
         std::filesystem::create_directories(folder.File("games"));
         OpenWindow();
+        // Loaded at once, not started: an autostart resets and waits (app/autostart.h).
+        t.host.SetMenuItemChecked(kMenuAutostart, false);
     }
     void TearDown() override { std::filesystem::current_path(saved_); }
 
@@ -235,7 +244,7 @@ TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
                               folder.File("games") + "\r\n");
     EXPECT_EQ(MenuText(0), "a.prg");
     EXPECT_EQ(MenuText(1), "-");
-    EXPECT_EQ(+m.cpu.PC, 0xC000);  // Autostart is on
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.windowTitle, "Tovik - a.prg");
     // The next dialog opens where the last one was left.
     LoadThroughMenu("b.prg");
@@ -255,9 +264,9 @@ TEST_F(RecentFiles, FilesOutsideTheProgramFolderAreStoredWhole) {
     const std::string upward = std::filesystem::relative(path, folder.Folder()).string();
     ASSERT_EQ(upward.substr(0, 3), "../");
     WriteSettings(kBomLine + "[Quickload]\r\nRecent0 = " + upward + "\r\n");
-    m.cpu.PC = 0;
+    m.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = " + path + "\r\n");
 }
 
@@ -323,9 +332,9 @@ TEST_F(RecentFiles, RelativeDialogPathIsStoredRelativeToTheProgramFolder) {
     t.host.openDialogAnswers.push_back(fromHere);
     RunMenuCommand(m, kMenuLoad);
     EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
-    m.cpu.PC = 0;
+    m.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "a.prg loaded (C000 - C001)");
 }
 
@@ -335,7 +344,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
     WriteSettings(Recents(3));
     t.host.writeFailure = "No space left on device";
     LoadThroughMenu("new.prg");
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
     EXPECT_EQ(RecentSettings(), Recents(3));
 
@@ -348,6 +357,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
 
 // End to end on the real ROMs: the typed RUN starts the BASIC program.
 TEST(Autostart, TypedRunStartsTheBasicProgram) {
+    SKIP_WITHOUT_FREE_ROMS();
     TempFolder folder;
     TestMachine t;
     Machine& m = *t;

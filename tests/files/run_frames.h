@@ -6,12 +6,12 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
+#include "app/app.h"
 
 inline void RunFrames(Machine& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
-    const int64_t maxSteps = int64_t{frames + 1} * 20280;  // an instruction takes at least 2 cycles
-    for (int64_t steps = 0; m.front.framesEnded < target && steps < maxSteps; ++steps) {
-        MachineStep(m);
+    for (int runs = 0; m.front.framesEnded < target && runs <= frames; ++runs) {
+        if (RunFrame(m, 2 * 20280) == FrameResult::Ended) EndFrame(m);
         if (m.runFlags & kRunError) return;
     }
 }

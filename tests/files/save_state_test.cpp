@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "files/program_loader.h"
@@ -78,12 +79,17 @@ TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
         std::size_t size;
         const char* message;
     } cases[] = {
-        {0, "empty.bin is not a state file: it has 0 bytes, a state file 111682"},
-        {24, "empty.bin is not a state file: it has 24 bytes, a state file 111682"},
-        {8192, "empty.bin is not a state file: it has 8192 bytes, a state file 111682"},  // a ROM image
-        {kStateFileSize - 1, "empty.bin is not a state file: it has 111681 bytes, a state file 111682"},
+        {0, "empty.bin is not a state file: it has 0 bytes, a state file 111682 (114018 with a cartridge)"},
+        {24, "empty.bin is not a state file: it has 24 bytes, a state file 111682 (114018 with a cartridge)"},
+        {8192,  // a ROM image
+         "empty.bin is not a state file: it has 8192 bytes, a state file 111682 (114018 with a cartridge)"},
+        {kStateFileSize - 1,
+         "empty.bin is not a state file: it has 111681 bytes, a state file 111682 (114018 with a cartridge)"},
         {kStateFileSize + 1,
-         "empty.bin is not a state file: it has more than 111682 bytes, a state file 111682"},
+         "empty.bin is not a state file: it has 111683 bytes, a state file 111682 (114018 with a cartridge)"},
+        {kCartStateFileSize + 1,
+         "empty.bin is not a state file: it has more than 114018 bytes, a state file 111682 (114018 with a "
+         "cartridge)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -173,8 +179,8 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
     for (int frame = 0; frame < 20; ++frame) {
         const uint64_t target = a.front.framesEnded + 1;
         while (a.front.framesEnded < target && !(a.runFlags & kRunError)) {
-            MachineStep(a);
-            MachineStep(b);
+            RunOneFrame(a);
+            RunOneFrame(b);
         }
         ASSERT_EQ(a.runFlags, b.runFlags);
         const auto blocksA = Blocks(a);

@@ -65,7 +65,7 @@ inline std::vector<uint8_t> StateImage(const Machine& m) {
 // Steps whole frames, stopping early at an emulation error (a jam).
 inline void RunFrames(Machine& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
-    while (m.front.framesEnded < target && !(m.runFlags & kRunError)) MachineStep(m);
+    while (m.front.framesEnded < target && !(m.runFlags & kRunError)) RunOneFrame(m);
 }
 
 // One machine for all inputs: building one (its SID tables above all) costs

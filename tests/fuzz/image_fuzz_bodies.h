@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/drive_slot.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
+#include "files/drive_dos.h"
+#include "drive/disk_head.h"
+#include "files/cbm_name.h"
+#include "files/d64.h"
+#include "files/g64.h"
 #include "files/image_loader.h"
 #include "files/p00.h"
 #include "files/t64.h"
@@ -73,6 +79,77 @@ inline void T64Input(const uint8_t* data, std::size_t size) {
 
 inline void P00Input(const uint8_t* data, std::size_t size) {
     TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
+}
+
+// The drive on a disk: a fresh one, or (first byte odd) one whose track 18
+// is the input's next 4,864 bytes; the rest is a script of pieces split at
+// carriage returns, each piece's first byte an operation (bits 0-2: a
+// command, open, write, read, close, unlisten) and a channel (bits 3-6), the
+// remaining bytes its name or data. A disk the reader takes must stay one
+// it takes, whatever the drive is asked to do.
+inline void DriveInput(const uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    std::vector<uint8_t> blank(kD64Size35, 0);
+    std::string error;
+    auto disk = ReadD64(std::move(blank), error);
+    if (!disk) __builtin_trap();
+    D64Format(*disk, std::vector<uint8_t>{'F', 'U', 'Z', 'Z'}, std::vector<uint8_t>{'F', 'Z'});
+    std::size_t at = 1;
+    if (data[0] & 1) {
+        constexpr std::size_t kTrack18 = 357 * kSectorSize;
+        const std::size_t count = std::min<std::size_t>(size - 1, 19 * kSectorSize);
+        std::copy_n(data + 1, count, disk->bytes.begin() + kTrack18);
+        at += count;
+        auto reread = ReadD64(std::move(disk->bytes), error);
+        if (!reread) return;
+        *disk = std::move(*reread);
+    }
+    DriveSlot drive;
+    drive.disk = std::make_shared<D64Disk>(std::move(*disk));
+    drive.writeProtected = (data[0] & 2) != 0;
+    while (at < size) {
+        const uint8_t op = data[at++];
+        std::vector<uint8_t> piece;
+        while (at < size && data[at] != 0x0D) piece.push_back(data[at++]);
+        ++at;
+        const int channel = (op >> 3) & 15;
+        switch (op & 7) {
+            case 0: DosOpen(drive, kCommandChannel, piece); break;
+            case 1: DosOpen(drive, channel, piece); break;
+            case 2: for (const uint8_t b : piece) DosWrite(drive, channel, b); break;
+            case 3: for (int i = 0; i < 300; ++i) (void)DosRead(drive, channel); break;
+            case 4: DosClose(drive, channel); break;
+            default: DosUnlisten(drive); break;
+        }
+        if (!ReadD64(drive.disk->bytes, error)) __builtin_trap();
+        for (const D64Entry& entry : drive.disk->entries) (void)ReadD64File(*drive.disk, entry, error);
+    }
+}
+
+// A .g64 file as it is: refused with a reason, or taken, written out and
+// read back, its tracks scanned for sectors and turned under the head, read
+// and written.
+inline void G64Input(const uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto disk = ReadG64({data, size}, error);
+    if (!disk) {
+        if (error.empty()) __builtin_trap();
+        return;
+    }
+    if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
+    std::vector<uint8_t> image(kD64Size40, 0);
+    (void)GcrDiskToD64(*disk, image);
+    for (int halfTrack = 0; halfTrack < kGcrHalfTracks; ++halfTrack) {
+        if (disk->tracks[halfTrack].length == 0) continue;
+        DiskHeadState head;
+        DiskHeadReset(head);
+        head.halfTrack = static_cast<uint8_t>(halfTrack);
+        DiskHeadControl(head, 0x04 | static_cast<uint8_t>(disk->tracks[halfTrack].speedZone << 5));
+        (void)DiskHeadStep(head, disk.get(), 5000);
+        DiskHeadSetWriteMode(head, 0);
+        (void)DiskHeadStep(head, disk.get(), 500);
+        break;
+    }
 }
 
 }  // namespace fuzz

@@ -241,7 +241,7 @@ TEST_F(KeyboardFixture, EscapeAsJoystickKeyStillReleasesRunStop) {
     host.ReleaseKey(1);
     Poll();
     EXPECT_FALSE(Held(119));
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1) << "nothing held: the reset's device";
 }
 
 // A press and release within one frame is not seen; its release must not

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
+#include "files/status_message.h"
 #include "input/input.h"
 #include "tests/support/test_machine.h"
 
@@ -97,7 +98,8 @@ TEST_F(PasteFixture, OneEventPerFrameAndNoneWithinAThousandCycles) {
     PasteStep(m.input, now);
     EXPECT_FALSE(Held(23));
     EXPECT_TRUE(m.input.pasteQueue.empty());
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+    // With every key let go, CIA1 presents the reset's device again.
+    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
     EXPECT_EQ(m.input.pasteDeadline, now + 1000);
 }
 

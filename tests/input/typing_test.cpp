@@ -19,6 +19,7 @@ struct TypingFixture : ::testing::Test {
     Machine& m = *t;
 
     void SetUp() override {
+        SKIP_WITHOUT_FREE_ROMS();
         ASSERT_TRUE(PowerOn(m));
         // Until the start-up screen ends in READY. and the cursor waits.
         for (int frames = 0; frames < 300 && Screen().find("READY.") == std::string::npos;
@@ -31,7 +32,7 @@ struct TypingFixture : ::testing::Test {
     void RunFrames(int frames) {
         for (int i = 0; i < frames && !(m.runFlags & kRunError); ++i) {
             const uint64_t end = m.front.framesEnded + 1;
-            while (m.front.framesEnded < end && !(m.runFlags & kRunError)) MachineStep(m);
+            while (m.front.framesEnded < end && !(m.runFlags & kRunError)) RunOneFrame(m);
         }
         ASSERT_EQ(m.runFlags & kRunError, 0u) << m.errorText;
     }

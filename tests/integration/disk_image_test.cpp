@@ -66,6 +66,42 @@ TEST_P(DiskImageRun, FirstOrNamedProgramReportsThroughTheExitPort) {
     }
 }
 
+TEST_P(DiskImageRun, AutostartRunsWhatAUserWouldStartWithLoadAndRun) {
+    // A program at $0800 with its BASIC line at $0801, as a file and off a
+    // disk; a boot file over the stack that LOAD returns into; a BASIC
+    // program of 150 blocks.
+    const struct {
+        std::string load;
+        int status;
+    } cases[] = {
+        {"basic_at_0800.prg", 0},
+        {"autostart.d64:BASIC0800", 0},
+        {"autostart.d64", 0},
+        {"autostart.d64:LONG", 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.load);
+        const HeadlessResult run = Run("--load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
+        EXPECT_EQ(run.status, c.status) << run.errors;
+    }
+}
+
+TEST_P(DiskImageRun, AttachedDiskListsItsDirectory) {
+    const HeadlessResult run = Run("--attach " + Image("autostart.d64") + " --type " +
+                                   Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +
+                                   Quote(scratch_ + "out.bin"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    const int first = state.FindRow("1    \"BOOT\"             PRG");
+    ASSERT_GE(first, 1) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(first + 1).substr(0, 27), "1    \"BASIC0800\"        PRG") << state.Screen();
+    EXPECT_EQ(state.ScreenRow(first + 2).substr(0, 27), "150  \"LONG\"             PRG") << state.Screen();
+    const HeadlessResult tape = Run("--attach " + Image("two.t64") + " --frames 10");
+    EXPECT_EQ(tape.status, 3);
+    EXPECT_NE(tape.errors.find("Not a disk image: two.t64"), std::string::npos) << tape.errors;
+}
+
 TEST_P(DiskImageRun, LoadDollarThenListShowsTheDirectory) {
     const HeadlessResult run = Run("--load " + Image("multi.d64") + " --no-autostart --type " +
                                    Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +

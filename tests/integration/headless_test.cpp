@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/builtin_roms.h"
 #include "tests/integration/headless_runner.h"
 #include "headless/output_files.h"
+#include "headless/wav_audio.h"
+#include "app/app.h"
 #include "vic/renderer.h"
 
 namespace {
@@ -67,6 +70,7 @@ constexpr char kPoke = '\x97';
 constexpr char kPrint = '\x99';
 
 TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " --frames 200 --screenshot " +
                                                Quote(scratch + "out.png") + " --save-state " +
@@ -122,6 +126,7 @@ TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
 }
 
 TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     WriteBytes(scratch + "hello.prg", BasicProgram({{10, std::string(1, kPoke) + " 53280,2"},
                                                     {20, std::string(1, kPrint) + " \"TOVIK OK\""}}));
@@ -141,6 +146,7 @@ TEST(HeadlessPrograms, BasicProgramAutostartsAndPrints) {
 }
 
 TEST(HeadlessPrograms, NoAutostartOnlyLoads) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::vector<uint8_t> program = BasicProgram({{10, std::string(1, kPoke) + " 53280,2"}});
     WriteBytes(scratch + "poke.prg", program);
@@ -157,6 +163,7 @@ TEST(HeadlessPrograms, NoAutostartOnlyLoads) {
 }
 
 TEST(HeadlessPrograms, TypedLinesAreExecuted) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run = RunHeadless(
         "--roms " + SharedRoms() + " --type " + Quote("poke 53280,0\\nPRINT \"HELLO\"\\n") +
@@ -172,6 +179,7 @@ TEST(HeadlessPrograms, TypedLinesAreExecuted) {
 }
 
 TEST(HeadlessStates, ALoadedStateContinuesExactlyAsTheUninterruptedRun) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::string roms = "--roms " + SharedRoms();
     ASSERT_EQ(RunHeadless(roms + " --frames 100 --save-state " + Quote(scratch + "a.bin"), scratch).status, 0);
@@ -202,7 +210,64 @@ TEST(HeadlessStates, ALoadedStateContinuesExactlyAsTheUninterruptedRun) {
     EXPECT_TRUE(mismatch.first == b.end()) << "first difference at state-file offset " << (mismatch.first - b.begin());
 }
 
+// A state saved after N frames and loaded again continues byte for byte as
+// the run that never stopped: the same state file and the same picture after
+// one more frame and after 300, wherever N falls. The program prints the
+// clock, puts the raster line into the border colour and, in the same loop,
+// into a sawtooth's pitch, so that N always falls in the middle of a busy
+// sound. The original BASIC prints TI; the free one has no TI, so the
+// jiffy clock is PEEKed there.
+TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
+    const std::string scratch = ScratchFolder();
+    const char* realRoms = std::getenv("TOVIK_REAL_ROMS");
+    const bool originals = realRoms != nullptr && std::filesystem::exists(std::string(realRoms) + "/kernal.901227-03.bin");
+    if (!originals) SKIP_WITHOUT_FREE_ROMS();
+    const std::string roms = "--roms " + (originals ? Quote(realRoms) : SharedRoms());
+    constexpr char kGoto = '\x89';
+    constexpr char kPeek = '\xC2';
+    const std::string clock = originals ? std::string("TI") : std::string(1, kPeek) + "(162)";
+    const std::string raster = std::string(1, kPeek) + "(53266)";
+    WriteBytes(scratch + "busy.prg",
+               BasicProgram({{10, std::string(1, kPoke) + " 54296,15:" + kPoke + " 54277,9:" + kPoke + " 54278,240:" +
+                                      kPoke + " 54276,33"},
+                             {20, std::string(1, kPrint) + " " + clock + ":" + kPoke + " 53280," + raster + ":" + kPoke +
+                                      " 54273," + raster + ":" + kGoto + " 20"}}));
+    const std::string program = roms + " --load " + Quote(scratch + "busy.prg") + " --load-delay 120";
+    auto run = [&](const std::string& arguments, const std::string& name) {
+        const HeadlessResult result = RunHeadless(arguments + " --save-state " + Quote(scratch + name + ".bin") +
+                                                      " --screenshot " + Quote(scratch + name + ".png"),
+                                                  scratch);
+        ASSERT_EQ(result.status, 0) << name << ": " << result.errors;
+    };
+    for (const int saved : {160, 333, 517}) {
+        SCOPED_TRACE("saved after " + std::to_string(saved) + " frames");
+        ASSERT_NO_FATAL_FAILURE(run(program + " --frames " + std::to_string(saved), "saved"));
+        SavedState state;
+        ASSERT_TRUE(state.Read(scratch + "saved.bin"));
+        // The free BASIC prints on one line; the original one scrolls the
+        // clock's lines up and away from the RUN that started them.
+        if (!originals) {
+            ASSERT_GE(state.FindRow("RUN"), 0) << state.Screen();
+        }
+        ASSERT_NE(state.sid.registers[4] & 1, 0) << "the voice sounds";
+        for (const int more : {1, 300}) {
+            const std::string frames = " --frames " + std::to_string(more);
+            ASSERT_NO_FATAL_FAILURE(run(program + " --frames " + std::to_string(saved + more), "straight"));
+            ASSERT_NO_FATAL_FAILURE(run(roms + " --load-state " + Quote(scratch + "saved.bin") + frames, "resumed"));
+            const std::vector<uint8_t> straight = ReadBinaryFile(scratch + "straight.bin");
+            const std::vector<uint8_t> resumed = ReadBinaryFile(scratch + "resumed.bin");
+            ASSERT_EQ(straight.size(), kStateFileSize);
+            const auto mismatch = std::mismatch(straight.begin(), straight.end(), resumed.begin(), resumed.end());
+            EXPECT_TRUE(mismatch.first == straight.end())
+                << more << " more frames: state files differ first at offset " << (mismatch.first - straight.begin());
+            EXPECT_EQ(ReadBinaryFile(scratch + "straight.png"), ReadBinaryFile(scratch + "resumed.png"))
+                << more << " more frames: the pictures differ";
+        }
+    }
+}
+
 TEST(HeadlessExit, DebugPortValueIsTheExitStatus) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     // LDA #$2A / STA $D7FF / JMP *
     WriteBytes(scratch + "answer.prg", ProgramFile(0xC000, {0xA9, 0x2A, 0x8D, 0xFF, 0xD7, 0x4C, 0x05, 0xC0}));
@@ -230,7 +295,28 @@ TEST(HeadlessExit, DebugPortValueIsTheExitStatus) {
     }
 }
 
+// Past the format's limit the file refuses samples with a reason, and the
+// machine feeding it stops with that reason instead of going on without them.
+TEST(HeadlessSound, AWavFileAtItsLimitStopsTheRunWithAMessage) {
+    const std::string scratch = ScratchFolder();
+    WavAudio wav(3 * 1024);  // room for three 512-sample buffers
+    ASSERT_TRUE(wav.Create(scratch + "full.wav", kAudioFrequency));
+    TestMachine t;
+    Machine& m = *t;
+    m.audioOutput.device = &wav;
+    m.front.settings.soundOn = m.front.settings.vsyncOn = 1;
+    ASSERT_TRUE(PowerOn(m));
+    int frames = 0;
+    while (frames < 50 && RunOneFrame(m)) ++frames;
+    // 450.7 samples a frame: the fourth buffer comes full in the fifth frame.
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(m.errorText, "SID: the WAV file has reached its 4 GB limit");
+    EXPECT_TRUE(wav.Finish());
+    EXPECT_EQ(std::filesystem::file_size(scratch + "full.wav"), 44u + 3 * 1024);
+}
+
 TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     // Volume 15, voice 1 sawtooth at full sustain, gate on, then wait.
     WriteBytes(scratch + "tone.prg",
@@ -278,6 +364,7 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
 // machine's clock (a held triangle at F × 1,014,000 / 2^24 within 0.5%),
 // silence after the release.
 TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const HeadlessResult run =
         RunHeadless("--roms " + SharedRoms() + " --load " + Quote(TestMachine::ProgramPath("sid_note")) +
@@ -325,6 +412,7 @@ TEST(HeadlessSound, RecordedNoteHasItsPitchAndSilenceAroundIt) {
 }
 
 TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     std::filesystem::create_directories(scratch + "empty");
     WriteBytes(scratch + "one.prg", {0x01});
@@ -349,7 +437,7 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
         {roms + "--load-delay 0 --load " + Quote(scratch + "empty"), 3, "empty could not be loaded: Is a directory"},
         {roms + "--load-state " + Quote(scratch + "missing.bin"), 3, "missing.bin could not be loaded"},
         {roms + "--load-state " + Quote(scratch + "rom-sized.bin"), 3,
-         "rom-sized.bin is not a state file: it has 8192 bytes, a state file 111682"},
+         "rom-sized.bin is not a state file: it has 8192 bytes, a state file 111682 (114018 with a cartridge)"},
         {roms + "--load-state " + Quote(scratch + "truncated.bin"), 3,
          "truncated.bin is not a state file: it has 111681 bytes"},
         {"--roms " + SharedRoms() + " --frames 2 --screenshot " + Quote(scratch + "no/such/x.png"), 3, "x.png"},
@@ -367,6 +455,7 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
 // A state written to a full disk (here: beyond the file-size limit the shell
 // sets) fails with the system's reason and leaves the older state whole.
 TEST(HeadlessCommandLine, StateThatCannotBeWrittenKeepsTheOlderFile) {
+    SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = ScratchFolder();
     const std::vector<uint8_t> older(kStateFileSize, 0x5A);
     WriteBytes(scratch + "kept.bin", older);
@@ -403,6 +492,7 @@ protected:
 };
 
 TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "roms");
     const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -415,6 +505,7 @@ TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn
 // With no ROM file anywhere the built-in free images give the same start
 // screen as the free ROM files themselves.
 TEST_F(HeadlessRomSearch, WithoutAnyRomFileTheBuiltInImagesShowTheStartScreen) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
     std::filesystem::create_directories(scratch + "home/.local/share/tovik/rom");
     const HeadlessResult run = RunHeadless("--frames 200 --screenshot " + Quote(scratch + "out.png"), scratch);
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -1,8 +1,9 @@
 // Replays what the image fuzz targets found (tests/fuzz/regressions/d64,
-// t64, p00) and the hostile fixture images through the targets' own code,
+// t64, p00, g64) and the hostile fixture images through the targets' own code,
 // so that they run under the sanitizer build of the normal suite too.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,67 @@ TEST(ImageFuzzRegressions, DiskImages) {
     }
 }
 
+TEST(ImageFuzzRegressions, DriveScripts) {
+    fuzz::ReplayRegressions("drive", fuzz::DriveInput);
+    // Op bytes: 0 a command, 8n+1 open channel n, 8n+2 write to it, 8n+3
+    // read, 8n+4 close; each piece ends at a carriage return.
+    using namespace std::string_literals;
+    const std::string scripts[] = {
+        "\0\0N:DISK,ID\r\x09SAVED,P,W\r\x0A"s + std::string(2000, 'X') +
+            "\r\x0C\r\x09SAVED\r\x0B\r\0S:*\r\0V\r\0R:A=SAVED\r\0C:B=A\r"s,
+        "\x02\0N:X\r\x09Y,W\r\x0C\r"s,  // write-protected
+    };
+    for (const std::string& script : scripts) {
+        fuzz::DriveInput(reinterpret_cast<const uint8_t*>(script.data()), script.size());
+    }
+    // The main fixture's track 18 under the drive, then every command letter.
+    std::vector<uint8_t> input = ImageBytes("multi.d64");
+    input.erase(input.begin(), input.begin() + 357 * 256);
+    input.resize(19 * 256);
+    input.insert(input.begin(), 1);
+    for (const char* command : {"S:*", "V", "N:A", "R:Q=FIRST", "C:Z=BIG", "I", "M-R", "UJ", "B-P 2 0"}) {
+        input.push_back(0);
+        input.insert(input.end(), command, command + std::strlen(command));
+        input.push_back('\r');
+    }
+    fuzz::DriveInput(input.data(), input.size());
+}
+
+// A .g64 of two short tracks, whole and cut at every length, and with each
+// header and table byte at its extremes.
+TEST(ImageFuzzRegressions, G64Files) {
+    fuzz::ReplayRegressions("g64", fuzz::G64Input);
+    std::vector<uint8_t> file(12 + 8 * 84, 0);
+    std::memcpy(file.data(), "GCR-1541", 8);
+    file[9] = 84;
+    file[10] = 0xF8, file[11] = 0x1E;
+    for (const int halfTrack : {0, 35}) {
+        const std::size_t at = file.size();
+        file[12 + 4 * halfTrack] = static_cast<uint8_t>(at), file[13 + 4 * halfTrack] = static_cast<uint8_t>(at >> 8);
+        file[12 + 4 * (84 + halfTrack)] = 3;
+        file.push_back(40), file.push_back(0);
+        for (int i = 0; i < 40; ++i) file.push_back(static_cast<uint8_t>(i < 5 ? 0xFF : 0x52 + i));
+    }
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) fuzz::G64Input(file.data(), cut);
+    // The header, the two tracks' offsets and speeds, and their lengths.
+    std::vector<std::size_t> bytes = {8, 9, 10, 11};
+    for (const std::size_t entry : {12u, 12u + 4 * 35, 12u + 4 * 84, 12u + 4 * (84 + 35)}) {
+        for (std::size_t i = 0; i < 4; ++i) bytes.push_back(entry + i);
+    }
+    for (const std::size_t length : {12u + 8 * 84, 12u + 8 * 84 + 42}) bytes.push_back(length), bytes.push_back(length + 1);
+    for (const std::size_t i : bytes) {
+        for (const uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+            std::vector<uint8_t> spoilt = file;
+            spoilt[i] = value;
+            fuzz::G64Input(spoilt.data(), spoilt.size());
+        }
+    }
+}
+
 TEST(ImageFuzzRegressions, TapeArchivesAndP00Files) {
     fuzz::ReplayRegressions("t64", fuzz::T64Input);
     fuzz::ReplayRegressions("p00", fuzz::P00Input);
-    for (const char* fixture : {"two.t64", "past_end.t64", "backwards.t64", "short_directory.t64", "not_tape.t64"}) {
+    for (const char* fixture : {"two.t64", "past_end.t64", "end_beyond.t64", "zero_entries.t64", "end_short.t64", "backwards.t64", "short_directory.t64", "not_tape.t64"}) {
         const std::vector<uint8_t> input = ImageBytes(fixture);
         fuzz::T64Input(input.data(), input.size());
     }

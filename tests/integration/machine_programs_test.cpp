@@ -49,7 +49,7 @@ int RunAfterStartUp(TestMachine& t, const std::string& name, int maxFrames, int*
     const uint64_t start = t->front.framesEnded;
     while (t->debugPortValue < 0 && t->front.framesEnded < start + static_cast<uint64_t>(maxFrames) &&
            !(t->runFlags & kRunError)) {
-        MachineStep(*t);
+        RunOneFrame(*t);
     }
     if (framesTaken) *framesTaken = static_cast<int>(t->front.framesEnded - start);
     return t->debugPortValue;

@@ -24,7 +24,7 @@ inline void SilenceAndPowerOn(TestMachine& t) {
 // Steps until `frames` more frame ends have happened or an emulation error.
 inline void RunFrames(TestMachine& t, int frames) {
     const uint64_t target = t->front.framesEnded + static_cast<uint64_t>(frames);
-    while (t->front.framesEnded < target && !(t->runFlags & kRunError)) MachineStep(*t);
+    while (t->front.framesEnded < target && !(t->runFlags & kRunError)) RunOneFrame(*t);
 }
 
 // Loads and starts the program, then steps until it writes its verdict or
@@ -34,7 +34,7 @@ inline int RunToVerdict(TestMachine& t, const std::string& name, int maxFrames) 
     if (!LoadProgram(*t, TestMachine::ProgramPath(name), true)) return -2;
     const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
     while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) {
-        MachineStep(*t);
+        RunOneFrame(*t);
     }
     return t->debugPortValue;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/audio_feed.h"
 #include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "tests/sid/sid_fixture.h"
@@ -34,7 +35,17 @@ struct AudioOutputTest : SidFixture {
         Write(24, 0x1F);
     }
     // Runs n cycles heard; false when queueing failed.
-    bool Step(int64_t n) { return SidHear(sid, tables, out, n); }
+    // Heard cycles a frame at a time, each frame's stored buffers then to
+    // the device, as the frame end hands them over.
+    bool Step(int64_t n) {
+        while (n > 0) {
+            int64_t frame = std::min<int64_t>(n, 20280);
+            n -= frame;
+            SidHear(sid, tables, out, frame);
+            if (!FeedAudioDevice(out)) return false;
+        }
+        return true;
+    }
     // A device that plays in real time and reports `depth` samples queued.
     void RealTime(int64_t depth) {
         device.realTime = true;
@@ -167,7 +178,7 @@ TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
     device.failQueue = true;
     device.error = "device unplugged";
     ASSERT_FALSE(Step(512 * 46));
-    EXPECT_EQ(out.sampleIndex, 511);
+    EXPECT_EQ(out.pendingCount, 1) << "the refused buffer stays stored";
     EXPECT_EQ(AudioErrorText(out), "device unplugged");
     // Once the device takes samples again the buffer goes out.
     device.failQueue = false;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/audio_feed.h"
 #include "sid/audio_output.h"
 #include "sid/sid_catch_up.h"
 #include "sid/sid_run.h"
@@ -279,6 +280,7 @@ TEST_F(SidDifferential, HeardCyclesClockTheChipAsTheReference) {
             const int64_t gap = gaps[rng.Below(8)] + rng.Below(3);
             int64_t left = gap;
             ASSERT_TRUE(SidHear(fast, tables, out, left));
+            ASSERT_TRUE(FeedAudioDevice(out));
             ASSERT_EQ(left, 0);
             for (int64_t c = 0; c < gap; ++c) ReferenceSidClock(reference, tables);
             std::memcpy(reference.sampleBuffer, fast.sampleBuffer, sizeof fast.sampleBuffer);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/audio_feed.h"
 #include "tests/support/scripted_host.h"
 #include "sid/audio_output.h"
 #include "tests/sid/sid_fixture.h"
@@ -89,6 +90,7 @@ TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
         sid.cyclesPerSample = period;
         int64_t cycles = 512 * 46;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
+        ASSERT_TRUE(FeedAudioDevice(out));
         EXPECT_EQ(device.queueCalls, 1) << period;
         device.queueCalls = 0;
     }
@@ -99,6 +101,7 @@ TEST_F(HostileState, OutOfRangeBufferIndexIsBroughtBack) {
         out.sampleIndex = index;
         int64_t cycles = 100;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
+        ASSERT_TRUE(FeedAudioDevice(out));
         EXPECT_GE(out.sampleIndex, 0);
         EXPECT_LE(out.sampleIndex, 511);
     }

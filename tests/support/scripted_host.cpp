@@ -85,7 +85,7 @@ int ScriptedHost::MenuItemChecked(int id) {
 }
 
 void ScriptedHost::SetStatusText(int field, const std::string& text, bool centred) {
-    if (field < 0 || field > 1) return;
+    if (field < 0 || field > 2) return;
     statusText[field] = text;
     statusCentred[field] = centred;
 }

@@ -55,8 +55,8 @@ public:
     // What the program did.
     std::vector<MenuEntry> menu;  // in creation order
     std::map<int, std::size_t> menuIndexById;
-    std::string statusText[2];
-    bool statusCentred[2] = {};
+    std::string statusText[3];  // messages, speed, drive 8
+    bool statusCentred[3] = {};
     std::vector<int> statusFieldWidths;
     std::vector<Message> messages;
     std::vector<std::pair<std::string, std::string>> dialogs;  // (title, default path)

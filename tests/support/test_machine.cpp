@@ -1,6 +1,7 @@
 #include "tests/support/test_machine.h"
 
 #include "core/host_services.h"
+#include "core/memory.h"
 
 TestMachine::TestMachine(const std::string& romFolder) {
     host.manualClock = true;
@@ -18,4 +19,10 @@ std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
     std::string error;
     auto bytes = ReadFileFromDisk(path, 1 << 24, error);
     return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+bool HaveFreeRoms() {
+    const std::string folder = TestMachine::SharedRomFolder();
+    return ReadBinaryFile(folder + kBasicRomFile).size() == 8192 && ReadBinaryFile(folder + kKernalRomFile).size() == 8192 &&
+           ReadBinaryFile(folder + kCharacterRomFile).size() == 4096;
 }

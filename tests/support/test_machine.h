@@ -25,3 +25,14 @@ struct TestMachine {
 };
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path);
+
+// Whether the free ROM images (BASIC, KERNAL, character ROM) lie in
+// ../shared/roms: a clone without them builds and tests, skipping what needs
+// them.
+bool HaveFreeRoms();
+
+// Skips the current test, with a message, when the free ROM images are absent.
+#define SKIP_WITHOUT_FREE_ROMS()                                                                   \
+    do {                                                                                           \
+        if (!HaveFreeRoms()) GTEST_SKIP() << "no free ROM images in " << TestMachine::SharedRomFolder(); \
+    } while (0)

@@ -19,20 +19,25 @@ struct VicFixture : ::testing::Test {
     VicBus& bus = m.vicBus;
     int frameEnds = 0;
 
-    static void CountFrameEnd(void* context) { ++*static_cast<int*>(context); }
-
     void SetUp() override {
         VicReset(vic);
         BuildPalette(m.video.palette);
-        // Frame ends are counted, not presented: the picture stays in the buffer.
-        bus.endFrame = CountFrameEnd;
-        bus.endFrameContext = &frameEnds;
     }
+
+    virtual void FrameEnded() {}
 
     void Write(unsigned reg, uint8_t value) { VicWriteRegister(vic, bus, reg, value); }
     uint8_t Read(unsigned reg) { return VicReadRegister(vic, bus, reg); }
     void Step(int count = 1) {
-        for (int i = 0; i < count; ++i) VicStep(vic, bus);
+        // Frame ends are counted, not presented: the picture stays in the buffer.
+        for (int i = 0; i < count; ++i) {
+            VicStep(vic, bus);
+            if (bus.frameEnded) {
+                bus.frameEnded = 0;
+                ++frameEnds;
+                FrameEnded();
+            }
+        }
     }
 
     // Runs raster line `line` (1-310) from its first cycle step to its last,

@@ -42,6 +42,13 @@ struct Chip {
     Xorshift random{0x51ED2705A3C1B4E9ull};  // the same sequence on both chips
     int frameEnds = 0;
 
+    // After a step or a run: a frame that ended there gets its action.
+    void TakeFrameEnd() {
+        if (m.vicBus.frameEnded == 0) return;
+        m.vicBus.frameEnded = 0;
+        FrameEnd(this);
+    }
+
     static void FrameEnd(void* context) {
         auto& chip = *static_cast<Chip*>(context);
         ++chip.frameEnds;
@@ -58,8 +65,6 @@ struct Chip {
         action = frameEnd;
         VicReset(m.vic);
         BuildPalette(m.video.palette);
-        m.vicBus.endFrame = FrameEnd;
-        m.vicBus.endFrameContext = this;
         for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>(a * 97 + (a >> 7));
         for (int i = 0; i < 4096; ++i) {
             m.memory.characterRom[i] = static_cast<uint8_t>(i * 37 + 11);
@@ -109,11 +114,15 @@ TEST_P(VicRunMatchesVicStep, ChunkByChunk) {
         const int n = (chunk % 50 == 0) ? 1 + static_cast<int>(random() % 130) : 1 + static_cast<int>(random() % 15);
         for (int done = 0; done < n;) {
             const int made = VicRun(run.m.vic, run.m.vicBus, n - done);
+            run.TakeFrameEnd();
             ASSERT_GE(made, 1);
             ASSERT_LE(made, n - done);
             done += made;
         }
-        for (int i = 0; i < n; ++i) VicStep(step.m.vic, step.m.vicBus);
+        for (int i = 0; i < n; ++i) {
+            VicStep(step.m.vic, step.m.vicBus);
+            step.TakeFrameEnd();
+        }
         cycles += n;
         ASSERT_NO_FATAL_FAILURE(ExpectSame(run, step, chunk));
         if (chunk % 64 == 0) {

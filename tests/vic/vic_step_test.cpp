@@ -1,5 +1,5 @@
-// Raster timing: 65 cycle steps a line, 312 lines a frame, the frame end in
-// the first step of line 0, the raster compare at cycle 2 and the scroll
+// Raster timing: 65 cycle steps a line, 312 lines a frame, the frame marked
+// as ended by the first step of line 0, the raster compare at cycle 2 and the scroll
 // latches at cycle 14.
 #include "tests/vic/vic_fixture.h"
 
@@ -8,27 +8,17 @@ namespace {
 constexpr int kFrameCycles = 20280;
 
 struct VicStep_ : VicFixture {
-    // What the chip looked like each time the frame end was called.
+    // What the chip looked like after each step that ended a frame.
     struct Seen {
-        VicState* vic;
         int calls = 0;
         int64_t line = -1;
         int cycle = -1;
-        bool resetChip = false;
-    } seen{&vic};
+    } seen;
 
-    static void Record(void* context) {
-        auto& s = *static_cast<Seen*>(context);
-        ++s.calls;
-        s.line = s.vic->rasterLine;
-        s.cycle = s.vic->cycle;
-        if (s.resetChip) VicReset(*s.vic);  // as the "Reset" menu command does
-    }
-
-    void SetUp() override {
-        VicFixture::SetUp();
-        bus.endFrame = Record;
-        bus.endFrameContext = &seen;
+    void FrameEnded() override {
+        ++seen.calls;
+        seen.line = vic.rasterLine;
+        seen.cycle = vic.cycle;
     }
 
     // Steps until the frame end has been called `calls` times; returns the steps taken.
@@ -60,26 +50,13 @@ TEST_F(VicStep_, LineHas65StepsAndCycleWrapsTo1) {
 TEST_F(VicStep_, FrameEndsOnLine311AndLine0ComesEvery20280Cycles) {
     // From reset: 310 lines up to line 311, then one more line.
     EXPECT_EQ(StepToFrameEnd(1), 311 * 65 + 1);
-    EXPECT_EQ(seen.line, 311);
-    EXPECT_EQ(seen.cycle, 1);
-    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
+    EXPECT_EQ(seen.line, 0);
+    EXPECT_EQ(seen.cycle, 2);
     EXPECT_EQ(vic.cycle, 2);
     for (int frame = 2; frame <= 4; ++frame) {
         EXPECT_EQ(StepToFrameEnd(frame), kFrameCycles);
         EXPECT_EQ(int64_t{vic.rasterLine}, 0);
     }
-}
-
-TEST_F(VicStep_, ResetInsideFrameEndContinuesAtCycle2OfLine0) {
-    StepToFrameEnd(1);
-    vic.control1 = 0x9B;
-    vic.rasterLine = 311;
-    vic.cycle = 1;
-    seen.resetChip = true;
-    Step();
-    EXPECT_EQ(int64_t{vic.rasterLine}, 0);
-    EXPECT_EQ(vic.cycle, 2);
-    EXPECT_EQ(uint16_t{vic.charBase}, 0xD000);  // the reset record, not the old one
 }
 
 TEST_F(VicStep_, RasterBit8ShowsInControl1AtLineStart) {

@@ -1,7 +1,6 @@
-// Menu item ids: the vocabulary the machine and the front end share with the
-// host's menu (the driver unchecks "Sound" when there is no audio device),
-// used by the main window, the event handling and the
-// file commands; and the settings file's name.
+// Menu item ids: the vocabulary the front end shares with the host's menu,
+// used by the main window, the event handling, the sound switch and the file
+// commands; and the settings file's name.
 #pragma once
 
 // Menu item ids.
@@ -33,15 +32,22 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
+    // Drive 8 and warp.
+    kMenuAttach = 44,
+    kMenuDetach = 45,
+    kMenuWarp = 46,
+    kMenuWarpWhileLoading = 47,
     // The keyboard and the joystick keys.
-    kMenuSwapPorts = 60,
-    kMenuSymbolicKeys = 61,
-    kMenuOtherKeyUp = 62,  // the key set of the other port: up, down, left, right, fire
-    kMenuOtherKeyDown = 63,
-    kMenuOtherKeyLeft = 64,
-    kMenuOtherKeyRight = 65,
-    kMenuOtherKeyFire = 66,
-    kMenuNone = -1,  // a shortcut kept free for a command to come
+    kMenuSwapPorts = 48,
+    kMenuSymbolicKeys = 49,
+    kMenuOtherKeyUp = 50,  // the key set of the other port: up, down, left, right, fire
+    kMenuOtherKeyDown = 51,
+    kMenuOtherKeyLeft = 52,
+    kMenuOtherKeyRight = 53,
+    kMenuOtherKeyFire = 54,
+    // Cartridges.
+    kMenuAttachCartridge = 60,
+    kMenuDetachCartridge = 61,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -1,0 +1,80 @@
+#include "app/audio_feed.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sid/audio_output.h"
+#include "sid/sid.h"
+
+namespace {
+
+bool QueueBuffer(AudioOutput& out, const int16_t* buffer) {
+    AudioDevice& device = *out.device;
+    if (out.realTime) {
+        int64_t depth = device.QueuedBytes() / 2;
+        if (depth > kAudioClearDepth) {
+            device.ClearQueue();
+            ++out.stats.clears;
+            depth = 0;
+        } else if (depth == 0) {
+            ++out.stats.dryQueues;
+        }
+        if (depth == 0) {
+            static const int16_t kSilence[kAudioTargetDepth] = {};
+            constexpr int kSilenceLength = static_cast<int>(sizeof kSilence / sizeof kSilence[0]);
+            if (device.Queue(kSilence, kSilenceLength) < 0) return false;
+            out.stats.silenceQueued += kSilenceLength;
+        }
+    }
+    if (device.Queue(buffer, kSidSampleBufferLength) < 0) return false;
+    out.stats.samplesQueued += kSidSampleBufferLength;
+    ++out.stats.buffersQueued;
+    return true;
+}
+
+}  // namespace
+
+bool FeedAudioDevice(AudioOutput& out) {
+    int sent = 0;
+    bool ok = true;
+    while (sent < out.pendingCount) {
+        if (!QueueBuffer(out, out.pending[sent])) {
+            ok = false;
+            break;
+        }
+        ++sent;
+    }
+    const int left = out.pendingCount - sent;
+    if (sent != 0 && left != 0) std::memmove(out.pending[0], out.pending[sent], sizeof out.pending[0] * left);
+    out.pendingCount = left;
+    return ok;
+}
+
+void AdjustSamplePeriod(AudioOutput& out) {
+    if (!out.realTime || !out.deviceOpen) return;
+    // The depth seen at a frame end swings with the device's periods: a
+    // running mean over about eight frames steadies it. The period then
+    // moves in proportion to the distance from the target, the full 0.5%
+    // at half the target away: a deeper queue means samples come too fast,
+    // so each one spans more cycles.
+    const double depth = static_cast<double>(out.device->QueuedBytes() / 2);
+    out.smoothedDepth += (depth - out.smoothedDepth) / 8.0;
+    const double error = (out.smoothedDepth - kAudioTargetDepth) / (0.5 * kAudioTargetDepth);
+    SetSamplePeriod(out, error * kAudioMaxAdjust);
+}
+
+AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out) {
+    const AudioOpenResult result = out.device->Open();
+    out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
+    out.realTime = out.device->PlaysInRealTime() ? 1 : 0;
+    if (result == AudioOpenResult::Ok) sid.audioDevice = 1;
+    ResetAudioOutput(out);
+    return result;
+}
+
+void CloseAudio(AudioOutput& out) {
+    out.device->Close();
+    out.deviceOpen = 0;
+}
+
+std::string AudioErrorText(AudioOutput& out) { return out.device->ErrorText(); }

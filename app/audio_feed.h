@@ -1,0 +1,26 @@
+// The audio device fed from what the SID made: at every frame end the
+// application hands the audio output's stored buffers to the device and
+// steers the sample period by the depth of the device's queue. Only the
+// application calls the device.
+#pragma once
+
+#include <string>
+
+#include "core/audio_device.h"
+
+struct AudioOutput;
+struct SidState;
+
+// Every stored buffer to the device, oldest first. A device that plays in
+// real time and has run dry first gets back the latency it lost, as
+// silence; one that holds more than 250 ms is cleared once. False when the
+// device refused a buffer (AudioErrorText says why): that buffer and the ones
+// after it stay stored for the next try.
+bool FeedAudioDevice(AudioOutput& out);
+
+// Once a frame while sound is heard: the period follows the queue's depth.
+void AdjustSamplePeriod(AudioOutput& out);
+
+AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out);
+void CloseAudio(AudioOutput& out);
+std::string AudioErrorText(AudioOutput& out);

@@ -1,0 +1,59 @@
+// Loading and starting programs as a C64 user does, one step per frame
+// between frames: with "Autostart", the machine is reset and, once at its
+// READY prompt, a program of a disk image is loaded by typing
+// LOAD"NAME",8,1 (the KERNAL's own LOAD runs, served by drive 8) and RUN
+// is typed when that load ends at READY; a program that starts itself from
+// inside LOAD simply runs. (Machine code that loaded elsewhere than the
+// start of BASIC is started with SYS at its load address instead of RUN.) A program file, or a program of a tape archive
+// or .p00 file, is put into memory at READY as LOAD would leave it and
+// started (files/program_loader.h). Without "Autostart" a disk image is
+// only attached, and a program file is put into memory, not started.
+//
+// Drive 8's disk can also be attached and detached on its own; the status
+// bar's drive field names the attached image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Machine;
+
+// Frames the reset may take to reach READY, the typed LOAD to end at
+// READY after the drive went quiet, before the autostart gives up.
+constexpr uint64_t kReadyTimeoutFrames = 500;
+constexpr uint64_t kLoadQuietFrames = 50;
+// Frames the drive counts as busy after it last served something.
+constexpr uint64_t kDriveBusyFrames = 10;
+
+// Begins loading the file a path names ("dir/game.d64:NAME" for a program
+// of an image). False, with the reason in the status bar (and in error,
+// when given) or a message box, when it can't be loaded; loadedAs then
+// receives the path as the recent list keeps it.
+bool StartProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr,
+                  std::string* error = nullptr);
+// Once per frame, between frames: the next step of a start under way.
+void AdvanceAutostart(Machine& m);
+// True from StartProgram's reset until the program has been started.
+bool AutostartUnderWay(const Machine& m);
+
+// True when the machine waits at BASIC's READY prompt: the line above the
+// cursor reads "READY." and no key is waiting.
+bool AtReadyPrompt(const Machine& m);
+
+// Puts a disk image into drive 8 without loading anything (write-protected
+// when the file can't be written). False, after a message box, when the
+// file is no disk image.
+bool AttachImage(Machine& m, const std::string& path);
+void DetachImage(Machine& m);
+// Once per frame, between frames: when the machine wrote to the disk, the
+// image file is replaced whole (through a temporary file); a failure is
+// reported in the status bar.
+void WriteBackDisk(Machine& m);
+// The status bar's drive field, from the slot: "8: NAME", "8: NAME
+// (write-protected)", empty while the drive is empty.
+void ShowDrive(Machine& m);
+
+// The text typed to load a program of drive 8: LOAD"NAME",8,1 and RETURN,
+// with '?' for every character of the name that can't be typed.
+std::u16string LoadCommandText(const std::vector<uint8_t>& petsciiName);

@@ -1,0 +1,91 @@
+#include "cart/cart.h"
+
+#include <cstring>
+
+#include "cart/cart_types.h"
+
+namespace {
+
+// Every supported type; the .crt reader refuses any other.
+const CartType* const kCartTypes[] = {
+    &kCartNormal, &kCartSimonsBasic, &kCartOcean, &kCartFunPlay, &kCartSuperGames, &kCartEpyxFastLoad,
+    &kCartSystem3, &kCartDinamic, &kCartZaxxon, &kCartMagicDesk, &kCartEasyFlash, &kCartGmod2,
+};
+
+}  // namespace
+
+const CartType* FindCartType(uint16_t hardwareType) {
+    for (const CartType* type : kCartTypes) {
+        if (type->hardwareType == hardwareType) return type;
+    }
+    return nullptr;
+}
+
+std::string CartTypeName(uint16_t hardwareType) {
+    const CartType* type = FindCartType(hardwareType);
+    return type ? type->name : "type " + std::to_string(hardwareType);
+}
+
+std::string CartCheckBanks(const CartImage& image, uint32_t maxBanks) {
+    for (const CartPacket& packet : image.packets) {
+        if (packet.bank >= maxBanks) {
+            return "bank " + std::to_string(packet.bank) + " is out of range (this type has " +
+                   std::to_string(maxBanks) + ")";
+        }
+    }
+    return {};
+}
+
+std::string CartCheckSizes(const CartImage& image, uint16_t size) {
+    for (const CartPacket& packet : image.packets) {
+        if (packet.size != size) {
+            return "a chip of " + std::to_string(packet.size) + " bytes where this type has " +
+                   std::to_string(size);
+        }
+    }
+    return {};
+}
+
+void CartInsert(CartState& cart, const CartImage& image) {
+    cart = CartState{};
+    for (uint8_t& byte : cart.eeprom.words) byte = 0xFF;  // an erased chip
+    CartReset(cart, image);
+}
+
+// The RAM and the EEPROM keep their contents through a reset.
+void CartReset(CartState& cart, const CartImage& image) {
+    CartState fresh{};
+    std::memcpy(fresh.ram, cart.ram, sizeof fresh.ram);
+    std::memcpy(fresh.eeprom.words, cart.eeprom.words, sizeof fresh.eeprom.words);
+    fresh.eeprom.dataOut = 1;
+    fresh.hardwareType = image.hardwareType;
+    cart = fresh;
+    if (const CartType* type = FindCartType(image.hardwareType)) type->reset(cart, image);
+}
+
+uint8_t CartReadIo(CartState& cart, CartImage& image, uint16_t address) {
+    const CartType* type = FindCartType(image.hardwareType);
+    return type && type->readIo ? type->readIo(cart, image, address) : 0;
+}
+
+void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {
+    const CartType* type = FindCartType(image.hardwareType);
+    if (type && type->writeIo) type->writeIo(cart, image, address, value);
+}
+
+int CartReadRoml(CartState& cart, CartImage& image, uint16_t address) {
+    const CartType* type = FindCartType(image.hardwareType);
+    if (type && type->readRoml) return type->readRoml(cart, image, address);
+    return CartRomlByte(image, cart.bank, address);
+}
+
+uint8_t CartReadRomh(CartState& cart, CartImage& image, uint16_t address) {
+    const CartType* type = FindCartType(image.hardwareType);
+    if (type && type->readRomh) return type->readRomh(cart, image, address);
+    return CartRomhByte(image, cart.bank, address);
+}
+
+void CartWriteRom(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {
+    const CartType* type = FindCartType(image.hardwareType);
+    if (type && type->writeRom) type->writeRom(cart, image, address, value);
+}

@@ -1,0 +1,150 @@
+// Cartridges: the fixture cartridges of tests/programs/cartridges, each
+// checking its own banking and reporting through the debug port; EasyFlash
+// flash surviving a detach and attach; hostile .crt files refused by the
+// runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "core/memory.h"
+#include "files/crt.h"
+#include "files/save_state.h"
+#include "tests/integration/headless_runner.h"
+#include "tests/integration/program_runner.h"
+
+namespace {
+
+using integration::Quote;
+using integration::RunHeadless;
+using integration::ScratchFolder;
+
+std::string Fixture(const std::string& name) { return std::string(TOVIK_CARTRIDGE_DIR) + "/" + name + ".crt"; }
+
+// A copy in the test's own folder (made afresh by ScratchFolder()):
+// EasyFlash writes its flash back.
+std::string CopyOfFixture(const std::string& name, const std::string& folder = ScratchFolder()) {
+    const std::string copy = folder + name + ".crt";
+    std::filesystem::copy_file(Fixture(name), copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+// Attaches (which resets) and steps until the verdict or maxFrames frames.
+int RunCartridge(TestMachine& t, const std::string& path, int maxFrames) {
+    integration::SilenceAndPowerOn(t);  // reads the ROM images the cartridge's reset starts from
+    std::string error;
+    if (!AttachCartridge(*t, path, error)) {
+        ADD_FAILURE() << error;
+        return -2;
+    }
+    const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
+    while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) RunOneFrame(*t);
+    return t->debugPortValue;
+}
+
+class CartridgeProgram : public testing::TestWithParam<const char*> {};
+
+// 8 KB and 16 KB started by the KERNAL through CBM80; Magic Desk through its
+// banks and off; EasyFlash from Ultimax through 16 KB mode, its banks, its
+// RAM and a flash sector erased and programmed.
+TEST_P(CartridgeProgram, ReportsPassed) {
+    TestMachine t;
+    EXPECT_EQ(RunCartridge(t, CopyOfFixture(GetParam()), 100), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartridges, CartridgeProgram,
+                         testing::Values("cart8k", "cart16k", "magic_desk", "easyflash"));
+
+TEST(EasyFlash, WrittenFlashIsStillThereAfterDetachAndAttach) {
+    const std::string path = CopyOfFixture("easyflash");
+    const auto sizeBefore = std::filesystem::file_size(path);
+    TestMachine t;
+    ASSERT_EQ(RunCartridge(t, path, 100), 0);
+    ASSERT_EQ(DetachCartridge(*t), "");
+    EXPECT_GT(std::filesystem::file_size(path), sizeBefore) << "bank 8 gets a packet of its own";
+    EXPECT_TRUE(t->cartImage.roml.empty());
+
+    std::string error;
+    ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
+    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize], 0x42);
+    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize + 1], 0x24);
+    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize + 0x1FF0], 0xFF);
+    EXPECT_EQ(t->cartImage.roml[3 * kCartBankSize + 0x1FF0], 0x13) << "the banks of the file kept";
+
+    // Unchanged flash is not written again.
+    const auto written = std::filesystem::last_write_time(path);
+    ASSERT_EQ(DetachCartridge(*t), "");
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+}
+
+TEST(EasyFlash, RunnerWritesFlashBackWhenItQuits) {
+    const std::string scratch = ScratchFolder();
+    const std::string path = CopyOfFixture("easyflash", scratch);
+    const auto result = RunHeadless("--roms " + integration::SharedRoms() + " --load " + Quote(path) +
+                                        " --exit-on-debug-port --frames 100",
+                                    scratch);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    std::string error;
+    const auto image = ReadCrt(ReadBinaryFile(path), "easyflash.crt", error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->roml[8 * kCartBankSize], 0x42);
+}
+
+// A state saved with a cartridge in carries its record; it loads only with
+// that cartridge attached, and a plain state takes the cartridge out.
+TEST(CartridgeStates, RecordFollowsTheMachineAndLoadsBack) {
+    const std::string scratch = ScratchFolder();
+    TestMachine t;
+    ASSERT_EQ(RunCartridge(t, CopyOfFixture("magic_desk", scratch), 100), 0);
+    WriteMemory(*t, 0xDE00, 3);
+    const std::string state = scratch + "cart.bin";
+    ASSERT_EQ(SaveState(*t, state), kCartStateFileSize);
+    WriteMemory(*t, 0xDE00, 0x81);
+    EXPECT_EQ(t->memory.bankConfig[kBank8000], kRegionRam);
+    ASSERT_EQ(LoadState(*t, state), kCartStateFileSize);
+    EXPECT_EQ(t->cart.bank, 3);
+    EXPECT_EQ(t->memory.bankConfig[kBank8000], kRegionRoml);
+    EXPECT_EQ(ReadMemory(*t, 0x9FF0), 0x13);
+
+    TestMachine plain;
+    std::string error;
+    EXPECT_EQ(LoadState(*plain, state, &error), 0u);
+    EXPECT_NE(error.find("Magic Desk"), std::string::npos) << error;
+
+    const std::string plainState = scratch + "plain.bin";
+    ASSERT_EQ(SaveState(*plain, plainState), kStateFileSize);
+    ASSERT_EQ(LoadState(*t, plainState), kStateFileSize);
+    EXPECT_TRUE(t->cartImage.roml.empty());
+    EXPECT_EQ(t->memory.expansionLines, 0);
+}
+
+// Each refused with exit status 3 and the reader's message; nothing runs.
+TEST(HostileCartridges, RunnerRefusesWithStatus3) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"truncated_packet", "cut off"},
+        {"short_packet_header", "cut off"},
+        {"size_not_type", "16384 bytes"},
+        {"bank_out_of_range", "bank 40"},
+        {"header_past_file", "header runs past"},
+        {"length_under_size", "length does not match"},
+        {"load_outside", "$C000"},
+        {"unsupported_type", "type 1 (Action Replay)"},
+        {"no_signature", "no cartridge header"},
+    };
+    const std::string scratch = ScratchFolder();
+    for (const Case& c : cases) {
+        const auto result = RunHeadless("--roms " + integration::SharedRoms() + " --cartridge " +
+                                            Quote(Fixture(std::string("hostile_") + c.file)) + " --frames 1",
+                                        scratch);
+        EXPECT_EQ(result.status, 3) << c.file;
+        EXPECT_NE(result.errors.find("Not a cartridge image: "), std::string::npos) << c.file << ": " << result.errors;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.file << ": " << result.errors;
+    }
+}
+
+}  // namespace
