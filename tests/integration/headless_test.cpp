@@ -239,7 +239,7 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
                                                   scratch);
         ASSERT_EQ(result.status, 0) << name << ": " << result.errors;
     };
-    for (const int saved : {160, 333, 517}) {
+    for (const int saved : {260, 433, 617}) {
         SCOPED_TRACE("saved after " + std::to_string(saved) + " frames");
         ASSERT_NO_FATAL_FAILURE(run(program + " --frames " + std::to_string(saved), "saved"));
         SavedState state;
