@@ -9,7 +9,13 @@ TestMachine::TestMachine(const std::string& romFolder) {
     machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
-std::string TestMachine::SharedRomFolder() { return std::string(TOVIK_SHARED_DIR) + "/roms/"; }
+std::string TestMachine::SharedRomFolder() {
+    // Appended in place: GCC 12's LTO takes the temporary's copy for an
+    // overread of its inline buffer.
+    std::string folder(TOVIK_SHARED_DIR);
+    folder += "/roms/";
+    return folder;
+}
 
 std::string TestMachine::ProgramPath(const std::string& name) {
     return std::string(TOVIK_PROGRAM_DIR) + "/" + name + ".prg";
