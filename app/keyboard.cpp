@@ -9,14 +9,14 @@
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
-#include "core/c64_bus.h"
+#include "cpu/cpu_state.h"
 #include "input/input.h"
 
 namespace {
 
 // Host scan codes with a meaning of their own.
 constexpr int kScanEscape = 1;        // RUN/STOP; also cancels a paste
-constexpr int kScanTab = 15;          // RESTORE: goes straight to the NMI
+constexpr int kScanTab = 15;          // RESTORE: pulls the NMI line
 constexpr int kScanLeftShift = 42;
 constexpr int kScanRightShift = 54;
 constexpr int kMatrixRightShift = 100;
@@ -162,6 +162,11 @@ void PollKeyboard(Machine& m) {
     InputState& input = m.input;
     HostSettings& settings = m.front.settings;
     host.TakeKeyboardSnapshot();
+    // RESTORE is wired to the NMI line through a monostable: a press pulls
+    // the line for a moment (here until the next poll), beside CIA2's
+    // interrupt. The processor takes the NMI only when the line falls, so a
+    // CIA2 interrupt nobody has acknowledged blocks RESTORE, as on a C64.
+    m.cpu.irqLines.nmi &= static_cast<uint8_t>(~kNmiRestore);
     for (int k = 1; k < 256; ++k) {
         if (input.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
@@ -174,7 +179,7 @@ void PollKeyboard(Machine& m) {
             }
             if (k == kScanTab) {
                 input.hostKeyState[k] = kHeldPositional;  // not in the matrix
-                EnterNmi(m);
+                m.cpu.irqLines.nmi |= kNmiRestore;
                 continue;
             }
             if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {

@@ -1,8 +1,8 @@
 // The CIA 6526: register file, interval timers with their interrupts, and the
-// ports as CIA1 (keyboard, joysticks) and CIA2 (VIC-II bank) use them.
+// ports as CIA1 (keyboard, joysticks) and CIA2 (VIC-II bank, serial bus) use
+// them.
 #include "cia/cia.h"
 
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -36,6 +36,7 @@ constexpr uint8_t kCtrlForceLoad = 0x10;
 void SetLatchLow(CiaTimer& t, uint8_t v) { t.latch = static_cast<uint16_t>((t.latch & 0xFF00) | v); }
 void SetLatchHigh(CiaTimer& t, uint8_t v) {
     t.latch = static_cast<uint16_t>((t.latch & 0x00FF) | (v << 8));
+    if (t.started == 0) t.counter = t.latch;
 }
 
 // Start, run mode and force load; the count source is decoded by the caller
@@ -47,45 +48,57 @@ void WriteControl(CiaTimer& t, uint8_t v) {
     if (v & kCtrlForceLoad) t.counter = t.latch;
 }
 
-// The keyboard as CIA1's port B sees it: the program selects columns by
-// pulling port A bits low and reads the rows of the selection. Only the
-// highest-numbered selected column is presented; selecting every column
-// returns what the program last wrote to port B (the common "any key?" test
-// reads nothing then).
-uint8_t ReadKeyboardRows(const CiaState& cia, const InputMatrix& input) {
-    const uint8_t columns = cia.portA;
-    if (columns == 0xFF) return 0xFF;
-    if (columns == 0x00) return cia.registers[kPortB];
-    const unsigned selected = static_cast<uint8_t>(~columns);
-    return input.keyColumns[(std::bit_width(selected) - 1) & 7];
+// A control register as read: bit 0 is whether the timer runs (a one-shot
+// timer clears it at its underflow), bit 4 (force load) is a strobe that
+// always reads 0; the other bits read as written.
+uint8_t ReadControl(const CiaState& cia, unsigned reg, const CiaTimer& t) {
+    return static_cast<uint8_t>((cia.registers[reg] & ~(kCtrlStart | kCtrlForceLoad)) | (t.started & kCtrlStart));
 }
 
-uint8_t ReadCia1PortA(const InputMatrix& input) {
-    return input.activeDevice == kInputJoystickPort2
-               ? static_cast<uint8_t>(~input.joystickBits[1])
-               : 0xFF;
+// What the chip drives onto a port's pins: an output bit its latch, an input
+// bit nothing, so the pull-up holds it at 1. Anything outside may still pull
+// a pin low; a read gives the pins.
+uint8_t PortOutput(uint8_t latch, uint8_t ddr) { return static_cast<uint8_t>(latch | ~ddr); }
+
+// CIA1's two ports as the wires leave them: port A is wired to the keyboard
+// matrix's columns and control port 2, port B to its rows and control port 1.
+// Each line is low when anything pulls it: the port's own output, a joystick,
+// or a pressed key joining it to a line of the other port that is low. A key
+// joins its column and its row both ways, so several columns selected at once
+// show the rows of all their keys, and rows driven low from port B show on
+// port A. Joysticks and keys pull the same lines side by side.
+struct Cia1Pins {
+    uint8_t a;
+    uint8_t b;
+};
+
+Cia1Pins ReadCia1Pins(const CiaState& cia, const InputMatrix& input) {
+    const uint8_t driveA = PortOutput(cia.portA, cia.ddrA) & static_cast<uint8_t>(~input.joystickBits[1]);
+    const uint8_t driveB = PortOutput(cia.portB, cia.ddrB) & static_cast<uint8_t>(~input.joystickBits[0]);
+    Cia1Pins pins{driveA, driveB};
+    for (unsigned column = 0; column < 8; ++column) {
+        const uint8_t rows = static_cast<uint8_t>(~input.keyColumns[column]);  // its pressed keys
+        if (rows == 0) continue;
+        if (((driveA >> column) & 1) == 0) pins.b &= static_cast<uint8_t>(~rows);
+        if ((rows & ~driveB) != 0) pins.a &= static_cast<uint8_t>(~(1u << column));
+    }
+    return pins;
 }
 
 // CIA2's port A as the serial bus drives bits 6 and 7. The machine's outputs
 // on bits 4 (CLOCK OUT) and 5 (DATA OUT) reach the bus through inverting
-// open-collector drivers: a 1 pulls the line low. Inputs bits 6 (CLOCK IN)
-// and 7 (DATA IN) read the lines themselves. With no device attached nothing
-// else pulls them, so each reads 1 unless the machine itself holds it.
+// open-collector drivers: a 1 on the pin pulls the line low. Pins 6 (CLOCK
+// IN) and 7 (DATA IN) read the lines themselves. With no device attached
+// nothing else pulls them, so each reads 1 unless the machine itself holds it.
 uint8_t ReadSerialPortA(const CiaState& cia) {
-    const uint8_t clockIn = (cia.portA & 0x10) ? 0x00 : 0x40;
-    const uint8_t dataIn = (cia.portA & 0x20) ? 0x00 : 0x80;
-    return static_cast<uint8_t>((cia.portA & 0x3F) | clockIn | dataIn);
+    const uint8_t out = PortOutput(cia.portA, cia.ddrA);
+    const uint8_t clockIn = (out & 0x10) ? 0x00 : 0x40;
+    const uint8_t dataIn = (out & 0x20) ? 0x00 : 0x80;
+    return static_cast<uint8_t>(out & (0x3F | clockIn | dataIn));
 }
 
-uint8_t ReadCia1PortB(const CiaState& cia, const InputMatrix& input) {
-    switch (input.activeDevice) {
-    case kInputKeyboard:
-        return ReadKeyboardRows(cia, input);
-    case kInputJoystickPort1:
-        return static_cast<uint8_t>(~input.joystickBits[0]);
-    default:
-        return 0xFF;
-    }
+void PortAChanged(const CiaState& cia, CiaBus& bus) {
+    if (bus.portAWritten) bus.portAWritten(bus.portAContext, PortOutput(cia.portA, cia.ddrA));
 }
 
 // What a read of $0D returns, as on the chip: bit 0 timer A, bit 1 timer B
@@ -118,19 +131,21 @@ void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value) {
     cia.registers[reg] = value;
     switch (reg) {
     case kPortA:
-        if (bus.portAWritten) bus.portAWritten(bus.portAContext, value);
         cia.portA = value;
+        PortAChanged(cia, bus);
         break;
     case kPortB:
         cia.portB = value;
         break;
     case kDdrA:
         cia.ddrA = value;
+        PortAChanged(cia, bus);
         break;
     case kDdrB:
         cia.ddrB = value;
         break;
-    // Latch writes never touch the counter, running or not.
+    // The low byte only goes to the latch; the high byte also loads the
+    // counter while the timer is stopped, never while it runs.
     case kTimerALow:
         SetLatchLow(cia.timerA, value);
         break;
@@ -144,12 +159,13 @@ void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value) {
         SetLatchHigh(cia.timerB, value);
         break;
     case kInterruptControl: {
-        // Bit 7 says whether the named masks are set or cleared. A new mask
-        // does not act on a flag that is already latched: the line changes
-        // only at the next underflow or the next read of $0D.
+        // Bit 7 says whether the named masks are set or cleared. Enabling a
+        // source whose flag is already latched pulls the line at once;
+        // clearing a mask lets go of nothing: only a read of $0D does.
         const uint8_t enable = (value & kIcrSetClear) ? 1 : 0;
         if (value & kIcrTimerA) cia.timerA.interruptEnabled = enable;
         if (value & kIcrTimerB) cia.timerB.interruptEnabled = enable;
+        if (InterruptStatus(cia) & kIcrAny) CiaRaiseInterrupt(bus);
         break;
     }
     case kControlA:
@@ -169,10 +185,10 @@ uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg) {
     reg &= 0x0F;
     switch (reg) {
     case kPortA:
-        if (bus.input) return ReadCia1PortA(*bus.input);
-        return bus.serialBus ? ReadSerialPortA(cia) : cia.portA;
+        if (bus.input) return ReadCia1Pins(cia, *bus.input).a;
+        return bus.serialBus ? ReadSerialPortA(cia) : PortOutput(cia.portA, cia.ddrA);
     case kPortB:
-        return bus.input ? ReadCia1PortB(cia, *bus.input) : cia.portB;
+        return bus.input ? ReadCia1Pins(cia, *bus.input).b : PortOutput(cia.portB, cia.ddrB);
     case kDdrA:
         return cia.ddrA;
     case kDdrB:
@@ -194,26 +210,28 @@ uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg) {
         if (bus.interruptLine) *bus.interruptLine &= static_cast<uint8_t>(~bus.interruptBit);
         return status;
     }
+    case kControlA:
+        return ReadControl(cia, reg, cia.timerA);
+    case kControlB:
+        return ReadControl(cia, reg, cia.timerB);
     default:
-        return cia.registers[reg];  // time of day, serial data, control: last written
+        return cia.registers[reg];  // time of day, serial data: last written
     }
 }
 
 // The count reaches or passes zero within these cycles: at most one underflow
 // per call. True when its interrupt is enabled.
-bool CiaTimerUnderflow(CiaTimer& t, int cycles) {
+bool CiaTimerUnderflow(CiaTimer& t, int /*cycles*/) {
     // The source flag latches whether or not the interrupt is enabled, as on
     // the chip, so a program with the interrupt masked can poll $0D for the
     // underflow.
     t.interruptFlag = 1;
-    if (t.oneShot) {
-        t.started = 0;
-        t.counter = static_cast<uint16_t>(t.counter - cycles);  // 0, or wrapped below zero
-    } else {
-        // The cycles past zero are dropped: the next underflow comes `latch`
-        // cycles later, rounded up to whole instructions.
-        t.counter = t.latch;
-    }
+    // Both modes reload the counter from the latch; a one-shot timer then
+    // stops, and its start bit reads 0. In continuous mode the cycles past
+    // zero are dropped: the next underflow comes `latch` cycles later,
+    // rounded up to whole instructions.
+    if (t.oneShot) t.started = 0;
+    t.counter = t.latch;
     return t.interruptEnabled != 0;
 }
 

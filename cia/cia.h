@@ -2,20 +2,29 @@
 // bank, NMI).
 //
 // Emulated: the register file, timers A and B in continuous and one-shot mode
-// counting processor cycles, their interrupts, the ports as the keyboard and
-// joysticks and the VIC-II bank use them. Not emulated: the time-of-day clock,
-// the serial register, FLAG, counting CNT pulses or timer A underflows, and
-// the data direction registers' effect on the ports. CIA2's port A sees a
-// serial bus with no device on it: only the machine's own outputs can pull
-// its lines low, so the KERNAL finds no drive and answers DEVICE NOT PRESENT.
+// counting processor cycles, their interrupts, the ports with their data
+// direction registers (a port reads its pins: the output latch where the
+// direction is out, 1 where it is in, and low wherever something outside
+// pulls the line), wired as the keyboard matrix and joysticks (CIA1) and the
+// VIC-II bank and serial bus (CIA2) use them. Not emulated: the time-of-day
+// clock, the serial register, FLAG, counting CNT pulses or timer A
+// underflows. CIA2's port A sees a serial bus with no device on it: only the
+// machine's own outputs can pull its lines low, so the KERNAL finds no drive
+// and answers DEVICE NOT PRESENT.
 //
 // The timers advance once per instruction by its whole cycle count, after the
 // instruction: an instruction that reads a counter sees the value from before
 // its own cycles.
 //
+// Control registers read back as written, except bit 0, which says whether
+// the timer runs (a one-shot timer stops at its underflow), and the force-load
+// strobe, bit 4, which reads 0. Writing a latch's high byte while its timer is
+// stopped loads the counter too.
+//
 // Interrupts: every underflow latches its timer's interruptFlag; the chip's
 // line (bit 0 of the IRQ byte for CIA1, of the NMI byte for CIA2) is raised
-// only when that timer's interrupt is enabled. Reading $0D returns the flags
+// only when that timer's interrupt is enabled, at the underflow or, for a
+// flag latched before, when the mask is set. Reading $0D returns the flags
 // as the chip does (bit 0 timer A, bit 1 timer B, bit 7 when a flagged
 // source is enabled), clears them and releases the line, so both interrupt
 // handlers and programs that poll $0D see each underflow once.
@@ -33,7 +42,8 @@ struct CiaBus {
     uint8_t* interruptLine = nullptr;     // CIA1: the IRQ byte; CIA2: the NMI byte
     uint8_t interruptBit = 1;             // this chip's bit in that byte
     const InputMatrix* input = nullptr;   // CIA1 only: keyboard and joysticks on the ports
-    // CIA2 only: called with the value written to port A (the VIC-II bank).
+    // CIA2 only: called with port A's outputs (the VIC-II bank) whenever its
+    // latch or direction register is written.
     void (*portAWritten)(void* context, uint8_t value) = nullptr;
     void* portAContext = nullptr;
     // CIA2 only: port A bits 6 and 7 read the serial bus's CLOCK and DATA

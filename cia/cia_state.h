@@ -64,6 +64,8 @@ enum JoystickBits : uint8_t {
     kJoyFire = 16,
 };
 
+// The keys and both joysticks are on the wires at once; activeDevice only
+// records which one changed last, for the front end.
 struct InputMatrix {
     uint8_t activeDevice;     // InputDevice
     uint8_t joystickBits[2];  // control port 1, control port 2

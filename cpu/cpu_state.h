@@ -13,7 +13,8 @@ enum IrqSource : uint8_t {
     kIrqVic = 2,   // IRQ byte bit 1: VIC-II raster and collision interrupts
 };
 enum NmiSource : uint8_t {
-    kNmiCia2 = 1,  // NMI byte bit 0: CIA2 timer interrupt
+    kNmiCia2 = 1,     // NMI byte bit 0: CIA2 timer interrupt
+    kNmiRestore = 2,  // NMI byte bit 1: the RESTORE key
 };
 
 #pragma pack(push, 1)

@@ -100,10 +100,10 @@ void ReleaseMatrixKey(InputState& input, int code) {
     PresentDefaultWhenIdle(input.matrix);
 }
 
-// With no key and no joystick line held, CIA1 presents what it presents after
-// a reset: the ports then read the same whatever was used last, and a state
-// saved with nothing held continues the same in a machine whose input was
-// never touched.
+// The ports read every device on the wires at once, so the last device used
+// only matters to the front end. With no key and no joystick line held it goes
+// back to the reset's: a state saved with nothing held then holds the same
+// bytes as one from a machine whose input was never touched.
 void PresentDefaultWhenIdle(InputMatrix& matrix) {
     if ((matrix.joystickBits[0] | matrix.joystickBits[1]) != 0) return;
     for (const uint8_t column : matrix.keyColumns) {

@@ -5,7 +5,7 @@
 #
 # Usage: tools/regenerate_golden.sh [BUILD_DIR]   (default: build)
 set -eu
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$source_dir/build"}
 headless="$build_dir/tovik-headless"
 roms="$source_dir/../shared/roms"

@@ -11,14 +11,21 @@ inline constexpr int kBorderLeft = 52;
 inline constexpr int kBorderPixels = 403;
 inline constexpr int kBorderRight = kBorderLeft + kBorderPixels;  // first column after it
 
-// Lines 14-298 are drawn; the display window is lines 50-249 with 25 rows,
-// 54-245 with 24.
+// Lines 14-298 are drawn; the display window is lines 51-250 ($33-$FA) with
+// 25 rows, 55-246 ($37-$F6) with 24.
 inline constexpr int64_t kFirstDrawnLine = 14;
 inline constexpr int64_t kLastDrawnLine = 298;
-inline constexpr int64_t kWindowTop25 = 50;
-inline constexpr int64_t kWindowBottom25 = 249;
-inline constexpr int64_t kWindowTop24 = 54;
-inline constexpr int64_t kWindowBottom24 = 245;
+inline constexpr int64_t kWindowTop25 = 51;
+inline constexpr int64_t kWindowBottom25 = 250;
+inline constexpr int64_t kWindowTop24 = 55;
+inline constexpr int64_t kWindowBottom24 = 246;
+
+// The window's columns (a sprite's X + 68): 92-411 (X 24-343) with 40
+// columns, 99-402 (X 31-334) with 38.
+inline constexpr int kWindowLeft40 = 92;
+inline constexpr int kWindowRight40 = 411;
+inline constexpr int kWindowLeft38 = 99;
+inline constexpr int kWindowRight38 = 402;
 
 // Drawn lines above and below the display window in both layouts: the border
 // covers columns 52-454 of them whatever $D011 holds.

@@ -22,8 +22,7 @@
 
 namespace vic_cells {
 
-inline constexpr int kWindowLeft = 92;     // first column of the 40-column window
-inline constexpr int kFirstRowLine = 50;   // first line of the 25-row window
+inline constexpr int kWindowLeft = kWindowLeft40;  // first column of the 40-column window
 inline constexpr uint64_t kAllOnes = 0x0101010101010101ull;
 
 // Byte i (little-endian order, i.e. column x + i) of entry d is bit 7 - i of d.
@@ -43,21 +42,17 @@ inline constexpr std::array<uint64_t, 256> kBitSpread = MakeBitSpread();
 // The per-line values of `line` (0-311) with the given scroll latches.
 inline CellLine PrepareCellLine(int line, int xScroll, int yScroll) {
     CellLine cells;
-    // With yScroll 3 the first character row starts on line 50. Rows above
-    // it are negative: their addresses wrap within the bank, and the line
-    // within the character keeps the sign of the offset.
-    const int e = line - yScroll - 47;
+    // With yScroll 3 the first character row starts on line 51 ($33), the
+    // window's first line; yScroll 0 starts it three lines higher, 7 four
+    // lines lower. Rows above it are negative: their addresses wrap within
+    // the bank, and the line within the character keeps the sign of the
+    // offset.
+    const int e = line - yScroll - 48;
     const int row = e >> 3;
     cells.textScreenOffset = 40 * row;
     cells.textCharLine = e % 8;
     cells.textColourRow = (row & 255) * 40;
     cells.textLeft = kWindowLeft + xScroll;
-    // Bitmaps ignore both scroll registers.
-    const int b = line - kFirstRowLine;
-    const int bitmapRow = b >> 3;
-    cells.bitmapScreenOffset = 40 * bitmapRow;
-    cells.bitmapLine = b % 8;
-    cells.bitmapColourRow = (bitmapRow & 255) * 40;
     return cells;
 }
 
@@ -222,21 +217,21 @@ inline void TextCell(VicState& vic, const VicBus& bus, const CellLine& cells, ui
     }
 }
 
-// Bitmap modes 2 (high resolution) and 3 (multicolour), always from line 50
-// and column 92.
+// Bitmap modes 2 (high resolution) and 3 (multicolour): the rows and the
+// scroll are the text modes'.
 inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, uint32_t* linePixels,
                        int k, unsigned mode) {
     const MemoryImage& memory = *bus.memory;
     const unsigned bank = vic.bankBase;
-    const int offset = cells.bitmapScreenOffset + k;
-    const unsigned d = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.bitmapLine));
+    const int offset = cells.textScreenOffset + k;
+    const unsigned d = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
     const unsigned s = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.screenBase + offset));
-    const int x = kWindowLeft + 8 * k;
+    const int x = cells.textLeft + 8 * k;
     if (mode == 2) {
         HiresCell(vic, bus, linePixels, x, d, s >> 4, s & 15);
     } else {
         MulticolourCell(vic, bus, linePixels, x, d, vic.backgroundColour[0], s >> 4, s & 15,
-                        CellColour(memory, cells.bitmapColourRow, k));
+                        CellColour(memory, cells.textColourRow, k));
     }
 }
 
@@ -250,6 +245,17 @@ inline bool HiddenUnderBorder(int line, int left, int right) {
     return IsBorderOnlyLine(line) && left >= kBorderLeft && right <= kBorderRight;
 }
 
+// With horizontal scroll 1-7 the first cell starts right of the window's
+// left edge: the gap shows the background colour, and counts as background
+// for the sprites.
+inline void FillScrollGap(VicState& vic, const VicBus& bus, uint32_t* linePixels, int left) {
+    const uint32_t pixel = bus.palette[vic.backgroundColour[0] & 15];
+    for (int x = kWindowLeft; x < left && x < kFrameWidth; ++x) {
+        linePixels[x] = pixel;
+        vic.backgroundMask[x] = 1;
+    }
+}
+
 // Cells k to end - 1 (0-39) of `line`, which the caller has checked lies
 // inside the frame buffer, one per cycle. The mode is read per cell, so a
 // change shows from the next cell on; within one call nothing but the cells
@@ -257,6 +263,9 @@ inline bool HiddenUnderBorder(int line, int left, int right) {
 inline void DrawCells(VicState& vic, const VicBus& bus, const CellLine& cells, int line, int k, int end) {
     uint32_t* linePixels = bus.frameBuffer + line * kFrameWidth;
     const unsigned mode = vic.displayMode & 7u;
+    if (k == 0 && cells.textLeft > kWindowLeft && mode <= 4) {
+        FillScrollGap(vic, bus, linePixels, cells.textLeft);
+    }
     if (mode == 0) {
         // Standard text, the common case, takes a straight run when all its
         // cells fit (x grows with k, so the first and last tell).

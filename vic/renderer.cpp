@@ -61,12 +61,11 @@ void DrawBorder(VicState& vic, VicBus& bus, int64_t rasterLine) {
     const int64_t bottom = rows25 ? kWindowBottom25 : kWindowBottom24;
     if (rasterLine < top || rasterLine > bottom) {
         FillPixels(bus, kBorderLeft, rasterLine, kBorderPixels, colour);
-    } else if (vic.columnSelect != 0) {
-        FillPixels(bus, 52, rasterLine, 40, colour);
-        FillPixels(bus, 412, rasterLine, 43, colour);
     } else {
-        FillPixels(bus, 52, rasterLine, 48, colour);
-        FillPixels(bus, 404, rasterLine, 51, colour);
+        const int left = vic.columnSelect != 0 ? kWindowLeft40 : kWindowLeft38;
+        const int right = vic.columnSelect != 0 ? kWindowRight40 : kWindowRight38;
+        FillPixels(bus, kBorderLeft, rasterLine, left - kBorderLeft, colour);
+        FillPixels(bus, right + 1, rasterLine, kBorderRight - (right + 1), colour);
     }
 }
 

@@ -2,7 +2,7 @@
 // cells, the border, the frame buffer and the palette.
 //
 // Frame-buffer columns are a fixed scale shared by all drawing: the 40-column
-// window is columns 92-411 (38 columns: 100-403), the border covers 52-454
+// window is columns 92-411 (38 columns: 99-402), the border covers 52-454
 // and a sprite's leftmost pixel is at column X + 68 (X 24: the window's first
 // column). The line number is the raster line; only lines 14-298 are drawn.
 // Every drawing function skips columns outside 0-503 and lines outside 0-311,

@@ -2,12 +2,14 @@
 // the graphics cells, before the border), with their priority against the
 // graphics and their collisions.
 //
-// Priority uses the line masks the cells left: a sprite behind the foreground
-// shows only where backgroundMask is 1, i.e. where the graphics drew
-// background and no sprite has been drawn yet. Sprites are drawn from 7 down
-// to 0, so sprite 0 covers the others, and every drawn sprite pixel clears
-// backgroundMask, so a low-numbered sprite behind the foreground is also
-// hidden by a higher-numbered one in front.
+// Priority is decided per pixel in two steps, as the chip does: among the
+// sprites with a pixel there the lowest-numbered one wins, and only then does
+// its priority bit decide against the graphics. So a sprite behind the
+// foreground still hides a higher-numbered sprite in front of it, even where
+// the foreground hides it in turn. Sprites are drawn from 0 up: a pixel
+// already taken in spriteOccupancy belongs to a lower-numbered sprite, and a
+// sprite behind the graphics shows only where backgroundMask is 1, where the
+// graphics drew background (an invalid mode draws neither, and hides it).
 //
 // Collisions count every non-transparent pixel whether it was drawn or not
 // (hidden, in the border), up to column 511, the width of the masks. Every
@@ -34,17 +36,19 @@ inline void CollidePixel(VicState& vic, int sprite, int column) {
     if (vic.foregroundMask[column]) vic.lineBackgroundCollisions |= bit;
 }
 
-// One sprite pixel of `width` columns (1, 2 or 4) from `column`. It is drawn
-// or hidden as a whole by the visibility test at its first column.
-inline void PutSpritePixel(VicState& vic, uint32_t* linePixels, int column, int width,
+// One sprite pixel of `width` columns (1, 2 or 4) from `column`, column by
+// column: drawn unless a lower-numbered sprite has a pixel there, or the
+// sprite is behind the graphics and they drew no background there; then
+// recorded for the collisions and the higher-numbered sprites.
+inline void PutSpritePixel(VicState& vic, uint32_t* linePixels, int n, int column, int width,
                            uint32_t colour, bool behind) {
-    if (column < 0 || column >= kFrameWidth) return;
-    if (behind && vic.backgroundMask[column] != 1) return;
     for (int i = 0; i < width; ++i) {
         const int c = column + i;
-        if (c >= kFrameWidth) break;
-        linePixels[c] = colour;
-        vic.backgroundMask[c] = 0;
+        if (static_cast<unsigned>(c) < static_cast<unsigned>(kFrameWidth) && vic.spriteOccupancy[c] == 0 &&
+            !(behind && vic.backgroundMask[c] != 1)) {
+            linePixels[c] = colour;
+        }
+        CollidePixel(vic, n, c);
     }
 }
 
@@ -67,8 +71,7 @@ void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int
             for (int b = 0; b < 8; ++b) {
                 if (!((d << b) & 0x80)) continue;
                 const int column = byteColumn + scale * b;
-                PutSpritePixel(vic, linePixels, column, scale, colour, behind);
-                for (int i = 0; i < scale; ++i) CollidePixel(vic, n, column + i);
+                PutSpritePixel(vic, linePixels, n, column, scale, colour, behind);
             }
         }
         return;
@@ -86,8 +89,7 @@ void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int
             const unsigned value = (d >> (6 - 2 * j)) & 3;
             if (value == 0) continue;
             const int column = byteColumn + pairWidth * j;
-            PutSpritePixel(vic, linePixels, column, pairWidth, colours[value], behind);
-            for (int i = 0; i < pairWidth; ++i) CollidePixel(vic, n, column + i);
+            PutSpritePixel(vic, linePixels, n, column, pairWidth, colours[value], behind);
         }
     }
 }
@@ -117,10 +119,12 @@ void SpritePass(VicState& vic, VicBus& bus, int64_t rasterLine) {
 
     const int line = static_cast<int>(rasterLine);
     uint32_t* linePixels = bus.frameBuffer + line * kFrameWidth;
-    for (int n = 7; n >= 0; --n) {
+    for (int n = 0; n < 8; ++n) {
         const uint8_t bit = static_cast<uint8_t>(1u << n);
         if (!(vic.spriteEnable & bit)) continue;
-        const int y = vic.spriteY[n];
+        // A sprite's first line is the one after its Y: Y 50 ($32) puts it
+        // on the 25-row window's first line, $33, with the first text row.
+        const int y = vic.spriteY[n] + 1;
         const bool expandY = (vic.spriteExpandY & bit) != 0;
         const int height = expandY ? 42 : 21;
         if (line < y || line >= y + height) continue;

@@ -2,7 +2,8 @@
 // interrupts.
 //
 // Emulated: 312 lines of 65 cycle steps, the raster compare at cycle 2 of a
-// line, the scroll registers latched at cycle 14, graphics drawn one 8-pixel
+// line and whenever a write to $D011/$D012 makes the compare value equal the
+// current line, the scroll registers latched at cycle 14, graphics drawn one 8-pixel
 // cell per cycle (cycles 16-55), sprites and border drawn once per line at
 // cycle 63, the frame end in the first step of line 0 (while the chip still
 // stands on line 311).
@@ -38,15 +39,13 @@ constexpr uint8_t kVicIrqSpriteSprite = 4;
 constexpr uint8_t kVicIrqPending = 0x80;
 
 // What every graphics cell of a line shares, worked out from the raster line
-// and the scroll latches at cycle 14 (vic/cells.h).
+// and the scroll latches at cycle 14 (vic/cells.h). Text and bitmap modes
+// share the rows and the scroll.
 struct CellLine {
     int32_t textScreenOffset = 0;  // 40 x character row; negative above the first row
-    int32_t textCharLine = 0;      // line within the character, -7..7 (sign of the row offset)
+    int32_t textCharLine = 0;      // line within the character (or bitmap cell), -7..7 (sign of the row offset)
     int32_t textColourRow = 0;     // colour RAM index of the row's first cell
-    int32_t textLeft = 92;         // leftmost column of text cell 0: 92 + xScroll
-    int32_t bitmapScreenOffset = 0;
-    int32_t bitmapLine = 0;
-    int32_t bitmapColourRow = 0;
+    int32_t textLeft = 92;         // leftmost column of cell 0: 92 + xScroll
 };
 
 // What the VIC-II is wired to; owned and bound by the Machine.

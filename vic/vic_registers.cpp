@@ -42,11 +42,14 @@ uint8_t VicReadRegister(VicState& vic, VicBus&, unsigned reg) {
         return static_cast<uint8_t>((vic.control1 & 0x7F) | ((vic.rasterLine >> 1) & 0x80));
     case 0x12: return static_cast<uint8_t>(vic.rasterLine & 0xFF);
     case 0x15: return vic.spriteEnable;
-    case 0x16: return vic.control2;
+    // Bits with no latch behind them read 1: $D016 bits 6-7, $D018 bit 0
+    // (kept set in memoryPointers), $D019 bits 4-6, $D01A bits 4-7 and the
+    // colour registers' high nibbles.
+    case 0x16: return vic.control2 | 0xC0;
     case 0x17: return vic.spriteExpandY;
     case 0x18: return vic.memoryPointers;
-    case 0x19: return vic.interruptStatus;
-    case 0x1A: return vic.interruptEnable;
+    case 0x19: return vic.interruptStatus | 0x70;
+    case 0x1A: return vic.interruptEnable | 0xF0;
     case 0x1B: return vic.spritePriority;
     case 0x1C: return vic.spriteMulticolour;
     case 0x1D: return vic.spriteExpandX;
@@ -61,19 +64,32 @@ uint8_t VicReadRegister(VicState& vic, VicBus&, unsigned reg) {
         vic.spriteBackgroundCollision = 0;
         return value;
     }
-    case 0x20: return vic.borderColour & 0x0F;
+    case 0x20: return vic.borderColour | 0xF0;
     case 0x21: case 0x22: case 0x23: case 0x24:
-        return vic.backgroundColour[reg - 0x21] & 0x0F;
+        return vic.backgroundColour[reg - 0x21] | 0xF0;
     case 0x25: case 0x26:
-        return vic.spriteSharedColour[reg - 0x25] & 0x0F;
+        return vic.spriteSharedColour[reg - 0x25] | 0xF0;
     case 0x27: case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E:
-        return vic.spriteColour[reg - 0x27] & 0x0F;
+        return vic.spriteColour[reg - 0x27] | 0xF0;
     case 0x13: case 0x14:
         return 0;  // light pen: not connected
     default:
         return 0xFF;  // $2F-$3F: no register
     }
 }
+
+namespace {
+
+// The compare is a comparator, not only an event of the line's start: a
+// write that makes the compare value equal the current line, from unequal,
+// raises the raster interrupt at once.
+void SetRasterCompare(VicState& vic, VicBus& bus, uint16_t compare) {
+    const bool matched = vic.rasterLine == vic.rasterCompare;
+    vic.rasterCompare = compare;
+    if (!matched && vic.rasterLine == vic.rasterCompare) RaiseVicInterrupt(vic, bus, kVicIrqRaster);
+}
+
+}  // namespace
 
 void VicWriteRegister(VicState& vic, VicBus& bus, unsigned reg, uint8_t value) {
     if (reg < 0x10) {
@@ -92,13 +108,13 @@ void VicWriteRegister(VicState& vic, VicBus& bus, unsigned reg, uint8_t value) {
         vic.rowSelect = value & 8;
         vic.displayEnable = value & 16;
         UpdateDisplayMode(vic);
-        // Bit 7 is bit 8 of the raster compare line.
-        vic.rasterCompare = static_cast<uint16_t>((vic.rasterCompare & 0xFF) | ((value & 0x80) << 1));
         vic.control1Written = 1;
         UpdateBadLine(vic);
+        // Bit 7 is bit 8 of the raster compare line.
+        SetRasterCompare(vic, bus, static_cast<uint16_t>((vic.rasterCompare & 0xFF) | ((value & 0x80) << 1)));
         break;
     case 0x12:
-        vic.rasterCompare = static_cast<uint16_t>((vic.rasterCompare & 0x100) | value);
+        SetRasterCompare(vic, bus, static_cast<uint16_t>((vic.rasterCompare & 0x100) | value));
         break;
     case 0x15: vic.spriteEnable = value; break;
     case 0x16:

@@ -14,7 +14,7 @@ constexpr int kLineMaskSize = 512;
 
 #pragma pack(push, 1)
 struct VicState {
-    uint8_t backgroundMask[kLineMaskSize];   // 1: graphics background, no sprite over it yet
+    uint8_t backgroundMask[kLineMaskSize];   // 1: graphics background
     uint8_t spriteOccupancy[kLineMaskSize];  // bit n: sprite n had a pixel here this line
     uint8_t foregroundMask[kLineMaskSize];   // 1: graphics foreground
     uint8_t control1;                        // $D011; bit 7 follows raster bit 8

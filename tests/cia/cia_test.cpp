@@ -20,6 +20,9 @@ struct CiaFixture : ::testing::Test {
         CiaReset(m.cia1);
         CiaReset(m.cia2);
         ResetInputState(m.input);
+        // The port directions as the KERNAL sets them.
+        Write(0xDC02, 0xFF);
+        Write(0xDD02, 0x3F);
     }
     uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
     void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
@@ -33,8 +36,9 @@ TEST_F(CiaFixture, ResetLeavesPortsHighAndEverythingElseZero) {
     m.cia2.registers[0xE] = 0x55;
     m.cia2.timerA.counter = 0x1234;
     CiaReset(m.cia2);
-    // Port A's outputs are all 1: the machine itself holds the serial bus's
-    // CLOCK and DATA lines low, so bits 6 and 7 read 0.
+    // Every pin is an input and floats high: through the inverting drivers
+    // the machine itself holds the serial bus's CLOCK and DATA lines low, so
+    // bits 6 and 7 read 0.
     EXPECT_EQ(Read(0xDD00), 0x3F);
     EXPECT_EQ(Read(0xDD01), 0xFF);
     for (uint16_t r : {0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xE, 0xF}) {
@@ -45,12 +49,13 @@ TEST_F(CiaFixture, ResetLeavesPortsHighAndEverythingElseZero) {
 // The usual set-up of the KERNAL's system timer, step by step.
 TEST_F(CiaFixture, TimerAContinuousRaisesIrqAtEachUnderflowUntilAcknowledged) {
     Write(0xDC04, 0x25);
+    EXPECT_EQ(CounterA(), 0) << "the latch's low byte alone does not load the counter";
     Write(0xDC05, 0x40);
-    EXPECT_EQ(CounterA(), 0) << "latch writes must not load the counter";
+    EXPECT_EQ(CounterA(), 0x4025) << "its high byte does, the timer being stopped";
     Write(0xDC0D, 0x81);
     Write(0xDC0E, 0x11);  // start + force load
     EXPECT_EQ(CounterA(), 0x4025);
-    EXPECT_EQ(Read(0xDC0E), 0x11) << "control reads back as written, force-load bit included";
+    EXPECT_EQ(Read(0xDC0E), 0x01) << "force load is a strobe and reads 0";
 
     Advance(0x4024);
     EXPECT_EQ(CounterA(), 1);
@@ -100,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdvanceCase{"OneLeftOfCyclesIsNoUnderflow", 100, 8, 0x01, 7, 1, true, false},
         AdvanceCase{"ReachesZeroExactly", 100, 7, 0x01, 7, 100, true, true},
         AdvanceCase{"PassesZeroDropsTheRest", 300, 5, 0x01, 7, 300, true, true},
-        AdvanceCase{"OneShotPassesZero", 300, 5, 0x09, 7, 0xFFFE, false, true},
-        AdvanceCase{"OneShotReachesZero", 300, 7, 0x09, 7, 0, false, true},
+        AdvanceCase{"OneShotPassesZeroReloadsAndStops", 300, 5, 0x09, 7, 300, false, true},
+        AdvanceCase{"OneShotReachesZeroReloadsAndStops", 300, 7, 0x09, 7, 300, false, true},
         AdvanceCase{"LatchZeroUnderflowsEveryCall", 0, 0, 0x01, 2, 0, true, true},
         AdvanceCase{"ManyPeriodsInOneCallUnderflowOnce", 3, 3, 0x01, 20, 3, true, true},
         AdvanceCase{"StoppedTimerHolds", 100, 50, 0x00, 7, 50, false, false},
@@ -122,6 +127,40 @@ TEST_F(CiaFixture, LatchFFFFUnderflowsOnceSixtyFiveThousandFiveHundredThirtyFive
     EXPECT_EQ(CounterA(), 0xFFFF);
 }
 
+// Bit 0 of a control register says whether the timer runs: a one-shot timer
+// clears it at its underflow. The other bits read as written, but for the
+// force-load strobe.
+TEST_F(CiaFixture, ControlRegisterShowsTheStartBitClearedByAOneShotUnderflow) {
+    Write(0xDC06, 20);
+    Write(0xDC07, 0);
+    Write(0xDC0F, 0x19);  // one-shot, force load, start
+    EXPECT_EQ(Read(0xDC0F), 0x09);
+    Advance(20);
+    EXPECT_EQ(Read(0xDC0F), 0x08);
+    EXPECT_EQ(CounterB(), 20) << "reloaded from the latch as it stopped";
+    Write(0xDC0E, 0xC1);  // continuous, TOD 50 Hz, serial out: read back
+    Advance(50);
+    EXPECT_EQ(Read(0xDC0E), 0xC1);
+}
+
+// Enabling a mask whose flag is already latched pulls the line at once;
+// clearing a mask lets go of nothing until $0D is read.
+TEST_F(CiaFixture, EnablingTheMaskOfALatchedFlagRaisesTheLineAtOnce) {
+    Write(0xDD04, 10);
+    Write(0xDD05, 0);
+    Write(0xDD0E, 0x19);
+    CiaAdvanceTimers(m.cia2, m.cia2Bus, 10);
+    EXPECT_EQ(m.cpu.irqLines.nmi, 0) << "masked";
+    Write(0xDD0D, 0x81);
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2);
+    Write(0xDD0D, 0x01);
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2) << "clearing the mask does not release the line";
+    EXPECT_EQ(Read(0xDD0D), 0x01);
+    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
+    Write(0xDD0D, 0x81);
+    EXPECT_EQ(m.cpu.irqLines.nmi, 0) << "no flag left to raise it";
+}
+
 TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
     Write(0xDC06, 0x10);
     Write(0xDC07, 0x00);
@@ -136,6 +175,8 @@ TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
     Write(0xDC0F, 0x10);  // force load alone, timer stopped
     EXPECT_EQ(CounterB(), 0x7799);
     EXPECT_EQ(m.cia1.timerB.started, 0);
+    Write(0xDC06, 0x11);  // stopped: the low byte still goes to the latch only
+    EXPECT_EQ(CounterB(), 0x7799);
 }
 
 // Counting CNT pulses or timer A underflows is not emulated: such a timer
@@ -223,6 +264,10 @@ class VicBank : public CiaFixture, public ::testing::WithParamInterface<BankCase
 TEST_P(VicBank, Cia2PortASelectsTheInvertedBank) {
     m.vic.bankBase = 0x1111;
     Write(0xDD00, GetParam().value);
+    EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
+    Write(0xDD02, 0x3C);  // bits 0-1 as inputs: the pins float high, bank 0
+    EXPECT_EQ(m.vic.bankBase, 0x0000);
+    Write(0xDD02, 0x3F);
     EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
     EXPECT_EQ(Read(0xDD00) & 0x3F, GetParam().value & 0x3F);
     m.vic.bankBase = 0x1111;

@@ -235,6 +235,7 @@ TEST_F(C64CpuTest, ReadModifyWriteWritesTheOldByteFirst) {
     std::vector<uint8_t> writes;
     m.cia2Bus.portAWritten = RecordWrite;
     m.cia2Bus.portAContext = &writes;
+    WriteMemory(m, 0xDD02, 0xFF);  // every bit an output: the port passes on what is written
     for (const RmwCase& c : cases) {
         SCOPED_TRACE(c.name);
         // $C1 reads back as written: bits 6-7 are the serial lines, which

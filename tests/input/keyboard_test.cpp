@@ -8,6 +8,7 @@
 #include "app/recent_files.h"
 #include "input/input.h"
 #include "core/memory.h"
+#include "core/c64_bus.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -216,18 +217,42 @@ TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
     EXPECT_FALSE(Held(119));
 }
 
-TEST_F(KeyboardFixture, TabEntersTheNmiAtOnceAndLeavesTheMatrixAlone) {
+// Tab is RESTORE: it pulls the NMI line for one poll, beside CIA2's bit, and
+// the processor takes the NMI on the line's fall only.
+TEST_F(KeyboardFixture, TabPullsTheNmiLineForOnePollAndLeavesTheMatrixAlone) {
+    BuildOpcodeTable(m);
     m.memory.kernalRom[0x1FFA] = 0x34;  // NMI vector $1234
     m.memory.kernalRom[0x1FFB] = 0x12;
+    m.memory.ram[0xC000] = 0xEA;        // NOP
+    m.memory.ram[0x1234] = 0xEA;
     m.cpu.PC = 0xC000;
     m.cpu.SP = 0xFF;
     host.PressKey(15);
     Poll();
     EXPECT_EQ(host.statusText[0], "key: 15");
-    EXPECT_EQ(m.cpu.PC, 0x1234);
-    EXPECT_EQ(m.cpu.SP, 0xFC);
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiRestore);
     EXPECT_EQ(HeldCount(), 0);
     EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
+    CpuStep(m);
+    EXPECT_EQ(m.cpu.SP, 0xFC);
+    EXPECT_EQ(m.cpu.PC, 0x1235) << "the NMI, then the handler's first instruction";
+    Poll();  // still held: the pulse is over
+    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
+
+    // CIA2 holding the line since its own NMI, unacknowledged: a press
+    // makes no fall, and no NMI.
+    host.ReleaseKey(15);
+    Poll();
+    m.cpu.irqLines.nmi = kNmiCia2;
+    m.lastNmiLines = kNmiCia2;
+    m.cpu.PC = 0xC000;
+    m.cpu.SP = 0xFF;
+    host.PressKey(15);
+    Poll();
+    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2 | kNmiRestore);
+    CpuStep(m);
+    EXPECT_EQ(m.cpu.PC, 0xC001);
+    EXPECT_EQ(m.cpu.SP, 0xFF);
 }
 
 // Escape set as a joystick key stays Escape both ways; taking its release as

@@ -97,7 +97,7 @@ TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
     EXPECT_EQ(picture.At(250, 30), border);
     EXPECT_EQ(picture.At(250, 270), border);
     ASSERT_EQ(state.ScreenRow(24), std::string(40, ' '));
-    EXPECT_EQ(picture.At(92 + 8 * 39 + 4, 50 + 8 * 24 + 4), palette[state.vic.backgroundColour[0]]);
+    EXPECT_EQ(picture.At(92 + 8 * 39 + 4, 51 + 8 * 24 + 4), palette[state.vic.backgroundColour[0]]);
 
     // The R of READY. drawn from the character generator in its colour.
     const int xScroll = state.vic.control2 & 7;
@@ -109,7 +109,7 @@ TEST(HeadlessStartScreen, ShowsReadyInTheDefaultColoursAndMatchesTheReference) {
         const uint8_t glyph = state.VicByte(state.vic.charBase + 8 * code + line);
         for (int bit = 0; bit < 8; ++bit) {
             const uint32_t expected = (glyph >> (7 - bit)) & 1 ? foreground : background;
-            EXPECT_EQ(picture.At(92 + xScroll + bit, 47 + yScroll + 8 * readyRow + line), expected)
+            EXPECT_EQ(picture.At(92 + xScroll + bit, 48 + yScroll + 8 * readyRow + line), expected)
                 << "pixel " << bit << " of line " << line;
         }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/memory.h"
 #include "input/input.h"
 #include "tests/integration/program_runner.h"
@@ -38,7 +39,8 @@ TEST_P(VerdictProgram, ReportsPassed) {
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
                          testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sprite_edge",
                                          "power_on_ram", "load_end_pointer", "sid_noise_silent",
-                                         "processor_port", "rmw_single_read"));
+                                         "processor_port", "rmw_single_read", "cia_control", "cia_ports",
+                                         "vic_readback"));
 
 // Programs that call the KERNAL: loaded once it has started and BASIC is
 // ready, with its interrupts running.
@@ -57,6 +59,26 @@ int RunAfterStartUp(TestMachine& t, const std::string& name, int maxFrames, int*
 
 bool HaveKernal() {
     return ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile).size() == 8192;
+}
+
+// At READY the KERNAL's keyboard scan has left column 7 selected ($7F in
+// CIA1's port A latch, every bit an output), and PEEK(56320) reads the pins:
+// 127. Checked with the free ROMs and, where TOVIK_REAL_ROMS names them, the
+// originals.
+TEST(KernalPrograms, PortAReads127AtReady) {
+    const char* real = std::getenv("TOVIK_REAL_ROMS");
+    const std::string folders[] = {TestMachine::SharedRomFolder(), real ? std::string(real) + "/" : std::string()};
+    int tried = 0;
+    for (const std::string& folder : folders) {
+        if (folder.empty() || ReadBinaryFile(folder + kKernalRomFile).size() != 8192) continue;
+        SCOPED_TRACE(folder);
+        TestMachine t(folder);
+        integration::SilenceAndPowerOn(t);
+        RunFrames(t, 150);
+        EXPECT_EQ(ReadMemory(*t, 0xDC00), 127);
+        ++tried;
+    }
+    if (tried == 0) GTEST_SKIP() << "no KERNAL image";
 }
 
 // LOAD from device 8 with no drive on the serial bus ends at once with
@@ -180,7 +202,7 @@ TEST(PicturePrograms, BankAndScreenSwitchesShowTheSelectedMemory) {
         for (int line = 0; line < 8; ++line) {
             std::vector<int> colours;
             for (int bit = 7; bit >= 0; --bit) colours.push_back((band.glyph[line] >> bit) & 1 ? 1 : 6);
-            ExpectRow(t, 92 + 8 * 7, 50 + 8 * band.row + line, colours);
+            ExpectRow(t, 92 + 8 * 7, 51 + 8 * band.row + line, colours);
         }
     }
 }
@@ -188,25 +210,56 @@ TEST(PicturePrograms, BankAndScreenSwitchesShowTheSelectedMemory) {
 TEST(PicturePrograms, SpritesInFrontBehindExpandedAndMulticolour) {
     TestMachine t;
     RunPicture(t, "sprites");
+    // Each sprite starts on the line after its Y.
     SCOPED_TRACE("sprite 0 in front of text and over sprite 4, sprite 4 beside it");
-    ExpectRow(t, 124, 70, {2, 2, 2, 2, 2, 2, 2, 2});
-    ExpectRow(t, 140, 70, {2, 2, 2, 2, 2, 2, 2, 2});
-    ExpectRow(t, 148, 70, {4, 4, 4, 4, 4, 4, 4, 4});
-    ExpectRow(t, 156, 70, {6, 6});
+    ExpectRow(t, 124, 71, {2, 2, 2, 2, 2, 2, 2, 2});
+    ExpectRow(t, 140, 71, {2, 2, 2, 2, 2, 2, 2, 2});
+    ExpectRow(t, 148, 71, {4, 4, 4, 4, 4, 4, 4, 4});
+    ExpectRow(t, 156, 71, {6, 6});
     SCOPED_TRACE("sprite 1 behind text: the text's set pixels win");
-    ExpectRow(t, 124, 100, {1, 1, 1, 1, 5, 5, 5, 5});
-    ExpectRow(t, 140, 100, {1, 1, 1, 1, 5, 5, 5, 5, 6});
-    ExpectRow(t, 124, 110, {5, 5, 5, 5, 5, 5, 5, 5});
-    SCOPED_TRACE("sprite 2 expanded: columns 252-299, lines 130-171");
-    ExpectRow(t, 251, 130, {6, 7});
-    ExpectRow(t, 298, 130, {7, 7, 6});
-    ExpectRow(t, 251, 171, {6, 7});
-    ExpectRow(t, 251, 172, {6, 6});
-    ExpectRow(t, 251, 129, {6, 6});
+    ExpectRow(t, 124, 101, {1, 1, 1, 1, 5, 5, 5, 5});
+    ExpectRow(t, 140, 101, {1, 1, 1, 1, 5, 5, 5, 5, 6});
+    ExpectRow(t, 124, 111, {5, 5, 5, 5, 5, 5, 5, 5});
+    SCOPED_TRACE("sprite 2 expanded: columns 252-299, lines 131-172");
+    ExpectRow(t, 251, 131, {6, 7});
+    ExpectRow(t, 298, 131, {7, 7, 6});
+    ExpectRow(t, 251, 172, {6, 7});
+    ExpectRow(t, 251, 173, {6, 6});
+    ExpectRow(t, 251, 130, {6, 6});
     SCOPED_TRACE("sprite 3 multicolour: pairs transparent, shared 0, own, shared 1");
-    ExpectRow(t, 124, 135, {6, 6, 10, 10, 8, 8, 13, 13});
-    ExpectRow(t, 140, 150, {6, 6, 10, 10, 8, 8, 13, 13});
-    ExpectRow(t, 140, 151, {6, 6});
+    ExpectRow(t, 124, 136, {6, 6, 10, 10, 8, 8, 13, 13});
+    ExpectRow(t, 140, 151, {6, 6, 10, 10, 8, 8, 13, 13});
+    ExpectRow(t, 140, 152, {6, 6});
+}
+
+// Sprite 0 behind the graphics, sprite 1 in front, overlapping over a solid
+// cell (columns 132-139, lines 91-98): sprite 0 wins the overlap, then loses
+// to the cell.
+TEST(PicturePrograms, LowerSpriteWinsBeforeItsPriorityIsWeighed) {
+    TestMachine t;
+    RunPicture(t, "sprite_priority");
+    ExpectRow(t, 128, 94, {2, 2, 2, 2, 1, 1, 1, 1});
+    ExpectRow(t, 136, 94, {1, 1, 1, 1, 2, 2, 2, 2});
+    ExpectRow(t, 148, 94, {2, 2, 2, 2, 5, 5, 5, 5});
+    ExpectRow(t, 128, 100, {2, 2, 2, 2, 2, 2, 2, 2});
+    ExpectRow(t, 148, 100, {2, 2, 2, 2, 5, 5, 5, 5});
+    ExpectRow(t, 128, 90, {6, 6});  // the sprites start on the line after their Y
+}
+
+TEST(PicturePrograms, WindowEdgesAndTheScrollGapSitWhereTheChipPutsThem) {
+    TestMachine t;
+    RunPicture(t, "window_edges");
+    // column, line, colour: border 2, background 6 (0 before line 51), text 1
+    const int cases[][3] = {
+        {200, 50, 2},  {200, 51, 6},  {92, 50, 2},   {92, 51, 1},   {99, 51, 1},  {100, 51, 6},  // top
+        {200, 250, 6}, {200, 251, 2}, {411, 250, 1}, {412, 250, 2}, {411, 251, 2}, {404, 243, 1},  // bottom
+        {91, 60, 2},   {92, 60, 6},   {411, 60, 6},  {412, 60, 2},                                // 40 columns
+        {92, 105, 6},  {94, 105, 6},  {95, 105, 1},  {102, 105, 1}, {103, 105, 6},               // XSCROLL 3
+        {98, 140, 2},  {99, 140, 1},  {100, 140, 6}, {402, 140, 6}, {403, 140, 2},               // 38 columns
+    };
+    for (const auto& [column, line, colour] : cases) {
+        EXPECT_EQ(PresentedPixel(t, column, line), Colour(t, colour)) << "column " << column << ", line " << line;
+    }
 }
 
 TEST(CiaPrograms, KeyboardAndJoystickRules) {
@@ -230,9 +283,36 @@ TEST(CiaPrograms, KeyboardAndJoystickRules) {
             SetJoystickBit(input, 1, 0x10 | 0x01);
         } else if (stage == 3) {
             SetJoystickBit(input, 0, 0x04);
+        } else if (stage == 4) {
+            PressMatrixKey(input, 0x70);
         }
     }
     EXPECT_EQ(t->debugPortValue, 0) << "verdict 10 x stage + failing read";
+}
+
+// RESTORE through the keyboard poll, pressed and released between frames as
+// the host would.
+TEST(CiaPrograms, RestoreSharesTheNmiLineWithCia2) {
+    TestMachine t;
+    integration::SilenceAndPowerOn(t);
+    ASSERT_TRUE(LoadProgram(*t, TestMachine::ProgramPath("restore_nmi"), true));
+    constexpr int kRestore = 15;  // Tab
+    int stageFed = 0;
+    for (int frame = 0; frame < 60 && t->debugPortValue < 0; ++frame) {
+        RunFrames(t, 1);
+        const int stage = t->memory.ram[0x02];
+        if (stage == stageFed) continue;
+        stageFed = stage;
+        if (stage == 2 || stage == 4) {
+            t.host.ReleaseKey(kRestore);
+            PollKeyboard(*t);
+        }
+        if (stage == 1 || stage == 3 || stage == 4) {
+            t.host.PressKey(kRestore);
+            PollKeyboard(*t);
+        }
+    }
+    EXPECT_EQ(t->debugPortValue, 0) << "verdict: the stage with the wrong count; NMIs: " << int{t->memory.ram[0x03]};
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ main:   init_machine
 
 ; First raster line, $DD00, $D018. The last entry also serves the first
 ; band of the next frame.
-bands:  .byte 74, $03, $24
-        .byte 98, $02, $14
-        .byte 122, $01, $14
-        .byte 146, $00, $fc
-        .byte 170, $03, $14
+bands:  .byte 75, $03, $24
+        .byte 99, $02, $14
+        .byte 123, $01, $14
+        .byte 147, $00, $fc
+        .byte 171, $03, $14

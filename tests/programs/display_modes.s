@@ -69,11 +69,11 @@ main:   init_machine
 
 ; First raster line, $D011, $D016. The last entry sets up the first band
 ; of the next frame.
-bands:  .byte 74, $1b, $18
-        .byte 98, $5b, $08
-        .byte 122, $3b, $08
-        .byte 146, $3b, $18
-        .byte 170, $5b, $18
-        .byte 194, $7b, $08
-        .byte 218, $7b, $18
-        .byte 250, $1b, $08
+bands:  .byte 75, $1b, $18
+        .byte 99, $5b, $08
+        .byte 123, $3b, $08
+        .byte 147, $3b, $18
+        .byte 171, $5b, $18
+        .byte 195, $7b, $08
+        .byte 219, $7b, $18
+        .byte 251, $1b, $08

@@ -23,7 +23,7 @@ main:   init_machine
         fill_memory $2000, 8, 0
         fill_memory $2008, 8, $80      ; character 1: the leftmost column
         lda #1
-        sta $0400+10*40         ; row 10 (lines 130-137), column 0
+        sta $0400+10*40         ; row 10 (lines 131-138), column 0
         ; Sprite 0 at $0340 (block 13): each row's leftmost pixel only.
         fill_memory $0340, 63, 0
         ldx #0
@@ -39,7 +39,7 @@ main:   init_machine
         sta $07f8
         lda #14
         sta $07f9
-        lda #120                ; lines 120-140
+        lda #120                ; lines 121-141
         sta $d001
         sta $d003
         lda #0

@@ -10,11 +10,9 @@ TestMachine::TestMachine(const std::string& romFolder) {
 }
 
 std::string TestMachine::SharedRomFolder() {
-    // Appended in place: GCC 12's LTO takes the temporary's copy for an
-    // overread of its inline buffer.
-    std::string folder(TOVIK_SHARED_DIR);
-    folder += "/roms/";
-    return folder;
+    // One literal: GCC 12's link-time optimiser misreads the concatenation of
+    // two strings as reading past the first one's buffer.
+    return TOVIK_SHARED_DIR "/roms/";
 }
 
 std::string TestMachine::ProgramPath(const std::string& name) {

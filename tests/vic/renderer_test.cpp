@@ -68,20 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Renderer, TextCellDrawsForegroundAndBackgroundWithMasks) {
     Cell(0, 0, 1, 5);
     Cell(0, 39, 2, 7);
-    RunLine(50);
-    // Line 50 is character line 0: pixel 0 set.
-    EXPECT_EQ(Pixel(92, 50), Colour(5));
-    EXPECT_EQ(Span(50, 93, 99), Repeat(6, 7));
-    EXPECT_EQ(Span(50, 404, 411), Repeat(7, 8));
+    RunLine(51);
+    // Line 51 is character line 0: pixel 0 set.
+    EXPECT_EQ(Pixel(92, 51), Colour(5));
+    EXPECT_EQ(Span(51, 93, 99), Repeat(6, 7));
+    EXPECT_EQ(Span(51, 404, 411), Repeat(7, 8));
     EXPECT_EQ(vic.foregroundMask[92], 1);
     EXPECT_EQ(vic.backgroundMask[92], 0);
     EXPECT_EQ(vic.foregroundMask[93], 0);
     EXPECT_EQ(vic.backgroundMask[93], 1);
-    RunLine(57);  // character line 7: pixel 7
-    EXPECT_EQ(Pixel(99, 57), Colour(5));
-    EXPECT_EQ(Pixel(92, 57), Colour(6));
-    RunLine(58);  // row 1 begins: blank
-    EXPECT_EQ(Span(58, 92, 99), Repeat(6, 8));
+    RunLine(58);  // character line 7: pixel 7
+    EXPECT_EQ(Pixel(99, 58), Colour(5));
+    EXPECT_EQ(Pixel(92, 58), Colour(6));
+    RunLine(59);  // row 1 begins: blank
+    EXPECT_EQ(Span(59, 92, 99), Repeat(6, 8));
 }
 
 struct WindowCase {
@@ -114,20 +114,27 @@ TEST_P(BorderWindow, BorderExactlySurroundsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BorderWindow,
-                         ::testing::Values(WindowCase{0x1B, 0x08, 50, 249, 92, 411},    // 25 x 40
-                                           WindowCase{0x13, 0x08, 54, 245, 92, 411},    // 24 rows
-                                           WindowCase{0x1B, 0x00, 50, 249, 100, 403},   // 38 columns
-                                           WindowCase{0x13, 0x00, 54, 245, 100, 403}));
+                         ::testing::Values(WindowCase{0x1B, 0x08, 51, 250, 92, 411},   // 25 x 40
+                                           WindowCase{0x13, 0x08, 55, 246, 92, 411},   // 24 rows
+                                           WindowCase{0x1B, 0x00, 51, 250, 99, 402},   // 38 columns
+                                           WindowCase{0x13, 0x00, 55, 246, 99, 402}));
 
-TEST_F(Renderer, XScroll7MovesCellsRightAndLeavesAGap) {
-    Write(0x16, 0x0F);
-    for (int k = 0; k < 40; ++k) Cell(0, k, 2, 1);
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 98), Repeat(-1, 7));  // black: nothing drawn there
-    EXPECT_EQ(Span(50, 99, 411), Repeat(1, 313));
-    EXPECT_EQ(Span(50, 412, 418), Repeat(14, 7));  // last cell under the right border
-    EXPECT_EQ(vic.foregroundMask[418], 1);         // ... but still drawn and marked
-    EXPECT_EQ(vic.backgroundMask[92], 0);
+// The gap a horizontal scroll opens shows the background colour in every
+// text mode, and counts as background for the sprites.
+TEST_F(Renderer, XScroll7MovesCellsRightAndLeavesAGapInTheBackgroundColour) {
+    for (const uint8_t control1 : {0x1B, 0x5B}) {  // standard, extended colour
+        SCOPED_TRACE(int{control1});
+        Write(0x11, control1);
+        Write(0x16, 0x0F);
+        for (int k = 0; k < 40; ++k) Cell(0, k, 2, 1);
+        RunLine(51);
+        EXPECT_EQ(Span(51, 92, 98), Repeat(6, 7));
+        EXPECT_EQ(Span(51, 99, 411), Repeat(1, 313));
+        EXPECT_EQ(Span(51, 412, 418), Repeat(14, 7));  // last cell under the right border
+        EXPECT_EQ(vic.foregroundMask[418], 1);         // ... but still drawn and marked
+        EXPECT_EQ(vic.backgroundMask[92], 1);
+        EXPECT_EQ(vic.foregroundMask[92], 0);
+    }
 }
 
 // On a line below the window the border covers columns 52-454, so the cells
@@ -151,15 +158,15 @@ TEST_F(Renderer, CellsOnBorderLinesAreMarkedAndShowOnlyPastTheBorder) {
 TEST_F(Renderer, YScroll7ShowsRowMinus1FromBelowTheScreen) {
     Write(0x11, 0x1F);
     Character(1, kSolid);
-    // Row -1 reads the 40 bytes below the screen memory; line 50 is its
+    // Row -1 reads the 40 bytes below the screen memory; line 51 is its
     // character line -4, i.e. four bytes before the character's data.
     m.memory.ram[0x0400 - 40] = 2;
     m.memory.characterRom[2 * 8 - 4] = 0xFF;  // inside character 1
     m.memory.colourRam[(255 * 40) & 0xFFF] = 3;
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 99), Repeat(3, 8));
-    RunLine(54);  // row 0 begins at line 50 + 4
-    EXPECT_EQ(Span(54, 92, 99), Repeat(6, 8));
+    RunLine(51);
+    EXPECT_EQ(Span(51, 92, 99), Repeat(3, 8));
+    RunLine(55);  // row 0 begins at line 51 + 4
+    EXPECT_EQ(Span(55, 92, 99), Repeat(6, 8));
 }
 
 TEST_F(Renderer, MulticolourTextCellWithColour9DrawsPair3InColour1) {
@@ -170,8 +177,8 @@ TEST_F(Renderer, MulticolourTextCellWithColour9DrawsPair3InColour1) {
     Character(3, pairs);
     Cell(0, 0, 3, 9);
     Cell(0, 1, 3, 5);  // colour RAM below 8: a high-resolution cell in colour 5
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
+    RunLine(51);
+    EXPECT_EQ(Span(51, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
                                                        Colour(3), Colour(3), Colour(1), Colour(1)}));
     const uint8_t foreground[8] = {0, 0, 0, 0, 1, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
@@ -179,7 +186,7 @@ TEST_F(Renderer, MulticolourTextCellWithColour9DrawsPair3InColour1) {
         EXPECT_EQ(vic.backgroundMask[92 + i], foreground[i] ^ 1) << i;
     }
     // 0x1B = 00011011: pixels 3, 4, 6, 7 set.
-    EXPECT_EQ(Span(50, 100, 107), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(6), Colour(5),
+    EXPECT_EQ(Span(51, 100, 107), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(6), Colour(5),
                                                         Colour(5), Colour(6), Colour(5), Colour(5)}));
 }
 
@@ -188,26 +195,29 @@ TEST_F(Renderer, ExtendedColourPicksBackgroundFromScreenCodeAndForegroundFrom3Bi
     Write(0x24, 13);  // background 3: only its low three bits count (5)
     Cell(0, 0, 0xC1, 12);  // character 1 with background 3; colour 12 -> 4
     Cell(0, 1, 0x02, 9);   // character 2 with background 0; colour 9 -> 1
-    RunLine(50);
-    EXPECT_EQ(Pixel(92, 50), Colour(4));
-    EXPECT_EQ(Span(50, 93, 99), Repeat(5, 7));
-    EXPECT_EQ(Span(50, 100, 107), Repeat(1, 8));
+    RunLine(51);
+    EXPECT_EQ(Pixel(92, 51), Colour(4));
+    EXPECT_EQ(Span(51, 93, 99), Repeat(5, 7));
+    EXPECT_EQ(Span(51, 100, 107), Repeat(1, 8));
 }
 
-TEST_F(Renderer, HiresBitmapIgnoresScrollAndTakesColoursFromScreen) {
-    Write(0x11, 0x38);  // bitmap, yScroll 0
-    Write(0x16, 0x0F);  // xScroll 7
+// Bitmaps take their rows and their horizontal position from the scroll
+// registers as text does.
+TEST_F(Renderer, HiresBitmapScrollsLikeTextAndTakesColoursFromScreen) {
+    Write(0x11, 0x3C);  // bitmap, yScroll 4: row 0 from line 52
+    Write(0x16, 0x0F);  // xScroll 7: cell k from column 99 + 8k
     Write(0x18, 0x18);  // screen $0400, bitmap $2000
     m.memory.ram[0x2000] = 0xF0;                 // row 0, cell 0, line 0
     m.memory.ram[0x2000 + 8 * 41 + 1] = 0x0F;    // row 1, cell 1, line 1
     m.memory.ram[0x0400] = 0x25;
     m.memory.ram[0x0400 + 41] = 0x7A;
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 99), (std::vector<uint32_t>{Colour(2), Colour(2), Colour(2), Colour(2),
-                                                       Colour(5), Colour(5), Colour(5), Colour(5)}));
-    RunLine(59);
-    EXPECT_EQ(Span(59, 100, 107), (std::vector<uint32_t>{Colour(10), Colour(10), Colour(10), Colour(10),
-                                                        Colour(7), Colour(7), Colour(7), Colour(7)}));
+    RunLine(52);
+    EXPECT_EQ(Span(52, 92, 98), Repeat(6, 7));  // the gap: background colour
+    EXPECT_EQ(Span(52, 99, 106), (std::vector<uint32_t>{Colour(2), Colour(2), Colour(2), Colour(2),
+                                                        Colour(5), Colour(5), Colour(5), Colour(5)}));
+    RunLine(61);
+    EXPECT_EQ(Span(61, 107, 114), (std::vector<uint32_t>{Colour(10), Colour(10), Colour(10), Colour(10),
+                                                         Colour(7), Colour(7), Colour(7), Colour(7)}));
 }
 
 TEST_F(Renderer, MulticolourBitmapTakesPair3FromColourRam) {
@@ -217,8 +227,8 @@ TEST_F(Renderer, MulticolourBitmapTakesPair3FromColourRam) {
     m.memory.ram[0x2000] = 0x1B;  // pairs 0,1,2,3
     m.memory.ram[0x0400] = 0x25;
     m.memory.colourRam[0] = 0xF8;  // only the low four bits count
-    RunLine(50);
-    EXPECT_EQ(Span(50, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
+    RunLine(51);
+    EXPECT_EQ(Span(51, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
                                                        Colour(5), Colour(5), Colour(8), Colour(8)}));
 }
 
@@ -230,32 +240,32 @@ TEST_F(Renderer, InvalidModesLeaveTheWindowBlackAndUnmarked) {
             Write(0x11, control1);
             Write(0x16, control2);
             Cell(0, 0, 2, 1);
-            m.video.frameBuffer[50 * kFrameWidth + 92] = 0;
-            RunLine(50);
-            EXPECT_EQ(Span(50, 92, 411), Repeat(-1, 320)) << mode;
+            m.video.frameBuffer[51 * kFrameWidth + 92] = 0;
+            RunLine(51);
+            EXPECT_EQ(Span(51, 92, 411), Repeat(-1, 320)) << mode;
             EXPECT_EQ(vic.backgroundMask[92] | vic.foregroundMask[92], 0) << mode;
-            EXPECT_EQ(Pixel(91, 50), Colour(14));
+            EXPECT_EQ(Pixel(91, 51), Colour(14));
         }
     }
 }
 
 TEST_F(Renderer, RegisterChangesMidLineShowFromTheNextCell) {
-    vic.rasterLine = 49;
+    vic.rasterLine = 50;
     vic.cycle = 1;
     Step(35);  // cells 0-19 drawn (cycles 16-35)
     Write(0x21, 2);
     Write(0x16, 0x0B);  // xScroll 3: latched at cycle 14, so not on this line
     Step(30);
-    EXPECT_EQ(Pixel(92 + 8 * 19 + 7, 50), Colour(6));
-    EXPECT_EQ(Pixel(92 + 8 * 20, 50), Colour(2));
-    EXPECT_EQ(Pixel(411, 50), Colour(2));
+    EXPECT_EQ(Pixel(92 + 8 * 19 + 7, 51), Colour(6));
+    EXPECT_EQ(Pixel(92 + 8 * 20, 51), Colour(2));
+    EXPECT_EQ(Pixel(411, 51), Colour(2));
     // The border takes its colour at cycle 63, at the end of the line.
-    vic.rasterLine = 50;
+    vic.rasterLine = 51;
     vic.cycle = 1;
     Step(62);
     Write(0x20, 1);
     Step(3);
-    EXPECT_EQ(Pixel(52, 51), Colour(1));
+    EXPECT_EQ(Pixel(52, 52), Colour(1));
 }
 
 TEST_F(Renderer, FillPixelsStaysInsideTheFrameBuffer) {

@@ -9,9 +9,22 @@ using VicRegisters = VicFixture;
 
 static_assert(kVicIrqBit == kIrqVic, "the VIC-II drives bit 1 of the IRQ byte");
 
-TEST_F(VicRegisters, AfterResetEveryRegisterReadsZeroExceptMemoryPointersAndUnused) {
+// Bits with nothing behind them read 1: $D016 bits 6-7, $D018 bit 0, $D019
+// bits 4-6, $D01A bits 4-7, the colour registers' high nibbles, and all of
+// $D02F-$D03F.
+uint8_t UnusedBits(unsigned reg) {
+    switch (reg) {
+    case 0x16: return 0xC0;
+    case 0x18: return 0x01;
+    case 0x19: return 0x70;
+    case 0x1A: return 0xF0;
+    default: return reg >= 0x2F ? 0xFF : reg >= 0x20 ? 0xF0 : 0x00;
+    }
+}
+
+TEST_F(VicRegisters, AfterResetEveryRegisterReadsZeroExceptUnusedBits) {
     for (unsigned reg = 0; reg < 64; ++reg) {
-        const uint8_t expected = reg == 0x18 ? 1 : (reg >= 0x2F ? 0xFF : 0);
+        const uint8_t expected = UnusedBits(reg);
         EXPECT_EQ(Read(reg), expected) << "register $" << std::hex << reg;
     }
     EXPECT_EQ(vic.cycle, 1);
@@ -40,13 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RegisterReadBack,
     ::testing::Values(ReadBackCase{0x00, 0xA5, 0xA5}, ReadBackCase{0x0F, 0x5A, 0x5A},  // sprite X/Y
                       ReadBackCase{0x10, 0x81, 0x81}, ReadBackCase{0x15, 0xFF, 0xFF},
-                      ReadBackCase{0x16, 0xFF, 0xFF},  // all 8 bits of $D016 read back
+                      ReadBackCase{0x16, 0x08, 0xC8}, ReadBackCase{0x16, 0x37, 0xF7},
                       ReadBackCase{0x17, 0x42, 0x42}, ReadBackCase{0x18, 0x14, 0x15},
-                      ReadBackCase{0x18, 0xFF, 0xFF}, ReadBackCase{0x1A, 0xFF, 0x0F},
+                      ReadBackCase{0x18, 0xFF, 0xFF}, ReadBackCase{0x1A, 0x05, 0xF5},
+                      ReadBackCase{0x1A, 0xFF, 0xFF},
                       ReadBackCase{0x1B, 0x3C, 0x3C}, ReadBackCase{0x1C, 0xC3, 0xC3},
-                      ReadBackCase{0x1D, 0x99, 0x99}, ReadBackCase{0x20, 0xF5, 0x05},
-                      ReadBackCase{0x24, 0xFE, 0x0E}, ReadBackCase{0x26, 0x37, 0x07},
-                      ReadBackCase{0x2E, 0xFF, 0x0F},
+                      ReadBackCase{0x1D, 0x99, 0x99}, ReadBackCase{0x20, 0x05, 0xF5},
+                      ReadBackCase{0x24, 0x0E, 0xFE}, ReadBackCase{0x26, 0x37, 0xF7},
+                      ReadBackCase{0x2E, 0xFF, 0xFF},
                       // Registers that ignore writes.
                       ReadBackCase{0x13, 0xFF, 0x00}, ReadBackCase{0x14, 0xFF, 0x00},
                       ReadBackCase{0x1E, 0xFF, 0x00}, ReadBackCase{0x1F, 0xFF, 0x00},
@@ -108,6 +122,26 @@ TEST_F(VicRegisters, RasterRegisterReadsLineAndWritesCompareLowBits) {
     EXPECT_EQ(uint16_t{vic.rasterCompare}, 0x02C);
 }
 
+// The compare is a comparator: a write that makes it equal the current line,
+// from unequal, sets the raster flag at once; one that leaves it equal does
+// not set it again.
+TEST_F(VicRegisters, CompareWrittenEqualToTheCurrentLineSetsTheRasterFlag) {
+    vic.rasterLine = 0x12C;
+    Write(0x12, 0x2C);  // $02C: not line $12C
+    EXPECT_EQ(Read(0x19), 0x70);
+    Write(0x11, 0x9B);  // bit 8: $12C
+    EXPECT_EQ(Read(0x19), 0x71);
+    Write(0x19, 0x01);
+    Write(0x12, 0x2C);  // still equal
+    EXPECT_EQ(Read(0x19), 0x70);
+    Write(0x1A, 0x01);
+    Write(0x11, 0x1B);
+    Write(0x12, 0x2C);
+    Write(0x11, 0x9B);  // equal again, enabled: the line goes up
+    EXPECT_EQ(Read(0x19), 0xF1);
+    EXPECT_EQ(m.cpu.irqLines.irq, kVicIrqBit);
+}
+
 TEST_F(VicRegisters, CollisionRegistersClearOnRead) {
     vic.spriteSpriteCollision = 0x03;
     vic.spriteBackgroundCollision = 0x80;
@@ -122,17 +156,17 @@ TEST_F(VicRegisters, AcknowledgeClearsChosenSourcesAndRecomputesSummary) {
     irq = kIrqCia1;  // another source's bit is never touched
     Write(0x1A, 0x01);
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);
-    EXPECT_EQ(Read(0x19), 0x81);
+    EXPECT_EQ(Read(0x19), 0xF1);
     EXPECT_EQ(irq, kIrqCia1 | kVicIrqBit);
 
     // $00 clears only bit 7, which comes straight back: the raster source is
     // still pending and enabled; the line stays up.
     Write(0x19, 0x00);
-    EXPECT_EQ(Read(0x19), 0x81);
+    EXPECT_EQ(Read(0x19), 0xF1);
     EXPECT_EQ(irq, kIrqCia1 | kVicIrqBit);
 
     Write(0x19, 0xFF);
-    EXPECT_EQ(Read(0x19), 0x00);
+    EXPECT_EQ(Read(0x19), 0x70);
     EXPECT_EQ(irq, kIrqCia1);
 }
 
@@ -142,20 +176,20 @@ TEST_F(VicRegisters, AcknowledgingOneSourceKeepsAnotherPending) {
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);
     RaiseVicInterrupt(vic, bus, kVicIrqSpriteSprite);
     Write(0x19, 0x01);
-    EXPECT_EQ(Read(0x19), 0x84);
+    EXPECT_EQ(Read(0x19), 0xF4);
     EXPECT_EQ(irq, kVicIrqBit);
 }
 
 TEST_F(VicRegisters, EnablingAPendingSourceRaisesAtOnceAndDisablingReleases) {
     uint8_t& irq = m.cpu.irqLines.irq;
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);  // not enabled: status only
-    EXPECT_EQ(Read(0x19), 0x01);
+    EXPECT_EQ(Read(0x19), 0x71);
     EXPECT_EQ(irq, 0);
     Write(0x1A, 0x01);
-    EXPECT_EQ(Read(0x19), 0x81);
+    EXPECT_EQ(Read(0x19), 0xF1);
     EXPECT_EQ(irq, kVicIrqBit);
     Write(0x1A, 0x02);
-    EXPECT_EQ(Read(0x19), 0x01);
+    EXPECT_EQ(Read(0x19), 0x71);
     EXPECT_EQ(irq, 0);
 }
 

@@ -100,15 +100,19 @@ TEST_F(VicStep_, RasterInterruptAtCycle2OfTheChosenLine) {
     EXPECT_EQ(irq, 0);
     Step();  // cycle 2: compare
     EXPECT_EQ(irq, kVicIrqBit);
-    EXPECT_EQ(Read(0x19), 0x81);
+    EXPECT_EQ(Read(0x19), 0xF1);
 }
 
-TEST_F(VicStep_, CompareWrittenAfterCycle2WaitsForTheNextFrame) {
+// A compare written equal to the current line after its cycle 2 matches at
+// once (the compare goes from no match to match), then once a frame again.
+TEST_F(VicStep_, CompareWrittenEqualAfterCycle2RaisesAtOnceThenNextFrame) {
     Write(0x1A, 0x01);
     vic.rasterLine = 99;
     vic.cycle = 1;
     Step(3);  // line 100, cycle 2 done
     Write(0x12, 100);
+    EXPECT_EQ(m.cpu.irqLines.irq, kVicIrqBit);
+    Write(0x19, 0x01);
     int steps = 0;
     while (!(vic.interruptStatus & kVicIrqRaster) && steps < 2 * kFrameCycles) {
         Step();
