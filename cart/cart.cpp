@@ -63,9 +63,9 @@ void CartReset(CartState& cart, const CartImage& image) {
     if (const CartType* type = FindCartType(image.hardwareType)) type->reset(cart, image);
 }
 
-uint8_t CartReadIo(CartState& cart, CartImage& image, uint16_t address) {
+int CartReadIo(CartState& cart, CartImage& image, uint16_t address) {
     const CartType* type = FindCartType(image.hardwareType);
-    return type && type->readIo ? type->readIo(cart, image, address) : 0;
+    return type && type->readIo ? type->readIo(cart, image, address) : -1;
 }
 
 void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {
@@ -83,6 +83,10 @@ uint8_t CartReadRomh(CartState& cart, CartImage& image, uint16_t address) {
     const CartType* type = FindCartType(image.hardwareType);
     if (type && type->readRomh) return type->readRomh(cart, image, address);
     return CartRomhByte(image, cart.bank, address);
+}
+
+const uint8_t* CartVicRomh(const CartState& cart, const CartImage& image) {
+    return image.romh.data() + (cart.bank & image.bankMask) * kCartBankSize + 0x1000;
 }
 
 void CartWriteRom(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {

@@ -53,6 +53,10 @@ struct CartImage {
     uint32_t bankMask = 0;
     uint32_t banksInFile = 0;  // highest bank in the file + 1
     uint8_t flashWritten = 0;  // set when a flash byte changed since it was read
+    // GMod2: the EEPROM's words as its file beside the .crt holds them (or
+    // as the cartridge came in without one), to write the file only when
+    // they changed.
+    std::vector<uint8_t> eepromOnFile;
     const int64_t* clock = nullptr;  // the processor's cycle counter, for the Epyx FastLoad
 };
 
@@ -65,7 +69,9 @@ struct CartType {
     // Packets this type can hold: empty when fine, else why not.
     std::string (*check)(const CartImage& image);
     void (*reset)(CartState& cart, const CartImage& image);
-    uint8_t (*readIo)(CartState& cart, CartImage& image, uint16_t address);  // $DE00-$DFFF
+    // $DE00-$DFFF; a negative result: the cartridge doesn't drive the bus
+    // there, and the read gives what the VIC-II last fetched.
+    int (*readIo)(CartState& cart, CartImage& image, uint16_t address);
     void (*writeIo)(CartState& cart, CartImage& image, uint16_t address, uint8_t value);
     // ROML reads; a negative result hands the read to the RAM underneath.
     int (*readRoml)(CartState& cart, CartImage& image, uint16_t address);
@@ -81,11 +87,17 @@ std::string CartTypeName(uint16_t hardwareType);
 // A cartridge put into the port: RAM cleared, EEPROM erased, then reset.
 void CartInsert(CartState& cart, const CartImage& image);
 void CartReset(CartState& cart, const CartImage& image);
-uint8_t CartReadIo(CartState& cart, CartImage& image, uint16_t address);
+int CartReadIo(CartState& cart, CartImage& image, uint16_t address);  // negative: open bus
 void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value);
 int CartReadRoml(CartState& cart, CartImage& image, uint16_t address);
 uint8_t CartReadRomh(CartState& cart, CartImage& image, uint16_t address);
 void CartWriteRom(CartState& cart, CartImage& image, uint16_t address, uint8_t value);
+
+// The 4 KB of ROMH the VIC-II sees at $3000-$3FFF of its banks in Ultimax
+// mode: $1000-$1FFF of the bank ROMH shows (the chip gets the low 13
+// address lines). The types that run in Ultimax mode (normal, EasyFlash)
+// bank ROMH through CartState::bank. Valid until the image changes.
+const uint8_t* CartVicRomh(const CartState& cart, const CartImage& image);
 
 // Shared by the types: a byte of a bank, the bank taken modulo the banks
 // there are.

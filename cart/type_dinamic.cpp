@@ -11,9 +11,9 @@ std::string Check(const CartImage& image) {
 
 void Reset(CartState& cart, const CartImage&) { cart.lines = kLineExrom; }
 
-uint8_t ReadIo(CartState& cart, CartImage&, uint16_t address) {
+int ReadIo(CartState& cart, CartImage&, uint16_t address) {
     if (address < 0xDF00) cart.bank = address & 0x0F;
-    return 0;
+    return -1;
 }
 
 }  // namespace

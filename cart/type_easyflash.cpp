@@ -7,7 +7,7 @@
 //                  from bit 0 (1) or from the boot jumper, which holds it low
 //                  (0: Ultimax at power-on, booting from bank 0's ROMH),
 //                  bit 7 the LED
-//   both read back as open bus (0 here).
+//   both read back as open bus.
 //
 // The chips listen to writes in Ultimax mode only, when the PLA selects them
 // for writes too: the unlock sequence $AA to $555, $55 to $2AA (the low 11
@@ -56,8 +56,8 @@ void Reset(CartState& cart, const CartImage&) {
     SetLines(cart);
 }
 
-uint8_t ReadIo(CartState& cart, CartImage&, uint16_t address) {
-    return address >= 0xDF00 ? cart.ram[address & 0xFF] : 0;
+int ReadIo(CartState& cart, CartImage&, uint16_t address) {
+    return address >= 0xDF00 ? cart.ram[address & 0xFF] : -1;
 }
 
 void WriteIo(CartState& cart, CartImage&, uint16_t address, uint8_t value) {

@@ -21,11 +21,11 @@ void Reset(CartState& cart, const CartImage& image) {
     cart.chargedUntil = Now(image) + kChargeCycles;
 }
 
-uint8_t ReadIo(CartState& cart, CartImage& image, uint16_t address) {
+int ReadIo(CartState& cart, CartImage& image, uint16_t address) {
     if (address >= 0xDF00) return CartRomlByte(image, 0, static_cast<uint16_t>(0x1F00 | (address & 0xFF)));
     cart.lines = kLineExrom;
     cart.chargedUntil = Now(image) + kChargeCycles;
-    return 0;
+    return -1;
 }
 
 int ReadRoml(CartState& cart, CartImage& image, uint16_t address) {

@@ -18,9 +18,9 @@ std::string Check(const CartImage& image) {
 
 void Reset(CartState& cart, const CartImage&) { cart.lines = kLineExrom; }
 
-uint8_t ReadIo(CartState& cart, CartImage&, uint16_t address) {
-    if (address >= 0xDF00) return 0;
-    return static_cast<uint8_t>(cart.eeprom.dataOut ? 0x80 : 0x00);
+int ReadIo(CartState& cart, CartImage&, uint16_t address) {
+    if (address >= 0xDF00) return -1;
+    return cart.eeprom.dataOut ? 0x80 : 0x00;
 }
 
 void WriteIo(CartState& cart, CartImage&, uint16_t address, uint8_t value) {

@@ -8,9 +8,9 @@ std::string Check(const CartImage& image) { return CartCheckBanks(image, 1); }
 
 void Reset(CartState& cart, const CartImage&) { cart.lines = kLineExrom | kLineGame; }
 
-uint8_t ReadIo(CartState& cart, CartImage&, uint16_t address) {
+int ReadIo(CartState& cart, CartImage&, uint16_t address) {
     if (address < 0xDF00) cart.lines = kLineExrom;
-    return 0;
+    return -1;
 }
 
 void WriteIo(CartState& cart, CartImage&, uint16_t address, uint8_t) {

@@ -12,9 +12,9 @@ std::string Check(const CartImage& image) {
 
 void Reset(CartState& cart, const CartImage&) { cart.lines = kLineExrom; }
 
-uint8_t ReadIo(CartState& cart, CartImage&, uint16_t address) {
+int ReadIo(CartState& cart, CartImage&, uint16_t address) {
     if (address < 0xDF00) cart.lines = 0;
-    return 0;
+    return -1;
 }
 
 void WriteIo(CartState& cart, CartImage&, uint16_t address, uint8_t) {

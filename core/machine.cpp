@@ -1,5 +1,7 @@
 #include "core/machine.h"
 
+#include "vic/vic_memory.h"
+
 namespace {
 
 // CIA2's port A bits 0-1 select the VIC-II's 16 KB bank, inverted.
@@ -12,7 +14,7 @@ void SelectVicBank(void* context, uint8_t value) {
 
 Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     : host(hostServices), audio(audioDevice) {
-    vicBus.memory = &memory;
+    VicMapMemory(vicBus, memory, nullptr);
     vicBus.irqLine = &cpu.irqLines.irq;
     vicBus.frameBuffer = video.frameBuffer;
     vicBus.palette = video.palette;

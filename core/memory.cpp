@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "sid/sid.h"
 #include "vic/vic.h"
+#include "vic/vic_memory.h"
 
 namespace {
 
@@ -74,11 +75,28 @@ void FollowCartLines(Machine& m) {
     if (m.cart.lines != m.memory.expansionLines) UpdateBanking(m);
 }
 
-uint8_t ReadCartIo(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return 0;  // nothing connected
-    const uint8_t value = CartReadIo(m.cart, m.cartImage, address);
+// Where nothing drives the data bus, the processor reads what the VIC-II's
+// fetch of the cycle left there.
+uint8_t OpenBus(const Machine& m) { return VicLastFetch(m.vic, m.vicBus); }
+
+// The VIC-II's wiring: Ultimax mode puts the cartridge's ROMH in its view.
+void UpdateVicView(Machine& m) {
+    const bool ultimax = CartAttached(m) && m.memory.expansionLines == kLineGame;
+    VicMapMemory(m.vicBus, m.memory, ultimax ? CartVicRomh(m.cart, m.cartImage) : nullptr);
+}
+
+// After an access to the cartridge's registers: its lines, and the ROMH
+// bank the VIC-II sees, may have moved.
+void FollowCartRegisters(Machine& m) {
     FollowCartLines(m);
-    return value;
+    UpdateVicView(m);
+}
+
+uint8_t ReadCartIo(Machine& m, uint16_t address) {
+    if (!CartAttached(m)) return OpenBus(m);  // nothing connected
+    const int value = CartReadIo(m.cart, m.cartImage, address);
+    FollowCartRegisters(m);
+    return value < 0 ? OpenBus(m) : static_cast<uint8_t>(value);
 }
 
 // $D000-$DFFF with I/O visible.
@@ -125,7 +143,7 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
     default:  // $DE00-$DFFF
         if (CartAttached(m)) {
             CartWriteIo(m.cart, m.cartImage, address, value);
-            FollowCartLines(m);
+            FollowCartRegisters(m);
         }
         break;
     }
@@ -172,14 +190,14 @@ void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
 namespace {
 
 uint8_t ReadRoml(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return 0;
+    if (!CartAttached(m)) return OpenBus(m);
     const int value = CartReadRoml(m.cart, m.cartImage, address);
     FollowCartLines(m);
     return value < 0 ? m.memory.ram[address] : static_cast<uint8_t>(value);
 }
 
 uint8_t ReadRomh(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return 0;
+    if (!CartAttached(m)) return OpenBus(m);
     const uint8_t value = CartReadRomh(m.cart, m.cartImage, address);
     FollowCartLines(m);
     return value;
@@ -210,8 +228,10 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
         return region == kBankA000 ? ReadRomh(m, address) : 0;
     case kRegionUltimaxRomh:
         return region == kBankE000 ? ReadRomh(m, address) : 0;
+    case kRegionOpen:
+        return OpenBus(m);  // Ultimax: nothing drives the bus
     default:
-        return 0;  // kRegionOpen: nothing drives the bus
+        return 0;
     }
 }
 
@@ -248,6 +268,7 @@ void SetProcessorPort(MemoryImage& memory, uint8_t lines) {
 void UpdateBanking(Machine& m) {
     m.memory.expansionLines = CartAttached(m) ? (m.cart.lines & 3) : 0;
     UpdateProcessorPort(m.memory);
+    UpdateVicView(m);
 }
 
 // RAM chips come up holding a pattern rather than zeros: runs of 64 bytes of
@@ -277,6 +298,7 @@ void PowerOnMemory(Machine& m) {
         m.memory.expansionLines = m.cart.lines & 3;
     }
     UpdateProcessorPort(m.memory);
+    UpdateVicView(m);
 }
 
 void PokeRam(Machine& m, uint16_t address, uint8_t value) { m.memory.ram[address] = value; }

@@ -3,7 +3,12 @@
 // the low three lines of the processor port (LORAM, HIRAM, CHAREN) with the
 // expansion port's EXROM and GAME lines (8 KB, 16 KB and Ultimax modes; both
 // high without a cartridge). $DE00-$DEFF and $DF00-$DFFF (I/O 1 and 2)
-// belong to the cartridge.
+// belong to the cartridge. Where nothing answers (Ultimax mode's open areas,
+// I/O 1 and 2 without a cartridge or where it decodes nothing) a read gives
+// the byte the VIC-II's fetch left on the data bus (VicLastFetch). The
+// VIC-II's own view follows the cartridge too: in Ultimax mode it sees ROMH
+// at $3000-$3FFF of its banks (vic/vic_memory.h), rewired whenever the lines
+// or the cartridge's registers change.
 //
 // The processor port is the 6510's own, but it is answered here, as part of
 // the C64's bus: $0000 is the direction register (a set bit makes that line

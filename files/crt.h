@@ -42,15 +42,25 @@ std::vector<uint8_t> CrtFileBytes(const CartImage& image);
 // header and its type.
 std::string CartridgeTitle(const Machine& m);
 
+// A GMod2's EEPROM lives beside its .crt file, in a file of its own named
+// after it (NAME.crt.eeprom): the 2 KB of the chip as it holds them, word
+// 0's low byte first. The .crt format has no place for it.
+constexpr const char* kEepromFileSuffix = ".eeprom";
+constexpr std::size_t kEepromFileSize = sizeof(CartEeprom::words);
+
 // Reads, checks and attaches a .crt file, then resets the machine (a
 // cartridge that was in goes first, as CartridgeDetach does). False with a
 // message in error when the file can't be read or is no cartridge image;
-// the machine is then left as it was.
-bool AttachCartridge(Machine& m, const std::string& path, std::string& error);
-// Takes the cartridge out, writing its flash back to its .crt file first
-// when a program changed it, and resets the machine when one was in. The
-// returned text is empty, or says why the file could not be written.
+// the machine is then left as it was. When true, error is empty or says why
+// the previous cartridge's writes could not be saved, and note, if given,
+// is empty or says why a GMod2's EEPROM file was ignored (it is then
+// attached erased).
+bool AttachCartridge(Machine& m, const std::string& path, std::string& error, std::string* note = nullptr);
+// Takes the cartridge out, saving what a program wrote first (see
+// SaveCartridgeFlash), and resets the machine when one was in. The
+// returned text is empty, or says why a file could not be written.
 std::string DetachCartridge(Machine& m, bool reset = true);
-// Writes changed flash back to its .crt file (replaced whole, through a
-// temporary file); empty when done or nothing to do, else why not.
+// Writes changed flash back to its .crt file and a changed GMod2 EEPROM to
+// its file beside it (each replaced whole, through a temporary file); empty
+// when done or nothing to do, else why not.
 std::string SaveCartridgeFlash(Machine& m);

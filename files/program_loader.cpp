@@ -91,15 +91,17 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string
 
 int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs, std::string* error) {
     std::string message;
-    if (!AttachCartridge(m, path, message)) {
+    std::string note;
+    if (!AttachCartridge(m, path, message, &note)) {
         m.host.MessageBox("Load", message, true, MessageButtons::Ok);
         if (error) *error = message;
         return 0;
     }
     // A flash write-back that failed on the way is worth a box of its own;
-    // otherwise the status bar names the cartridge.
+    // otherwise the status bar names the cartridge, with a note on an
+    // EEPROM file it ignored.
     if (!message.empty()) m.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
-    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m));
+    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m) + (note.empty() ? "" : "; " + note));
     if (loadedAs) *loadedAs = path;
     return 1;
 }

@@ -247,9 +247,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
-    if (!options.cartridgePath.empty() && !AttachCartridge(m, options.cartridgePath, error)) {
-        std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
-        return kExitFile;
+    if (!options.cartridgePath.empty()) {
+        std::string note;
+        if (!AttachCartridge(m, options.cartridgePath, error, &note)) {
+            std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
+            return kExitFile;
+        }
+        if (!note.empty()) std::fprintf(stderr, "tovik-headless: %s\n", note.c_str());
     }
     if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());

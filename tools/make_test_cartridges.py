@@ -78,6 +78,13 @@ def main():
         packets += chip(bank, 0xA000, marked(high, 0x80 + bank), chip_type=2)
     write(out_dir, "easyflash.crt", header(32, 1, 0, "TEST EASYFLASH") + packets)
 
+    code = assemble(source_dir, out_dir, ca65, ld65, "ultimax", "ultimax.cfg")
+    packets = chip(0, 0x8000, marked(code[:BANK], 0x10)) + chip(0, 0xE000, marked(code[BANK:], 0x80))
+    write(out_dir, "ultimax.crt", header(0, 1, 0, "TEST ULTIMAX") + packets)
+
+    # A GMod2 with nothing to run: its EEPROM is what the tests look at.
+    write(out_dir, "gmod2.crt", header(60, 0, 1, "TEST GMOD2") + chip(0, 0x8000, marked(b"", 0x10)))
+
     # Hostile files, each refused as a whole.
     rom = marked(b"", 0x10)
     hostile = {

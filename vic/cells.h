@@ -141,8 +141,8 @@ inline void StandardTextCells(VicState& vic, const VicBus& bus, const CellLine& 
     uint8_t* backgroundMask = vic.backgroundMask;
     uint8_t* foregroundMask = vic.foregroundMask;
     for (; k < end; ++k) {
-        const unsigned g = VicMemoryByte(memory, bank, screen + static_cast<unsigned>(k));
-        const unsigned d = VicMemoryByte(memory, bank, glyphs + 8 * g);
+        const unsigned g = VicMemoryByte(bus, bank, screen + static_cast<unsigned>(k));
+        const unsigned d = VicMemoryByte(bus, bank, glyphs + 8 * g);
         const int x = left + 8 * k;
         if constexpr (kPixels) {
             const unsigned c = CellColour(memory, colourRow, k);
@@ -194,11 +194,11 @@ inline void TextCell(VicState& vic, const VicBus& bus, const CellLine& cells, ui
                      int k, unsigned mode) {
     const MemoryImage& memory = *bus.memory;
     const unsigned bank = vic.bankBase;
-    const unsigned g = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.screenBase + cells.textScreenOffset + k));
+    const unsigned g = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.screenBase + cells.textScreenOffset + k));
     const unsigned c = CellColour(memory, cells.textColourRow, k);
     const unsigned code = (mode == 4) ? (g & 0x3F) : g;
     const unsigned d =
-        VicMemoryByte(memory, bank, static_cast<unsigned>(vic.charBase + 8 * static_cast<int>(code) + cells.textCharLine));
+        VicMemoryByte(bus, bank, static_cast<unsigned>(vic.charBase + 8 * static_cast<int>(code) + cells.textCharLine));
     const int x = cells.textLeft + 8 * k;
     if (mode == 0) {
         HiresCell(vic, bus, linePixels, x, d, c, vic.backgroundColour[0]);
@@ -224,8 +224,8 @@ inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, 
     const MemoryImage& memory = *bus.memory;
     const unsigned bank = vic.bankBase;
     const int offset = cells.textScreenOffset + k;
-    const unsigned d = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
-    const unsigned s = VicMemoryByte(memory, bank, static_cast<unsigned>(vic.screenBase + offset));
+    const unsigned d = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
+    const unsigned s = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.screenBase + offset));
     const int x = cells.textLeft + 8 * k;
     if (mode == 2) {
         HiresCell(vic, bus, linePixels, x, d, s >> 4, s & 15);

@@ -41,7 +41,7 @@ void BuildPalette(uint32_t* palette) {
 }
 
 uint8_t ReadVicMemory(const VicState& vic, const VicBus& bus, uint16_t address) {
-    return VicMemoryByte(*bus.memory, vic.bankBase, address);
+    return VicMemoryByte(bus, vic.bankBase, address);
 }
 
 void DrawCell(VicState& vic, VicBus& bus, int cycle, int64_t rasterLine, int verticalWindow,

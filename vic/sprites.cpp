@@ -53,10 +53,9 @@ inline void PutSpritePixel(VicState& vic, uint32_t* linePixels, int n, int colum
 }
 
 void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int row) {
-    const MemoryImage& memory = *bus.memory;
     const unsigned bank = vic.bankBase;
     const uint8_t bit = static_cast<uint8_t>(1u << n);
-    const unsigned pointer = VicMemoryByte(memory, bank, vic.screenBase + 1016u + static_cast<unsigned>(n));
+    const unsigned pointer = VicMemoryByte(bus, bank, vic.screenBase + 1016u + static_cast<unsigned>(n));
     const int x = vic.spriteX[n] + ((vic.spriteXMsb & bit) ? 256 : 0) + kSpriteColumnOffset;
     const bool expandX = (vic.spriteExpandX & bit) != 0;
     const bool behind = (vic.spritePriority & bit) != 0;
@@ -65,7 +64,7 @@ void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int
     if ((vic.spriteMulticolour & bit) == 0) {
         const uint32_t colour = bus.palette[vic.spriteColour[n] & 15];
         for (int k = 0; k < 3; ++k) {
-            const unsigned d = VicMemoryByte(memory, bank, pointer * 64 + 3u * static_cast<unsigned>(row) + static_cast<unsigned>(k));
+            const unsigned d = VicMemoryByte(bus, bank, pointer * 64 + 3u * static_cast<unsigned>(row) + static_cast<unsigned>(k));
             if (d == 0) continue;
             const int byteColumn = x + 8 * scale * k;
             for (int b = 0; b < 8; ++b) {
@@ -82,7 +81,7 @@ void DrawSpriteLine(VicState& vic, VicBus& bus, uint32_t* linePixels, int n, int
                                  bus.palette[vic.spriteSharedColour[1] & 15]};
     const int pairWidth = 2 * scale;
     for (int k = 0; k < 3; ++k) {
-        const unsigned d = VicMemoryByte(memory, bank, pointer * 64 + 3u * static_cast<unsigned>(row) + static_cast<unsigned>(k));
+        const unsigned d = VicMemoryByte(bus, bank, pointer * 64 + 3u * static_cast<unsigned>(row) + static_cast<unsigned>(k));
         if (d == 0) continue;
         const int byteColumn = x + 4 * pairWidth * k;
         for (int j = 0; j < 4; ++j) {

@@ -9,6 +9,7 @@
 #include "vic/border.h"
 #include "vic/cells.h"
 #include "vic/renderer.h"
+#include "vic/vic_memory.h"
 
 void VicReset(VicState& vic) {
     std::memset(&vic, 0, sizeof vic);
@@ -176,4 +177,36 @@ void VicCycleWork(VicState& vic, VicBus& bus, unsigned cycle) {
         return;
     }
     Timetable(vic, bus, cycle);
+}
+
+uint8_t VicLastFetch(const VicState& vic, const VicBus& bus) {
+    const unsigned cycle = vic.cycle;
+    const unsigned bank = vic.bankBase;
+    // Sprite pointers: sprites 0-2 on cycles 58, 60, 62, sprites 3-7 on 1-9.
+    if (cycle >= 58 && cycle <= 62 && (cycle & 1) == 0) {
+        return VicMemoryByte(bus, bank, vic.screenBase + 0x3F8u + (cycle - 58) / 2);
+    }
+    if (cycle >= 1 && cycle <= 9 && (cycle & 1) != 0) {
+        return VicMemoryByte(bus, bank, vic.screenBase + 0x3F8u + 3 + (cycle - 1) / 2);
+    }
+    const int64_t line = vic.rasterLine;
+    if (cycle >= 11 && cycle <= 15) {
+        const uint64_t refreshes = 5 * static_cast<uint64_t>(line) + (cycle - 11);
+        return VicMemoryByte(bus, bank, 0x3F00u | ((0xFFu - refreshes) & 0xFFu));
+    }
+    const unsigned mode = vic.displayMode & 7u;
+    const unsigned idle = (mode & 4) ? 0x39FFu : 0x3FFFu;
+    const bool window = line >= 0x30 && line <= 0xF7 && vic.displayEnableLatch != 0;
+    if (cycle < kFirstCellCycle || cycle > kLastCellCycle || !window) return VicMemoryByte(bus, bank, idle);
+    const int k = static_cast<int>(cycle - kFirstCellCycle);
+    const CellLine& cells = bus.cellLine;
+    if (mode == 2 || mode == 3) {
+        const int offset = cells.textScreenOffset + k;
+        if (cells.textScreenOffset < 0) return VicMemoryByte(bus, bank, idle);
+        return VicMemoryByte(bus, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
+    }
+    if (cells.textScreenOffset < 0) return VicMemoryByte(bus, bank, idle);
+    const unsigned g = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.screenBase + cells.textScreenOffset + k));
+    const unsigned code = (mode & 4) ? (g & 0x3F) : g;
+    return VicMemoryByte(bus, bank, static_cast<unsigned>(vic.charBase + 8 * static_cast<int>(code) + cells.textCharLine));
 }

@@ -50,7 +50,10 @@ struct CellLine {
 
 // What the VIC-II is wired to; owned and bound by the Machine.
 struct VicBus {
-    const MemoryImage* memory = nullptr;  // RAM, colour RAM and character ROM
+    const MemoryImage* memory = nullptr;  // colour RAM, and what view points into
+    // The 64 KB the chip can address, 4 KB per page (vic/vic_memory.h):
+    // set by VicMapMemory, never null once the Machine is built.
+    const uint8_t* view[16] = {};
     uint8_t* irqLine = nullptr;           // the processor's IRQ byte
     uint32_t* frameBuffer = nullptr;      // kFrameWidth x kFrameHeight
     const uint32_t* palette = nullptr;    // 16 entries
@@ -144,6 +147,18 @@ void UpdateBadLine(VicState& vic);
 // After a record is loaded: what the bus takes at cycle 14 for the rest of
 // the line, worked out again from the record when the line is past it.
 void VicRestoreLatches(VicState& vic, VicBus& bus);
+
+// The byte the chip's own fetch of the current cycle left on the data bus,
+// which is what the processor reads where nothing answers (an Ultimax open
+// area, an I/O area no cartridge decodes). Derived from the record and the
+// line's latches rather than kept: a sprite pointer on cycles 58, 60, 62
+// (sprites 0-2) and 1, 3, ..., 9 (sprites 3-7), a refresh byte at
+// $3F00 + the refresh counter on cycles 11-15 (five per line, counting down
+// from $FF at line 0), the graphics byte of cell k on cycle 16 + k of a line
+// in the display window (what the renderer draws there), and the idle byte
+// at $3FFF ($39FF with ECM) on every other cycle. Sprite data fetches are
+// taken as idle ones.
+uint8_t VicLastFetch(const VicState& vic, const VicBus& bus);
 
 // vic_registers.cpp: the register file at $D000-$D03F.
 uint8_t VicReadRegister(VicState& vic, VicBus& bus, unsigned reg);

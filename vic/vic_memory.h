@@ -1,9 +1,14 @@
 // The VIC-II's view of memory, inline for the renderer and the sprite pass.
 //
 // The chip addresses 16 KB: only the low 14 bits of an address count, added
-// to the bank the CIA2 selects. In banks 0 and 2 the character ROM answers at
-// $1000-$1FFF of the bank ($1000 and $9000 of the 64 KB address space); the
-// VIC never sees I/O, BASIC, KERNAL or the processor's banking.
+// to the bank the CIA2 selects. What answers is wired per 4 KB page of the
+// 64 KB the four banks span, in VicBus::view: RAM, the character ROM at
+// $1000-$1FFF of banks 0 and 2 ($1000 and $9000 of the address space), and,
+// while a cartridge holds the machine in Ultimax mode, the upper 4 KB of the
+// cartridge's ROMH at $3000-$3FFF of every bank with RAM in place of the
+// character ROM. The VIC never sees I/O, BASIC, KERNAL or the processor's
+// banking. A fetch is one table lookup; the table changes only when the
+// cartridge moves its lines or its ROMH bank (core/memory.cpp).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +16,20 @@
 #include "core/memory_state.h"
 #include "vic/vic.h"
 
-inline uint8_t VicMemoryByte(const MemoryImage& memory, unsigned bankBase, unsigned address) {
+// Wires the view to memory's RAM and character ROM; with ultimaxRomh (4 KB:
+// $1000-$1FFF of the ROMH bank the cartridge shows) the Ultimax wiring.
+inline void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh) {
+    bus.memory = &memory;
+    for (unsigned page = 0; page < 16; ++page) bus.view[page] = memory.ram + page * 0x1000;
+    if (ultimaxRomh) {
+        for (unsigned page = 3; page < 16; page += 4) bus.view[page] = ultimaxRomh;
+    } else {
+        bus.view[0x1] = memory.characterRom;
+        bus.view[0x9] = memory.characterRom;
+    }
+}
+
+inline uint8_t VicMemoryByte(const VicBus& bus, unsigned bankBase, unsigned address) {
     const unsigned a = (bankBase + (address & 0x3FFF)) & 0xFFFF;
-    return ((a & 0x7000) == 0x1000) ? memory.characterRom[a & 0x0FFF] : memory.ram[a];
+    return bus.view[a >> 12][a & 0x0FFF];
 }

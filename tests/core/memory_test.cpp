@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/memory.h"
+#include "vic/vic_memory.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(MemoryFixture, ColourRamKeepsAllEightBitsAndExpansionAreaIsEmpty) {
     WriteMemory(m, 0xDBFF, 0x3C);
     EXPECT_EQ(m.memory.colourRam[0x3FF], 0x3C);
     WriteMemory(m, 0xDE00, 0x12);
-    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x00);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), VicLastFetch(m.vic, m.vicBus));
     EXPECT_EQ(m.memory.ram[0xDE00], 0x00);
     WriteMemory(m, 0x0001, 0x34);
     WriteMemory(m, 0xDE00, 0x12);
@@ -368,10 +369,53 @@ TEST_F(CartridgeBanking, WritesLandInRamExceptInUltimaxMode) {
     EXPECT_EQ(m.memory.ram[0x0810], 0x27);
 }
 
-TEST_F(MemoryFixture, ExpansionAreaReadsZeroAndIgnoresWritesWithoutACartridge) {
+// Nothing answers there: the processor reads what the VIC-II fetched (here
+// the idle byte at $3FFF, on a border line).
+TEST_F(MemoryFixture, ExpansionAreaReadsOpenBusAndIgnoresWritesWithoutACartridge) {
+    PokeRam(m, 0x3FFF, 0x5A);
+    m.vic.bankBase = 0;
+    m.vic.rasterLine = 20;
+    m.vic.cycle = 30;
     WriteMemory(m, 0xDE00, 0x80);
     WriteMemory(m, 0xDF00, 0x12);
-    EXPECT_EQ(ReadMemory(m, 0xDE00), 0);
-    EXPECT_EQ(ReadMemory(m, 0xDF00), 0);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x5A);
+    EXPECT_EQ(ReadMemory(m, 0xDF00), 0x5A);
+    EXPECT_EQ(m.memory.ram[0xDF00], 0x00);
     EXPECT_EQ(m.memory.expansionLines, 0);
+}
+
+// In Ultimax mode the VIC-II sees the upper 4 KB of ROMH at $3000-$3FFF of
+// every bank, and RAM where banks 0 and 2 otherwise show the character ROM;
+// the open areas read what it fetched.
+TEST_F(CartridgeBanking, UltimaxPutsRomhIntoTheVicsViewAndOpenAreasReadItsFetch) {
+    Attach(kLineExrom);
+    for (int i = 0; i < 0x1000; ++i) m.cartImage.romh[0x1000 + i] = static_cast<uint8_t>(0x80 | (i & 0x3F));
+    for (int a = 2; a < 0x10000; ++a) PokeRam(m, static_cast<uint16_t>(a), static_cast<uint8_t>(a & 0x3F));
+    struct Sees {
+        uint16_t address;  // in the 64 KB the four banks span
+        bool romh;         // ROMH's $1000 + (address & $FFF), else RAM (or the character ROM)
+    };
+    const Sees ultimax[] = {{0x3000, true}, {0x3FFF, true}, {0x7ABC, true}, {0xB001, true}, {0xFFFF, true},
+                            {0x1000, false}, {0x9ABC, false}, {0x2FFF, false}, {0xC000, false}};
+    m.cart.lines = kLineGame;
+    UpdateBanking(m);
+    m.vic.bankBase = 0;
+    m.vic.screenBase = 0x0400;
+    for (const Sees& s : ultimax) {
+        const uint8_t expected = s.romh ? m.cartImage.romh[0x1000 + (s.address & 0x0FFF)] : m.memory.ram[s.address];
+        EXPECT_EQ(VicMemoryByte(m.vicBus, s.address & 0xC000u, s.address), expected) << std::hex << s.address;
+    }
+    m.vic.rasterLine = 20;
+    m.vic.cycle = 30;  // the idle fetch: ROMH's $1FFF
+    for (uint16_t address : {0x1010, 0x7FFF, 0xA010, 0xC010}) {
+        EXPECT_EQ(ReadMemory(m, address), 0x80 | 0x3F) << std::hex << address;
+    }
+    m.vic.cycle = 58;  // sprite 0's pointer, in RAM
+    EXPECT_EQ(ReadMemory(m, 0x1010), m.memory.ram[0x07F8]);
+
+    m.cart.lines = kLineExrom;  // 8 KB mode: the plain view again
+    UpdateBanking(m);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0, 0x3000), m.memory.ram[0x3000]);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0, 0x1234), m.memory.characterRom[0x234]);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x8000, 0x1234), m.memory.characterRom[0x234]);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/app.h"
@@ -13,6 +14,7 @@
 #include "files/save_state.h"
 #include "tests/integration/headless_runner.h"
 #include "tests/integration/program_runner.h"
+#include "vic/vic_memory.h"
 
 namespace {
 
@@ -47,14 +49,80 @@ class CartridgeProgram : public testing::TestWithParam<const char*> {};
 
 // 8 KB and 16 KB started by the KERNAL through CBM80; Magic Desk through its
 // banks and off; EasyFlash from Ultimax through 16 KB mode, its banks, its
-// RAM and a flash sector erased and programmed.
+// RAM and a flash sector erased and programmed; a plain Ultimax cartridge
+// whose characters the VIC-II draws from ROMH.
 TEST_P(CartridgeProgram, ReportsPassed) {
     TestMachine t;
     EXPECT_EQ(RunCartridge(t, CopyOfFixture(GetParam()), 100), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cartridges, CartridgeProgram,
-                         testing::Values("cart8k", "cart16k", "magic_desk", "easyflash"));
+                         testing::Values("cart8k", "cart16k", "magic_desk", "easyflash", "ultimax"));
+
+// The VIC-II follows EasyFlash's ROMH bank while it boots in Ultimax mode,
+// and RAM once the cartridge leaves it; $DE00 and $DE02 read open bus.
+TEST(EasyFlash, VicSeesTheRomhBankInUltimaxModeAndRegistersReadOpenBus) {
+    TestMachine t;
+    integration::SilenceAndPowerOn(t);
+    std::string error;
+    ASSERT_TRUE(AttachCartridge(*t, CopyOfFixture("easyflash"), error)) << error;
+    Machine& m = *t;
+    const uint16_t mark = 0x3FF0;  // ROMH's $1FF0: $80 + bank
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x0000, mark), 0x80);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0xC000, mark), 0x80);
+    WriteMemory(m, 0xDE00, 2);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x4000, mark), 0x82);
+    WriteMemory(m, 0xDE00, 0);
+    m.vic.rasterLine = 20;
+    m.vic.cycle = 30;  // the idle fetch of $3FFF: the high byte of ROMH's IRQ vector
+    const uint8_t idle = m.cartImage.romh[0x1FFF];
+    ASSERT_EQ(idle, ReadMemory(m, 0xFFFF));
+    for (uint16_t address : {0xDE00, 0xDE02, 0xDEFF, 0x1000}) {
+        EXPECT_EQ(ReadMemory(m, address), idle) << std::hex << address;
+    }
+    WriteMemory(m, 0xDE02, 0x87);  // 16 KB mode
+    PokeRam(m, 0x3FFF, 0x5A);
+    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x0000, mark), m.memory.ram[mark]);
+    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x5A);
+}
+
+// A GMod2's EEPROM (its saved games) goes to NAME.crt.eeprom when it
+// changed, and comes back with the cartridge; a file of the wrong size is
+// ignored with a note and left alone.
+TEST(Gmod2, EepromIsKeptBesideTheCartridgeAcrossDetachAndAttach) {
+    const std::string path = CopyOfFixture("gmod2");
+    const std::string eeprom = path + ".eeprom";
+    TestMachine t;
+    integration::SilenceAndPowerOn(t);
+    std::string error;
+    std::string note = "unset";
+    ASSERT_TRUE(AttachCartridge(*t, path, error, &note)) << error;
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(t->cart.eeprom.words[0], 0xFF) << "erased";
+    ASSERT_EQ(DetachCartridge(*t), "");
+    EXPECT_FALSE(std::filesystem::exists(eeprom)) << "nothing changed, nothing written";
+
+    ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
+    t->cart.eeprom.words[0] = 0x12;  // as a game saving through $DE00 leaves it
+    t->cart.eeprom.words[2047] = 0x34;
+    ASSERT_EQ(DetachCartridge(*t), "");
+    ASSERT_EQ(std::filesystem::file_size(eeprom), 2048u);
+
+    ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
+    EXPECT_EQ(t->cart.eeprom.words[0], 0x12);
+    EXPECT_EQ(t->cart.eeprom.words[2047], 0x34);
+    EXPECT_EQ(t->cart.eeprom.words[1], 0xFF);
+    const auto written = std::filesystem::last_write_time(eeprom);
+    ASSERT_EQ(DetachCartridge(*t), "");
+    EXPECT_EQ(std::filesystem::last_write_time(eeprom), written) << "unchanged: not written again";
+
+    std::ofstream(eeprom, std::ios::binary | std::ios::trunc) << std::string(100, '\0');
+    ASSERT_TRUE(AttachCartridge(*t, path, error, &note)) << error;
+    EXPECT_NE(note.find("was ignored: it has 100 bytes"), std::string::npos) << note;
+    EXPECT_EQ(t->cart.eeprom.words[0], 0xFF);
+    ASSERT_EQ(DetachCartridge(*t), "");
+    EXPECT_EQ(std::filesystem::file_size(eeprom), 100u);
+}
 
 TEST(EasyFlash, WrittenFlashIsStillThereAfterDetachAndAttach) {
     const std::string path = CopyOfFixture("easyflash");

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
                          testing::Values("smoke", "raster_irq", "collisions", "cia_timers", "sprite_edge",
                                          "power_on_ram", "load_end_pointer", "sid_noise_silent",
                                          "processor_port", "rmw_single_read", "cia_control", "cia_ports",
-                                         "vic_readback"));
+                                         "vic_readback", "open_bus"));
 
 // Programs that call the KERNAL: loaded once it has started and BASIC is
 // ready, with its interrupts running.

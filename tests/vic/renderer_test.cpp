@@ -65,6 +65,69 @@ INSTANTIATE_TEST_SUITE_P(
                       BankCase{0x8000, 0x0400, false, 0x8400}, BankCase{0xC000, 0x1000, false, 0xD000},
                       BankCase{0xC000, 0x3FFF, false, 0xFFFF}));
 
+// What the chip's fetch of a cycle leaves on the data bus: a byte of a
+// distinct address for each kind of fetch, in bank 1 so that the character
+// ROM can't stand in for RAM.
+struct LastFetchCase {
+    const char* name;
+    int line;
+    int cycle;
+    uint8_t control1;     // $D011
+    uint16_t expected;    // the VIC address fetched
+};
+
+class LastFetch : public VicFixture, public ::testing::WithParamInterface<LastFetchCase> {};
+
+TEST_P(LastFetch, IsTheByteOfTheCyclesFetch) {
+    const LastFetchCase c = GetParam();
+    for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>((a * 7) ^ (a >> 8));
+    vic.bankBase = 0x4000;
+    Write(0x16, 0x08);
+    Write(0x18, 0x1A);  // screen $0400, characters $2800, bitmap $2000
+    Write(0x11, c.control1);
+    RunLine(48);  // the display enabled during line $30
+    m.memory.ram[0x4400 + 6 * 40 + 3] = 0x21;  // row 6 (line 100), column 3
+    m.memory.ram[0x4400 + 18 * 40 + 3] = 0x3A;  // row 18 (line 196)
+    vic.rasterLine = c.line - 1;
+    vic.cycle = 1;
+    Step(c.cycle - 1);
+    ASSERT_EQ(vic.cycle, c.cycle);
+    EXPECT_EQ(VicLastFetch(vic, bus), ReadVicMemory(vic, bus, c.expected)) << c.name;
+    EXPECT_NE(ReadVicMemory(vic, bus, c.expected), ReadVicMemory(vic, bus, 0x3FFF)) << c.name << ": not the idle byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LastFetch,
+    ::testing::Values(
+        // Text line 100 is row 6, line 1 of its character (row 0 starts on line
+        // $33): cell 3 on cycle 19.
+        LastFetchCase{"character byte", 100, 19, 0x1B, 0x2800 + 8 * 0x21 + 1},
+        // Extended colour: the code's low six bits, the idle byte at $39FF.
+        LastFetchCase{"extended colour character byte", 196, 19, 0x5B, 0x2800 + 8 * 0x3A + 1},
+        LastFetchCase{"extended colour idle byte", 20, 19, 0x5B, 0x39FF},
+        // Bitmap line 100: row 6, line 1; cell 243 of the screen.
+        LastFetchCase{"bitmap byte", 100, 19, 0x3B, 0x2000 + 8 * 243 + 1},
+        LastFetchCase{"sprite 0 pointer", 100, 58, 0x1B, 0x07F8},
+        LastFetchCase{"sprite 2 pointer", 100, 62, 0x1B, 0x07FA},
+        LastFetchCase{"sprite 5 pointer", 100, 5, 0x1B, 0x07FD},
+        // Refresh: five a line counting down from $FF at line 0.
+        LastFetchCase{"refresh", 100, 12, 0x1B, 0x3F00 | ((0xFF - 501) & 0xFF)}));
+
+TEST_F(Renderer, LastFetchOutsideTheWindowIsTheIdleByte) {
+    vic.bankBase = 0x8000;
+    for (int line : {20, 49, 260}) {
+        vic.rasterLine = line - 1;
+        vic.cycle = 1;
+        Step(29);
+        EXPECT_EQ(VicLastFetch(vic, bus), m.memory.ram[0xBFFF]) << "line " << line;
+    }
+    Write(0x11, 0x0B);  // display off from line $30 on: idle in the window too
+    RunLines(40, 99);
+    vic.cycle = 1;
+    Step(29);
+    EXPECT_EQ(VicLastFetch(vic, bus), m.memory.ram[0xBFFF]);
+}
+
 TEST_F(Renderer, TextCellDrawsForegroundAndBackgroundWithMasks) {
     Cell(0, 0, 1, 5);
     Cell(0, 39, 2, 7);

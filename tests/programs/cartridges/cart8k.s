@@ -3,13 +3,7 @@
 ; in the RAM underneath.
         .include "cart.inc"
 
-        .segment "ROML"
-        .word cold, cold
-        .byte $c3, $c2, $cd, $38, $30
-cold:   sei
-        ldx #$ff
-        txs
-        copy_ram_code
+        cbm80_start
 
         .segment "RAMCODE"
         set_port $37
