@@ -62,19 +62,31 @@ void RunMenuCommand(Machine& m, int id);
 void SaveStateCommand(Machine& m);  // menu "Save state..."
 void LoadStateCommand(Machine& m);  // menu "Load state..."
 
-// Waits for a key (lowest scan code held) and makes it joystick key index
-// (0 up, 1 down, 2 left, 3 right, 4 fire); stores all five keys when the
-// settings file exists. Closing the window meanwhile quits and stores nothing.
+// Waits for a key (lowest scan code held; the lock keys don't count) and
+// makes it joystick key index (0 up, 1 down, 2 left, 3 right, 4 fire; 5-9
+// the same of the other port's set); stores all ten keys in the settings
+// file. Closing the window meanwhile quits and stores nothing.
 void SetJoystickKey(Machine& m, int index, const std::string& prompt);
 
-// The settings-file keys of the five joystick keys, in joystickKeys order.
+// The settings-file keys of the joystick keys, in joystickKeys order, and of
+// the other port's set.
 inline constexpr const char* kJoystickKeyNames[5] = {"JoystickUp", "JoystickDown", "JoystickLeft",
                                                      "JoystickRight", "JoystickFire"};
+inline constexpr const char* kOtherJoystickKeyNames[5] = {"OtherPortUp", "OtherPortDown", "OtherPortLeft",
+                                                          "OtherPortRight", "OtherPortFire"};
 
 // Once per frame from the event handling: host keys into the keyboard matrix
 // and the joystick; and the clipboard's text into the paste queue.
 void PollKeyboard(Machine& m);
 void PasteClipboard(Machine& m);
-// "Enabled": switches the joystick keys on (they play the joystick) or off
-// (they type on the keyboard), with the menu's check mark.
+// "Joystick keys": switches the joystick keys on (they play the joysticks)
+// or off (they type on the keyboard), with the menu's check mark.
 void SetJoystickKeysOn(Machine& m, bool on);
+// "Symbolic key map" on or off, with the check mark; keys held meanwhile are
+// let go of and taken again with the new map.
+void SetSymbolicKeys(Machine& m, bool on);
+// Lets go of every host key held, as if released.
+void ReleaseHostKeys(Machine& m);
+// Swaps the joysticks' ports: the first key set and the game controller
+// play the other port, the second key set the first.
+void SwapJoystickPorts(Machine& m);

@@ -133,9 +133,12 @@ void RunMenuCommand(Machine& m, int id) {
         case kMenuQuit: m.runFlags |= kRunQuit; break;
         case kMenuJoystickPort1:
         case kMenuJoystickPort2:
-            settings.joystickPort = id == kMenuJoystickPort1 ? 0 : 1;
-            host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
-            host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
+            if ((id == kMenuJoystickPort1) != (settings.joystickPort == 0)) SwapJoystickPorts(m);
+            host.SetMenuItemChecked(id, true);
+            break;
+        case kMenuSwapPorts: SwapJoystickPorts(m); break;
+        case kMenuSymbolicKeys:
+            SetSymbolicKeys(m, host.MenuItemChecked(kMenuSymbolicKeys) == 0);
             SaveSwitches(m);
             break;
         case kMenuEnabled:
@@ -147,6 +150,11 @@ void RunMenuCommand(Machine& m, int id) {
         case kMenuKeyLeft: SetJoystickKey(m, 2, "Press Key: Left"); break;
         case kMenuKeyRight: SetJoystickKey(m, 3, "Press Key: Right"); break;
         case kMenuKeyFire: SetJoystickKey(m, 4, "Press Key: Fire"); break;
+        case kMenuOtherKeyUp: SetJoystickKey(m, 5, "Press Key: Up (other port)"); break;
+        case kMenuOtherKeyDown: SetJoystickKey(m, 6, "Press Key: Down (other port)"); break;
+        case kMenuOtherKeyLeft: SetJoystickKey(m, 7, "Press Key: Left (other port)"); break;
+        case kMenuOtherKeyRight: SetJoystickKey(m, 8, "Press Key: Right (other port)"); break;
+        case kMenuOtherKeyFire: SetJoystickKey(m, 9, "Press Key: Fire (other port)"); break;
         case kMenuVsync:
             // Pacing follows the check mark except in warp and during a paste.
             // Pacing follows at once unless warp or a paste holds it off.
@@ -158,7 +166,10 @@ void RunMenuCommand(Machine& m, int id) {
             SetSound(m, host.MenuItemChecked(kMenuSound) == 0);
             SaveSwitches(m);
             break;
-        case kMenuReset: PowerOn(m); break;  // a full cold start; "*ready*" again
+        case kMenuReset:
+            PowerOn(m);  // a full cold start; "*ready*" again
+            host.SetWindowTitle("Tovik");
+            break;
         case kMenuFullScreen: FullScreenCommand(m); break;
         case kMenuScale1: ScaleCommand(m, 1); break;
         case kMenuScale2: ScaleCommand(m, 2); break;
@@ -170,8 +181,26 @@ void RunMenuCommand(Machine& m, int id) {
     }
 }
 
+void SwapJoystickPorts(Machine& m) {
+    HostSettings& settings = m.front.settings;
+    HostServices& host = m.host;
+    settings.joystickPort ^= 1;
+    host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
+    host.SetMenuItemChecked(kMenuJoystickPort2, settings.joystickPort != 0);
+    SetStatusMessage(m, std::string("Joystick port ") + (settings.joystickPort == 0 ? "1" : "2"));
+    SaveSwitches(m);
+}
+
+namespace {
+
+// NumLock, CapsLock and ScrollLock: keys that switch the host's keyboard
+// state, no joystick keys.
+bool IsLockKey(int scanCode) { return scanCode == 58 || scanCode == 69 || scanCode == 70; }
+
+}  // namespace
+
 void SetJoystickKey(Machine& m, int index, const std::string& prompt) {
-    if (index < 0 || index > 4) return;
+    if (index < 0 || index > 9) return;
     HostServices& host = m.host;
     SetStatusMessage(m, prompt);
 
@@ -182,7 +211,7 @@ void SetJoystickKey(Machine& m, int index, const std::string& prompt) {
         host.TakeKeyboardSnapshot();
         key = 0;
         for (int scanCode = 1; scanCode <= 255; ++scanCode) {
-            if (host.KeyDown(scanCode)) {
+            if (host.KeyDown(scanCode) && !IsLockKey(scanCode)) {
                 key = scanCode;
                 break;
             }
@@ -193,13 +222,15 @@ void SetJoystickKey(Machine& m, int index, const std::string& prompt) {
         }
         if (key != 0) break;
     }
-    m.front.settings.joystickKeys[index] = static_cast<uint8_t>(key);
+    HostSettings& settings = m.front.settings;
+    (index < 5 ? settings.joystickKeys[index] : settings.otherJoystickKeys[index - 5]) = static_cast<uint8_t>(key);
 
     // Stored at once, in a settings file made if need be; when it can't be
     // written the key holds until the program ends, and the status bar says so.
     SettingsFile file;
     if (!OpenSettingsToWrite(m, file)) return;
     file.SelectGroup("JoystickKeys");
-    for (int i = 0; i < 5; ++i) file.WriteInteger(kJoystickKeyNames[i], m.front.settings.joystickKeys[i]);
+    for (int i = 0; i < 5; ++i) file.WriteInteger(kJoystickKeyNames[i], settings.joystickKeys[i]);
+    for (int i = 0; i < 5; ++i) file.WriteInteger(kOtherJoystickKeyNames[i], settings.otherJoystickKeys[i]);
     CloseSettings(m, file);
 }

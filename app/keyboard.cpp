@@ -1,9 +1,11 @@
-// The host keyboard polled once per frame: keys into the keyboard matrix or
-// the joystick, Escape as RUN/STOP that also cancels a paste, Tab as RESTORE;
-// and the clipboard typed through the paste queue.
+// The host keyboard polled once per frame: keys into the keyboard matrix
+// (through the positional or the symbolic map) or the joysticks, Escape as
+// RUN/STOP that also cancels a paste, Tab as RESTORE, the shortcuts' keys to
+// their commands; and the clipboard typed through the paste queue.
 #include <string>
 
 #include "app/app.h"
+#include "app/shortcuts.h"
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
@@ -15,44 +17,138 @@ namespace {
 // Host scan codes with a meaning of their own.
 constexpr int kScanEscape = 1;        // RUN/STOP; also cancels a paste
 constexpr int kScanTab = 15;          // RESTORE: pulls the NMI line
-constexpr int kScanF11 = 87;          // full screen on and off
-constexpr int kScanPause = 197;       // pause and resume
 constexpr int kScanLeftShift = 42;
-constexpr int kScanLeftAlt = 56;      // Alt with A: "Attach disk image...", with W: "Warp"
-constexpr int kScanRightAlt = 184;
-constexpr int kScanA = 30;
-constexpr int kScanW = 17;
-constexpr int kScanCursorUp = 200;    // the C64 has no up key: SHIFT + cursor down
-constexpr int kScanCursorLeft = 203;  // SHIFT + cursor right
+constexpr int kScanRightShift = 54;
+constexpr int kMatrixRightShift = 100;
 
-// The joystick bit a host key drives (up, down, left, right, fire), 0 if it
-// is none of the joystick keys or they are switched off ("Enabled"): then
-// the key types. A key set to 0 never matches.
-uint8_t JoystickBitOfKey(const HostSettings& settings, int scanCode) {
-    if (settings.joystickKeysOn == 0) return 0;
-    for (int i = 0; i < 5; ++i) {
-        if (settings.joystickKeys[i] != 0 && settings.joystickKeys[i] == scanCode) {
-            return static_cast<uint8_t>(1u << i);
-        }
-    }
-    return 0;
-}
-
-// How a held key's press was applied: 1 on the keyboard matrix, else
+// How a held key's press was applied (input.hostKeyState): on the keyboard
+// matrix through the positional map, through the symbolic map (the C64 key
+// in input.symbolicHeld), taken by a shortcut (nothing to let go of), or
 // kHeldOnJoystick with the port in bit 5 and the joystick bit below.
+constexpr uint8_t kHeldPositional = 1;
+constexpr uint8_t kHeldSymbolic = 2;
+constexpr uint8_t kHeldByShortcut = 3;
 constexpr uint8_t kHeldOnJoystick = 0x80;
 uint8_t HeldOnJoystick(int port, uint8_t bit) {
     return static_cast<uint8_t>(kHeldOnJoystick | (port & 1) << 5 | (bit & 0x1F));
 }
 
-bool AddsShift(int scanCode) { return scanCode == kScanCursorUp || scanCode == kScanCursorLeft; }
+// Keys the C64 has only with SHIFT: cursor up and left (SHIFT + cursor down
+// and right), and F2, F4, F6, F8 (SHIFT + F1, F3, F5, F7).
+bool AddsShift(int scanCode) {
+    switch (scanCode) {
+        case 200: case 203: case 60: case 62: case 64: case 66: return true;
+        default: return false;
+    }
+}
 
-// Escape and Tab keep their own meaning on release too, even when they are
-// also set as joystick keys: their press never reached the joystick, and a
-// release taken as a joystick key would leave RUN/STOP held in the matrix.
-// F11 and Pause are the emulator's own keys, never the joystick's.
+bool IsShiftKey(int scanCode) { return scanCode == kScanLeftShift || scanCode == kScanRightShift; }
+
+// Keys that are never joystick keys: RUN/STOP and RESTORE, and the keys of
+// the emulator's own commands (F11, F12, Pause).
 bool IsSpecialKey(int scanCode) {
-    return scanCode == kScanEscape || scanCode == kScanTab || scanCode == kScanF11 || scanCode == kScanPause;
+    if (scanCode == kScanEscape || scanCode == kScanTab) return true;
+    const Shortcut* shortcut = FindShortcut(scanCode, false);
+    return shortcut != nullptr && !shortcut->alt;
+}
+
+struct JoystickKey {
+    int port = 0;
+    uint8_t bit = 0;  // 0: no joystick key
+};
+
+// The joystick bit (up, down, left, right, fire) and port a host key drives:
+// the first key set plays the chosen port, the second the other one. None
+// while the joystick keys are switched off: then the key types. A key set to
+// 0 never matches.
+JoystickKey JoystickOfKey(const HostSettings& settings, int scanCode) {
+    if (settings.joystickKeysOn == 0 || IsSpecialKey(scanCode)) return {};
+    for (int i = 0; i < 5; ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        if (settings.joystickKeys[i] != 0 && settings.joystickKeys[i] == scanCode) {
+            return {settings.joystickPort & 1, bit};
+        }
+        if (settings.otherJoystickKeys[i] != 0 && settings.otherJoystickKeys[i] == scanCode) {
+            return {(settings.joystickPort & 1) ^ 1, bit};
+        }
+    }
+    return {};
+}
+
+// The symbolic map: the C64 key that types the character the host key
+// typed, in bits 0-6, with bit 7 set when it takes SHIFT; -1 when the key
+// keeps its place (no character, a letter, or one the C64 has no key for).
+int SymbolicKeyOf(Machine& m, int scanCode) {
+    if (m.front.settings.symbolicKeys == 0) return -1;
+    const char16_t c = m.host.KeyCharacter(scanCode);
+    if (c < 0x20 || c > 0xFF) return -1;
+    // Letters stay where they are, with the host's Shift as SHIFT: unshifted
+    // they type the machine's capitals, as its keyboard does.
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return -1;
+    const int32_t key = m.input.charToKey[c];
+    if (key < 0) return -1;
+    return (key & 0x7F) | ((key & 0xFF00) != 0 ? 0x80 : 0);
+}
+
+void SetMatrixKey(InputState& input, int code, bool down) {
+    if (down) {
+        PressMatrixKey(input, code);
+    } else {
+        ReleaseMatrixKey(input, code);
+    }
+}
+
+// The C64's SHIFTs as the host's Shift keys (and the keys that add SHIFT)
+// hold them, once no symbolic key decides them any more.
+void RestoreHostShifts(InputState& input) {
+    bool left = input.hostKeyState[kScanLeftShift] == kHeldPositional;
+    for (int k = 1; k < 256; ++k) left |= AddsShift(k) && input.hostKeyState[k] == kHeldPositional;
+    SetMatrixKey(input, kMatrixLeftShift, left);
+    SetMatrixKey(input, kMatrixRightShift, input.hostKeyState[kScanRightShift] == kHeldPositional);
+}
+
+void PressSymbolic(InputState& input, int scanCode, int key) {
+    input.symbolicHeld[scanCode] = static_cast<uint8_t>(key);
+    input.hostKeyState[scanCode] = kHeldSymbolic;
+    // SHIFT as the character needs it, whatever the host's Shift keys do,
+    // until this key is let go of.
+    SetMatrixKey(input, kMatrixLeftShift, (key & 0x80) != 0);
+    SetMatrixKey(input, kMatrixRightShift, false);
+    input.shiftOwner = static_cast<uint8_t>(scanCode);
+    PressMatrixKey(input, key & 0x7F);
+}
+
+void PressPositional(InputState& input, int scanCode) {
+    input.hostKeyState[scanCode] = kHeldPositional;
+    // While a symbolic key decides SHIFT, the host's Shift keys wait.
+    if (IsShiftKey(scanCode) && input.shiftOwner != 0) return;
+    if (AddsShift(scanCode)) HostKeyPressed(input, kScanLeftShift);
+    HostKeyPressed(input, scanCode);
+}
+
+// Lets go of a host key where its press went, even when it has been made a
+// joystick key, or another one, or the port or the key map has changed,
+// while it was held. True when that changed a joystick bit.
+bool LetGo(InputState& input, int scanCode) {
+    const uint8_t held = input.hostKeyState[scanCode];
+    input.hostKeyState[scanCode] = 0;
+    if (held & kHeldOnJoystick) {
+        ClearJoystickBit(input, (held >> 5) & 1, held & 0x1F);
+        return true;
+    }
+    if (held == kHeldSymbolic) {
+        ReleaseMatrixKey(input, input.symbolicHeld[scanCode] & 0x7F);
+        input.symbolicHeld[scanCode] = 0;
+        if (input.shiftOwner == scanCode) {
+            input.shiftOwner = 0;
+            RestoreHostShifts(input);
+        }
+    } else if (held == kHeldPositional) {
+        if (IsShiftKey(scanCode) && input.shiftOwner != 0) return false;
+        if (AddsShift(scanCode)) HostKeyReleased(input, kScanLeftShift);
+        HostKeyReleased(input, scanCode);
+    }
+    return false;
 }
 
 }  // namespace
@@ -60,7 +156,7 @@ bool IsSpecialKey(int scanCode) {
 // Looks at every host key once per frame, in scan-code order. A joystick
 // key's change ends the poll: the keys after it are looked at next frame, so
 // one poll changes at most one joystick bit and the device CIA1 presents
-// follows the last change.
+// follows the last change. A shortcut's command ends it too.
 void PollKeyboard(Machine& m) {
     HostServices& host = m.host;
     InputState& input = m.input;
@@ -75,51 +171,55 @@ void PollKeyboard(Machine& m) {
         if (input.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
             SetStatusMessage(m, "key: " + std::to_string(k));
-            input.hostKeyState[k] = 1;
-            if ((k == kScanA || k == kScanW) && (host.KeyDown(kScanLeftAlt) || host.KeyDown(kScanRightAlt))) {
-                // The menu's shortcut, not a key of the machine (its release
-                // lets go of a matrix key never pressed, which changes nothing).
-                RunMenuCommand(m, k == kScanA ? kMenuAttach : kMenuWarp);
-                continue;
-            }
             if (k == kScanEscape) {
                 CancelPaste(input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
-            } else if (k == kScanTab) {
-                m.cpu.irqLines.nmi |= kNmiRestore;
-            } else if (k == kScanF11) {
-                RunMenuCommand(m, kMenuFullScreen);
-            } else if (k == kScanPause) {
-                RunMenuCommand(m, kMenuPause);
-            } else {
-                const uint8_t bit = JoystickBitOfKey(settings, k);
-                if (bit != 0) {
-                    SetJoystickBit(input, settings.joystickPort, bit);
-                    input.hostKeyState[k] = HeldOnJoystick(settings.joystickPort, bit);
-                    return;
-                }
-                if (AddsShift(k)) HostKeyPressed(input, kScanLeftShift);
+                PressPositional(input, k);  // RUN/STOP
+                continue;
             }
-            HostKeyPressed(input, k);  // Escape presses RUN/STOP; Tab, F11, Pause are not mapped
+            if (k == kScanTab) {
+                input.hostKeyState[k] = kHeldPositional;  // not in the matrix
+                m.cpu.irqLines.nmi |= kNmiRestore;
+                continue;
+            }
+            if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {
+                input.hostKeyState[k] = kHeldByShortcut;
+                RunMenuCommand(m, shortcut->menuId);
+                return;
+            }
+            const JoystickKey joystick = JoystickOfKey(settings, k);
+            if (joystick.bit != 0) {
+                SetJoystickBit(input, joystick.port, joystick.bit);
+                input.hostKeyState[k] = HeldOnJoystick(joystick.port, joystick.bit);
+                return;
+            }
+            const int symbolic = SymbolicKeyOf(m, k);
+            if (symbolic >= 0) {
+                PressSymbolic(input, k, symbolic);
+            } else {
+                PressPositional(input, k);
+            }
         } else if (host.KeyReleased(k) && !host.KeyDown(k)) {
             // A release the host reports while the key is down again was
             // followed by a new press within the same frame: the key stays
             // held, and the stale release is used up here.
-            // The key is let go of where its press went, even if it has
-            // been made a joystick key, or another one, or the port has
-            // changed, while it was held.
-            const uint8_t held = input.hostKeyState[k];
-            input.hostKeyState[k] = 0;
-            if (!IsSpecialKey(k)) {
-                if (held & kHeldOnJoystick) {
-                    ClearJoystickBit(input, (held >> 5) & 1, held & 0x1F);
-                    return;
-                }
-                if (AddsShift(k)) HostKeyReleased(input, kScanLeftShift);
-            }
-            HostKeyReleased(input, k);
+            if (LetGo(input, k)) return;
         }
     }
+}
+
+void ReleaseHostKeys(Machine& m) {
+    for (int k = 1; k < 256; ++k) {
+        if (m.input.hostKeyState[k] != 0) LetGo(m.input, k);
+    }
+}
+
+void SetSymbolicKeys(Machine& m, bool on) {
+    // Held keys let go of what they typed and are taken as new presses, with
+    // the new map, at the next poll.
+    ReleaseHostKeys(m);
+    m.front.settings.symbolicKeys = on ? 1 : 0;
+    m.host.SetMenuItemChecked(kMenuSymbolicKeys, on);
 }
 
 // A clipboard of millions of characters would keep the machine typing for
@@ -141,16 +241,8 @@ void SetJoystickKeysOn(Machine& m, bool on) {
     for (int k = 1; k < 256; ++k) {
         if (m.input.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
         bool joystickKey = false;
-        for (const uint8_t key : settings.joystickKeys) joystickKey |= key == k;
-        if (!joystickKey) continue;
-        const uint8_t bit = JoystickBitOfKey(settings, k);
-        if (bit != 0) {
-            ClearJoystickBit(m.input, settings.joystickPort, bit);
-        } else {
-            if (AddsShift(k)) HostKeyReleased(m.input, kScanLeftShift);
-            HostKeyReleased(m.input, k);
-        }
-        m.input.hostKeyState[k] = 0;
+        for (int i = 0; i < 5; ++i) joystickKey |= settings.joystickKeys[i] == k || settings.otherJoystickKeys[i] == k;
+        if (joystickKey) LetGo(m.input, k);
     }
     settings.joystickKeysOn = on ? 1 : 0;
     m.host.SetMenuItemChecked(kMenuEnabled, on);

@@ -10,6 +10,7 @@
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "app/settings_file.h"
+#include "app/shortcuts.h"
 #include "app/window_commands.h"
 
 namespace {
@@ -44,8 +45,9 @@ void BuildMenus(HostServices& host) {
     host.AddMenuTitle("Emulation");
     host.AddMenuItem(kMenuJoystickPort1, "Joystickport: 1");
     host.AddMenuItem(kMenuJoystickPort2, "Joystickport: 2");
+    host.AddMenuItem(kMenuSwapPorts, "Swap Joystick Ports");
     host.OpenSubMenu("Settings");
-    host.AddMenuItem(kMenuEnabled, "Enabled");
+    host.AddMenuItem(kMenuEnabled, "Joystick keys");
     host.OpenSubMenu("Set Keys");
     host.AddMenuItem(kMenuKeyUp, "Up");
     host.AddMenuItem(kMenuKeyDown, "Down");
@@ -53,6 +55,15 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuKeyRight, "Right");
     host.AddMenuItem(kMenuKeyFire, "Fire");
     host.CloseSubMenu();
+    host.OpenSubMenu("Set Keys, Other Port");
+    host.AddMenuItem(kMenuOtherKeyUp, "Up");
+    host.AddMenuItem(kMenuOtherKeyDown, "Down");
+    host.AddMenuItem(kMenuOtherKeyLeft, "Left");
+    host.AddMenuItem(kMenuOtherKeyRight, "Right");
+    host.AddMenuItem(kMenuOtherKeyFire, "Fire");
+    host.CloseSubMenu();
+    host.AddMenuSeparator();
+    host.AddMenuItem(kMenuSymbolicKeys, "Symbolic Key Map");
     host.AddMenuItem(kMenuTrueDrive, "True drive");
     host.CloseSubMenu();
     host.AddMenuSeparator();
@@ -76,6 +87,10 @@ void BuildMenus(HostServices& host) {
     host.AddMenuTitle("Help");
     host.AddMenuItem(kMenuKeyboardHelp, "Keyboard");
     host.AddMenuItem(kMenuAbout, "About");
+
+    for (const Shortcut& shortcut : Shortcuts()) {
+        host.SetMenuItemShortcut(shortcut.menuId, ShortcutText(shortcut.menuId));
+    }
 }
 
 }  // namespace
@@ -113,25 +128,28 @@ bool OpenMainWindow(Machine& m) {
     host.SetMenuItemChecked(kMenuWarpWhileLoading, settings.warpWhileLoading != 0);
     host.SetMenuItemChecked(kMenuTrueDrive, settings.trueDrive != 0);
     host.SetMenuItemChecked(kMenuEnabled, false);
+    host.SetMenuItemChecked(kMenuSymbolicKeys, settings.symbolicKeys != 0);
     host.SetMenuItemChecked(kMenuPause, false);
     UpdateViewChecks(m);
 
     ReadStartupSettings(m);
-    // Every key, Tab included, belongs to the emulated keyboard.
+    // Every key, Tab included, belongs to the emulated keyboard, but for the
+    // program's own shortcuts, which it handles itself.
     host.RemoveKeyboardShortcuts();
     return true;
 }
 
 void ReadStartupSettings(Machine& m) {
-    // Without a settings file the recent entries keep "-" and the joystick
-    // keys are the first start's; the defaults below apply to a file that
-    // lacks them.
-    SettingsFile file;
-    if (!file.Open(m.host, m.front.settingsPath)) {
-        // A first start: the joystick gets keys, switched off until "Enabled".
-        for (int i = 0; i < 5; ++i) m.front.settings.joystickKeys[i] = kFirstStartJoystickKeys[i];
-        return;
+    // A first start and a later one give the same joystick keys: those a
+    // settings file lacks are the first start's.
+    HostSettings& settings = m.front.settings;
+    for (int i = 0; i < 5; ++i) {
+        settings.joystickKeys[i] = kFirstStartJoystickKeys[i];
+        settings.otherJoystickKeys[i] = kFirstStartOtherJoystickKeys[i];
     }
+    // Without a settings file the recent entries keep "-".
+    SettingsFile file;
+    if (!file.Open(m.host, m.front.settingsPath)) return;
 
     file.SelectGroup("Quickload");
     for (int i = kMenuRecentFirst; i <= kMenuRecentLast; ++i) {
@@ -140,13 +158,13 @@ void ReadStartupSettings(Machine& m) {
     }
 
     file.SelectGroup("JoystickKeys");
-    static const int kDefaults[5] = {200, 208, 203, 205, 57};
     for (int i = 0; i < 5; ++i) {
         // Kept in 8 bits: a stored 300 is key 44.
-        m.front.settings.joystickKeys[i] =
-            static_cast<uint8_t>(file.ReadInteger(kJoystickKeyNames[i], kDefaults[i]) & 0xFF);
+        settings.joystickKeys[i] =
+            static_cast<uint8_t>(file.ReadInteger(kJoystickKeyNames[i], settings.joystickKeys[i]) & 0xFF);
+        settings.otherJoystickKeys[i] = static_cast<uint8_t>(
+            file.ReadInteger(kOtherJoystickKeyNames[i], settings.otherJoystickKeys[i]) & 0xFF);
     }
     ReadSwitches(m, file);
     file.Close(m.host);
 }
-

@@ -32,14 +32,22 @@ enum MenuId : int {
     kMenuPause = 41,
     kMenuKeyboardHelp = 42,
     kMenuAbout = 43,
-    // Cartridges.
-    kMenuAttachCartridge = 60,
-    kMenuDetachCartridge = 61,
     // Drive 8 and warp.
     kMenuAttach = 44,
     kMenuDetach = 45,
     kMenuWarp = 46,
     kMenuWarpWhileLoading = 47,
+    // The keyboard and the joystick keys.
+    kMenuSwapPorts = 48,
+    kMenuSymbolicKeys = 49,
+    kMenuOtherKeyUp = 50,  // the key set of the other port: up, down, left, right, fire
+    kMenuOtherKeyDown = 51,
+    kMenuOtherKeyLeft = 52,
+    kMenuOtherKeyRight = 53,
+    kMenuOtherKeyFire = 54,
+    // Cartridges.
+    kMenuAttachCartridge = 60,
+    kMenuDetachCartridge = 61,
     // The real 1541 in drive 8.
     kMenuTrueDrive = 70,
 };

@@ -1,5 +1,7 @@
 #include "app/open_file.h"
 
+#include <cstdio>
+
 #include "app/recent_files.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
@@ -45,6 +47,7 @@ bool OpenFile(Machine& m, const std::string& path) {
             return false;
         }
         SetStatusMessage(m, "State loaded");
+        m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
         return true;
     }
     if (!LoadAndRemember(m, path)) {
@@ -56,7 +59,11 @@ bool OpenFile(Machine& m, const std::string& path) {
 
 void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
-    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
+    std::string error;
+    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1, error);
+    // Named on the command line: said where the command was typed too (the
+    // status bar says it once the machine is up).
+    if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
     // A state replaces the whole machine and can come at once; so does a
     // cartridge, which starts the machine again, and a program that is
     // autostarted (it resets the machine itself); one only loaded waits for

@@ -1,7 +1,9 @@
 // The twenty-entry recent list kept in the settings file (group "Quickload",
 // keys "Recent0" to "Recent19", the most recent first) and the "Load..."
-// command that fills it. Entries are stored relative to the program folder,
-// and opened relative to it too: the program may be started from anywhere.
+// command that fills it. Entries inside the program folder are stored
+// relative to it, and opened relative to it too (a portable installation
+// moves with its files); all others are stored whole. The folder the
+// "Load..." dialog showed last is kept too (group "Dialogs", key "Folder").
 #include "app/recent_files.h"
 
 #include <algorithm>
@@ -61,31 +63,57 @@ std::string RelativePath(const std::string& base, const std::string& target, cha
     if (!t.empty() && t.back() != separator) t += separator;
     const std::string file = FileNamePart(target);
 
-    // The longest run of whole folders the two share from the start.
-    std::size_t shared = 0;
-    const std::size_t limit = std::min(b.size(), t.size());
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (FoldCase(b[i], ignoreCase) != FoldCase(t[i], ignoreCase)) break;
-        if (IsSeparator(b[i])) shared = i + 1;
+    // Only a file inside the base folder (or below it) is made relative: one
+    // elsewhere keeps its whole path, which stays right wherever the
+    // program is moved.
+    if (t.size() < b.size()) return target;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (FoldCase(b[i], ignoreCase) != FoldCase(t[i], ignoreCase)) return target;
     }
-    if (shared == 0) return target;  // another drive, or already relative
-
-    std::string result;
-    for (std::size_t i = shared; i < b.size(); ++i) {
-        if (b[i] == separator) {
-            result += "..";
-            result += separator;
-        }
-    }
-    return result + t.substr(shared) + file;
+    return t.substr(b.size()) + file;
 }
 
+namespace {
+
+constexpr const char* kDialogGroup = "Dialogs";
+
+// The folder the file dialog showed last, remembered across starts; "" the
+// first time (the current directory).
+std::string DialogFolder(Machine& m) {
+    SettingsFile file;
+    if (!file.Open(m.host, m.front.settingsPath)) return "";
+    file.SelectGroup(kDialogGroup);
+    return file.ReadString("Folder", "");
+}
+
+void RememberDialogFolder(Machine& m, const std::string& chosen) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(chosen, failed);
+    if (failed) return;
+    const std::string folder = absolute.lexically_normal().parent_path().string();
+    if (folder.empty() || folder == DialogFolder(m)) return;
+    SettingsFile file;
+    if (!OpenSettingsToWrite(m, file)) return;
+    file.SelectGroup(kDialogGroup);
+    file.WriteString("Folder", folder);
+    CloseSettings(m, file);
+}
+
+}  // namespace
+
 void LoadCommand(Machine& m) {
-    LoadAndRemember(m, m.host.OpenFileDialog("", "", "*.prg *.d64 *.t64 *.p00 *.crt|*.prg *.d64 *.t64 *.p00 *.crt"));
+    const std::string chosen = m.host.OpenFileDialog(
+        "Load", DialogFolder(m),
+        "C64 files|*.prg *.d64 *.t64 *.p00 *.crt *.PRG *.D64 *.T64 *.P00 *.CRT|All files|*");
+    if (chosen.empty()) return;
+    if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
 }
 
 void AttachCartridgeCommand(Machine& m) {
-    LoadAndRemember(m, m.host.OpenFileDialog("Attach cartridge image", "", "*.crt|*.crt"));
+    const std::string chosen =
+        m.host.OpenFileDialog("Attach cartridge image", DialogFolder(m), "Cartridges|*.crt *.CRT|All files|*");
+    if (chosen.empty()) return;
+    if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
 }
 
 void DetachCartridgeCommand(Machine& m) {
@@ -99,21 +127,26 @@ void DetachCartridgeCommand(Machine& m) {
 }
 
 void AttachCommand(Machine& m) {
-    const std::string path = m.host.OpenFileDialog("Attach disk image", "", "*.d64|*.d64");
-    if (!path.empty() && AttachImage(m, path)) Remember(m, path);
+    const std::string chosen =
+        m.host.OpenFileDialog("Attach disk image", DialogFolder(m), "Disk images|*.d64 *.D64|All files|*");
+    if (chosen.empty() || !AttachImage(m, chosen)) return;
+    m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen));
+    Remember(m, chosen);
+    RememberDialogFolder(m, chosen);
 }
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
     std::string path;
     if (!StartProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
+    m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
     Remember(m, path);
     return true;
 }
 
 void Remember(Machine& m, std::string path) {
     // A path the dialog gave relative to the current directory is stored
-    // relative to the program folder like any other.
+    // by the rule for any other.
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
     if (!failed) path = absolute.lexically_normal().string();
@@ -144,8 +177,12 @@ void RecentEntryCommand(Machine& m, int id) {
     if (!file.Open(m.host, m.front.settingsPath)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
-    const std::string path = RelativePath(m.front.programFolder, stored, '/');
+    // An entry stored relative to the program folder by an earlier version
+    // may lie outside it ("../"): it is stored whole from now on.
+    const std::string whole = std::filesystem::path(PathToOpen(m, stored)).lexically_normal().string();
+    const std::string path = RelativePath(m.front.programFolder, whole, '/');
     if (StartProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
+        m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);

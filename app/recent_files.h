@@ -7,8 +7,8 @@ struct Machine;
 
 constexpr int kRecentEntries = 20;
 
-// target relative to base's folder where the two share a folder, else target
-// unchanged; separator is the path separator of the result.
+// target relative to base's folder when it lies inside that folder, else
+// target unchanged; separator is the path separator of the result.
 std::string RelativePath(const std::string& base, const std::string& target, char separator);
 // "Recent" followed by the index in decimal.
 std::string RecentKey(int index);

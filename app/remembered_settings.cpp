@@ -51,6 +51,7 @@ void ReadSwitches(Machine& m, SettingsFile& file) {
     host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
     host.SetMenuItemChecked(kMenuAutostart, flag("Autostart", host.MenuItemChecked(kMenuAutostart) != 0));
     SetJoystickKeysOn(m, flag("Enabled", settings.joystickKeysOn != 0));
+    SetSymbolicKeys(m, flag("SymbolicKeys", settings.symbolicKeys != 0));
 }
 
 void SaveSwitches(Machine& m) {
@@ -61,9 +62,12 @@ void SaveSwitches(Machine& m) {
     file.WriteInteger("JoystickPort", m.front.settings.joystickPort == 0 ? 1 : 2);
     // The check mark, not vsyncOn: a paste turns pacing off for a while.
     file.WriteInteger("Vsync", host.MenuItemChecked(kMenuVsync));
-    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound));
+    // Sound that is off only for want of an audio device stays on in the
+    // file: a later start with a device plays.
+    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound) != 0 || m.audioOutput.offForMissing != 0);
     file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
     file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
+    file.WriteInteger("SymbolicKeys", host.MenuItemChecked(kMenuSymbolicKeys));
     file.WriteInteger("WarpWhileLoading", m.front.settings.warpWhileLoading);
     file.WriteInteger("TrueDrive", m.front.settings.trueDrive);
     CloseSettings(m, file);

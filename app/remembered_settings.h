@@ -7,12 +7,16 @@
 //   Vsync = 1
 //   Sound = 1
 //   Autostart = 1
-//   Enabled = 0
+//   Enabled = 0            ("Joystick keys")
 //   WindowWidth = 806      (the picture area, status bar not included)
 //   WindowHeight = 568
 //
-// A first start (no settings file) gives the joystick keys the cursor keys
-// and right Ctrl as fire; the keys stay off until "Enabled" is chosen.
+//   SymbolicKeys = 0       (the key map: 0 positional, 1 symbolic)
+//
+// The joystick keys a settings file lacks (all of them on a first start)
+// are the cursor keys with right Ctrl as fire, and for the other port the
+// keypad's 8, 2, 4, 6 with keypad 0 as fire; they stay off until "Joystick
+// keys" is chosen.
 #pragma once
 
 class SettingsFile;
@@ -22,6 +26,8 @@ constexpr const char* kSwitchesGroup = "Switches";
 // Cursor up, down, left, right and right Ctrl: right Ctrl, unlike the space
 // bar, is no C64 key and is far from left Ctrl, the C= key.
 inline constexpr int kFirstStartJoystickKeys[5] = {200, 208, 203, 205, 157};
+// Keypad 8, 2, 4, 6 and 0: away from the first set, for a second player.
+inline constexpr int kFirstStartOtherJoystickKeys[5] = {72, 80, 75, 77, 82};
 
 // Sets HostSettings and the check marks from the file's "Switches" group;
 // switches it lacks keep their start values.

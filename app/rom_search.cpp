@@ -34,24 +34,23 @@ constexpr const char* kImageNames[kRomImageCount] = {"BASIC", "CHARGEN", "KERNAL
 
 std::vector<RomFolder> RomSearchFolders(const std::string& romsOption, const std::string& systemRoot) {
     std::vector<RomFolder> folders;
-    if (!romsOption.empty()) folders.push_back({WithSlash(romsOption), false});
-    folders.push_back({"rom/", false});
+    if (!romsOption.empty()) folders.push_back({WithSlash(romsOption)});
+    folders.push_back({"rom/"});
     const std::string dataHome = DataHome();
-    if (!dataHome.empty()) folders.push_back({dataHome + "tovik/rom/", false});
+    if (!dataHome.empty()) folders.push_back({dataHome + "tovik/rom/"});
     const std::string home = Environment("HOME");
-    if (!home.empty()) folders.push_back({WithSlash(home) + ".local/share/vice/C64/", true});
+    if (!home.empty()) folders.push_back({WithSlash(home) + ".local/share/vice/C64/"});
     for (const char* system : {"/usr/share/vice/C64/", "/usr/lib/vice/C64/", "/usr/local/share/vice/C64/"}) {
-        folders.push_back({systemRoot + system, true});
+        folders.push_back({systemRoot + system});
     }
     return folders;
 }
 
-std::vector<std::string> RomFileNames(RomImage image, bool otherEmulatorNames) {
-    if (!otherEmulatorNames) return {kRomFileNames[image]};
+std::vector<std::string> RomFileNames(RomImage image) {
     switch (image) {
-        case kRomBasic: return {"basic-901226-01.bin", "basic"};
-        case kRomCharacters: return {"chargen-901225-01.bin", "chargen"};
-        case kRomKernal: return {"kernal-901227-03.bin", "kernal"};
+        case kRomBasic: return {kRomFileNames[image], "basic-901226-01.bin", "basic"};
+        case kRomCharacters: return {kRomFileNames[image], "chargen-901225-01.bin", "chargen"};
+        case kRomKernal: return {kRomFileNames[image], "kernal-901227-03.bin", "kernal"};
         default: return {};
     }
 }
@@ -79,18 +78,28 @@ RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& 
     for (int i = 0; i < kRomImageCount; ++i) {
         const auto image = static_cast<RomImage>(i);
         for (const RomFolder& folder : folders) {
-            for (const std::string& name : RomFileNames(image, folder.otherEmulatorNames)) {
+            for (const std::string& name : RomFileNames(image)) {
                 // An empty file is no image: the search goes on past it.
                 const auto first = host.ReadFile(folder.path + name, 1);
                 if (first && !first->empty()) {
-                    result.path[i] = folder.path + name;
+                    result.found[i] = folder.path + name;
                     break;
                 }
             }
-            if (!result.path[i].empty()) break;
+            if (!result.found[i].empty()) break;
         }
+    }
+    // All three originals, or the built-in set whole. Without a built-in
+    // set (a build without the free images) whatever was found is used.
+    bool allFound = true, builtInSet = true;
+    for (int i = 0; i < kRomImageCount; ++i) {
+        allFound &= !result.found[i].empty();
+        builtInSet &= !BuiltInRomImage(static_cast<RomImage>(i)).empty();
+    }
+    for (int i = 0; i < kRomImageCount; ++i) {
+        result.path[i] = allFound || !builtInSet ? result.found[i] : std::string();
         if (result.path[i].empty()) {
-            result.builtIn[i] = !BuiltInRomImage(image).empty();
+            result.builtIn[i] = !BuiltInRomImage(static_cast<RomImage>(i)).empty();
             result.missing[i] = !result.builtIn[i];
         }
     }
@@ -103,25 +112,37 @@ std::string UserRomFolderForMessages() {
     return "~/.local/share/tovik/rom/";
 }
 
+std::string RomNote(const RomSearchResult& found) {
+    std::string foundNames, missingNames, zeroNames;
+    bool builtIn = false;
+    auto add = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; };
+    for (int i = 0; i < kRomImageCount; ++i) {
+        if (!found.found[i].empty()) {
+            add(foundNames, found.found[i]);
+        } else {
+            add(missingNames, kRomFileNames[i]);
+        }
+        if (found.missing[i]) add(zeroNames, kImageNames[i]);
+        builtIn |= found.builtIn[i];
+    }
+    const std::string folder = UserRomFolderForMessages();
+    if (!zeroNames.empty()) {
+        return "no " + zeroNames + " ROM found: put " + missingNames + " in " + folder;
+    }
+    if (!builtIn) return "";
+    if (foundNames.empty()) return "free built-in ROMs; for the originals put " + missingNames + " in " + folder;
+    return "free built-in ROMs: found " + foundNames + "; missing " + missingNames + " (all three belong in " +
+           folder + ")";
+}
+
 void UseRomImages(Machine& m, const RomSearchResult& found) {
-    std::string builtIn, missing;
-    auto add = [](std::string& list, const char* name) { list += (list.empty() ? "" : ", ") + std::string(name); };
     for (int i = 0; i < kRomImageCount; ++i) {
         m.romSources[i].path = found.path[i];
         // A file that disappears later falls back on the built-in image too.
         m.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
-        if (found.builtIn[i]) add(builtIn, kImageNames[i]);
-        if (found.missing[i]) add(missing, kImageNames[i]);
     }
     // Never a silent black screen: the status bar says what is missing or
     // stands in, and where the originals belong.
-    auto plural = [](const std::string& list) { return list.find(',') == std::string::npos ? "" : "s"; };
-    m.readyText = "*ready*";
-    if (!missing.empty()) {
-        m.readyText += " - no " + missing + " ROM" + plural(missing) + " found; put the originals in " +
-                       UserRomFolderForMessages();
-    } else if (!builtIn.empty()) {
-        m.readyText += " - using the free built-in " + builtIn + " ROM" + plural(builtIn) +
-                       "; put the originals in " + UserRomFolderForMessages();
-    }
+    const std::string note = RomNote(found);
+    m.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
 }

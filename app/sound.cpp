@@ -69,12 +69,14 @@ void SetSound(Machine& m, bool on) {
         CatchUpSid(m);  // silent until now
         CloseAudio(out);
         if (OpenAudio(m.sid, out) != AudioOpenResult::Ok) {
+            // Off for want of a device, not by choice: remembered as on.
+            out.offForMissing = 1;
             ShowSwitch(m, false);
             SetStatusMessage(m, kNoAudioDeviceNote);
             return;
         }
-        out.offForMissing = 0;
     }
+    out.offForMissing = 0;
     ShowSwitch(m, on);
     m.audio.SetPaused(!on);
 }

@@ -62,6 +62,12 @@ public:
     virtual void SetMenuItemText(int id, const std::string& text) = 0;
     virtual void SetMenuItemChecked(int id, bool checked) = 0;
     virtual int MenuItemChecked(int id) = 0;  // 1 or 0
+    // The key shown beside an item ("Alt+L"); the program handles the key itself.
+    virtual void SetMenuItemShortcut(int id, const std::string& text) {
+        (void)id;
+        (void)text;
+    }
+    virtual void SetWindowTitle(const std::string& title) { (void)title; }
 
     // Status bar with fixed-width fields.
     virtual bool CreateStatusBar() = 0;
@@ -81,6 +87,13 @@ public:
     virtual void TakeKeyboardSnapshot() = 0;
     virtual bool KeyDown(int scanCode) = 0;
     virtual bool KeyReleased(int scanCode) = 0;  // true once per release
+    // The character the key's latest press typed in the host's keyboard
+    // layout (with the host's Shift, AltGr...), 0 for none (a letter's case
+    // is not looked at).
+    virtual char16_t KeyCharacter(int scanCode) {
+        (void)scanCode;
+        return 0;
+    }
 
     // Dialogs. Filters are "description|pattern". An empty path means cancelled.
     virtual std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,

@@ -13,8 +13,12 @@ struct D64Disk;
 struct HostSettings {
     double windowScale = 2.0;
     uint8_t joystickPort = 1;  // 0: control port 1, 1: control port 2
-    uint8_t joystickKeys[5] = {0, 0, 0, 0, 0};  // up, down, left, right, fire
-    uint8_t joystickKeysOn = 0;  // "Enabled": the keys play the joystick; while 0 they type
+    // Two key sets, up, down, left, right, fire: joystickKeys play the
+    // joystick in joystickPort, otherJoystickKeys the one in the other port.
+    uint8_t joystickKeys[5] = {0, 0, 0, 0, 0};
+    uint8_t otherJoystickKeys[5] = {0, 0, 0, 0, 0};
+    uint8_t joystickKeysOn = 0;  // "Joystick keys": the keys play the joysticks; while 0 they type
+    uint8_t symbolicKeys = 0;    // the key map: 0 positional, 1 symbolic (the host's characters)
     uint8_t soundOn = 1;
     uint8_t vsyncOn = 1;  // frames paced to 50 a second (sound needs it); off in warp and while pasting
     uint8_t warpOn = 0;   // "Warp": as fast as the host can, sound muted

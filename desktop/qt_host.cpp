@@ -119,9 +119,13 @@ void QtHost::SetFullScreen(bool on) {
     ShowWindow();
     if (on) {
         if (!Maximised()) normalGeometry_ = window_->geometry();
+        // Only the picture: the menu bar and the status bar come back with
+        // the mouse at the top edge, or when full screen ends.
+        ShowBars(false);
         window_->showFullScreen();
     } else {
         // Back to the normal window it was (not every platform restores it).
+        ShowBars(true);
         window_->showNormal();
         if (normalGeometry_) window_->setGeometry(*normalGeometry_);
         normalGeometry_.reset();
@@ -129,7 +133,26 @@ void QtHost::SetFullScreen(bool on) {
     if (screen_) screen_->setFocus(Qt::OtherFocusReason);
 }
 
+void QtHost::ShowBars(bool shown) {
+    if (!window_) return;
+    if (menuCreated_) window_->menuBar()->setVisible(shown);
+    if (status_) window_->statusBar()->setVisible(shown);
+}
+
+void QtHost::PointerMoved(int windowY) {
+    if (!FullScreen() || !menuCreated_) return;
+    QMenuBar* bar = window_->menuBar();
+    if (!bar->isVisible()) {
+        if (windowY <= 1) ShowBars(true);
+    } else if (windowY > bar->height() + 16 && windowY < window_->height() - window_->statusBar()->height() - 16) {
+        // Back over the picture: only the picture again.
+        ShowBars(false);
+    }
+}
+
 void QtHost::WindowStateChanged() {
+    // A window manager may leave full screen on its own: the bars come back.
+    if (window_ && !FullScreen()) ShowBars(true);
     // The system may change the state on its own (a window manager's
     // full-screen key): the program looks at the window again.
     Queue({WindowEventKind::SizeChanged, 0});
@@ -234,14 +257,14 @@ void QtHost::AddMenuTitle(const std::string& text) {
     // Adding the first title gives the menu bar its height: the window grows
     // by it instead of the inner area shrinking.
     const int inner = InnerHeight();
-    menuPath_.assign(1, window_->menuBar()->addMenu(MenuText(text)));
+    menuPath_.assign(1, window_->menuBar()->addMenu(WithMnemonic(window_->menuBar(), text)));
     ResizeWindow(QSize(window_->width(), inner + MenuBarHeight()));
 }
 
 QMenu* QtHost::CurrentMenu() const { return menuPath_.empty() ? nullptr : menuPath_.back(); }
 
 void QtHost::OpenSubMenu(const std::string& text) {
-    if (QMenu* menu = CurrentMenu()) menuPath_.push_back(menu->addMenu(MenuText(text)));
+    if (QMenu* menu = CurrentMenu()) menuPath_.push_back(menu->addMenu(WithMnemonic(menu, text)));
 }
 
 void QtHost::CloseSubMenu() {
@@ -251,7 +274,7 @@ void QtHost::CloseSubMenu() {
 void QtHost::AddMenuItem(int id, const std::string& text) {
     QMenu* menu = CurrentMenu();
     if (!menu) return;
-    QAction* action = menu->addAction(MenuText(text));
+    QAction* action = menu->addAction(WithMnemonic(menu, text));
     action->setData(id);
     QObject::connect(action, &QAction::triggered, action, [this, action, id]() {
         // Qt flips a checkable item's mark by itself; the program flips the
@@ -269,8 +292,40 @@ void QtHost::AddMenuSeparator() {
     if (QMenu* menu = CurrentMenu()) menu->addSeparator();
 }
 
+QString QtHost::WithMnemonic(QWidget* menu, const std::string& text) {
+    QString shown = MenuText(text);
+    QString& taken = mnemonics_[menu];
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i].toUpper();
+        if (!c.isLetter() || c.unicode() > 'Z' || taken.contains(c)) continue;
+        taken += c;
+        shown.insert(i, QLatin1Char('&'));
+        break;
+    }
+    return shown;
+}
+
 void QtHost::SetMenuItemText(int id, const std::string& text) {
-    if (QAction* action = MenuAction(id)) action->setText(MenuText(text));
+    if (QAction* action = MenuAction(id)) {
+        const auto shortcut = shortcutTexts_.find(id);
+        action->setText(MenuText(text) +
+                        (shortcut == shortcutTexts_.end() ? QString() : QLatin1Char('\t') + shortcut->second));
+    }
+}
+
+void QtHost::SetMenuItemShortcut(int id, const std::string& text) {
+    QAction* action = MenuAction(id);
+    if (!action) return;
+    // Shown after a tab, in the menu's shortcut column; the program handles
+    // the key itself, so Qt is not told of it.
+    QString shown = action->text();
+    shown.truncate(shown.indexOf(QLatin1Char('\t')) < 0 ? shown.size() : shown.indexOf(QLatin1Char('\t')));
+    shortcutTexts_[id] = FromUtf8(text);
+    action->setText(shown + QLatin1Char('\t') + FromUtf8(text));
+}
+
+void QtHost::SetWindowTitle(const std::string& title) {
+    if (window_) window_->setWindowTitle(FromUtf8(title));
 }
 
 void QtHost::SetMenuItemChecked(int id, bool checked) {
@@ -303,7 +358,12 @@ void QtHost::SetStatusText(int field, const std::string& text, bool centred) {
     QLabel* label = status_ ? status_->Field(field) : nullptr;
     if (!label) return;
     label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    label->setText(FromUtf8(text));
+    const QString shown = FromUtf8(text);
+    if (label->text() == shown) return;
+    label->setText(shown);
+    // A field too narrow for its text (a long note at scale 1x) shows it
+    // whole in a tooltip.
+    label->setToolTip(label->fontMetrics().horizontalAdvance(shown) > label->width() ? shown : QString());
 }
 
 int QtHost::StatusBarHeight() {
@@ -366,6 +426,8 @@ void QtHost::KeyEvent(const QKeyEvent& event, bool down) {
         }
     }
     if (down) {
+        const QString text = event.text();
+        if (code > 0 && code < 256) keyCharacters_[code] = text.size() == 1 ? text[0].unicode() : 0;
         keyboard_.Press(code);
         if (waitLoop_) waitLoop_->quit();  // a joystick key is being awaited
     } else {
@@ -479,7 +541,7 @@ void QtHost::ShowTextWindow(const std::string& title, const std::string& text) {
         auto* layout = new QVBoxLayout(dialog);
         layout->addWidget(view);
         const QFontMetrics metrics(view->font());
-        dialog->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 76, metrics.lineSpacing() * 36);
+        dialog->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.lineSpacing() * 44);
     }
     auto* view = dialog->findChild<QPlainTextEdit*>();
     if (view && view->toPlainText() != FromUtf8(text)) view->setPlainText(FromUtf8(text));

@@ -72,6 +72,8 @@ public:
     void SetMenuItemText(int id, const std::string& text) override;
     void SetMenuItemChecked(int id, bool checked) override;
     int MenuItemChecked(int id) override;
+    void SetMenuItemShortcut(int id, const std::string& text) override;
+    void SetWindowTitle(const std::string& title) override;
 
     bool CreateStatusBar() override;
     void AddStatusField(int width) override;
@@ -84,6 +86,7 @@ public:
     void TakeKeyboardSnapshot() override { keyboard_.TakeSnapshot(); }
     bool KeyDown(int scanCode) override { return keyboard_.Down(scanCode); }
     bool KeyReleased(int scanCode) override { return keyboard_.Released(scanCode); }
+    char16_t KeyCharacter(int scanCode) override { return keyCharacters_[scanCode & 255]; }
 
     std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
@@ -125,6 +128,7 @@ private:
     void KeyboardLost() override { keyboard_.ReleaseAll(); }
     void FileDropped(const QString& path) override;
     bool ShortcutsRemoved() const override { return shortcutsRemoved_; }
+    void PointerMoved(int windowY) override;
 
     void Queue(WindowEvent event);
     WindowEvent TakeEvent();
@@ -139,6 +143,10 @@ private:
     // A maximised or full-screen window becomes a normal one, where it was.
     void LeaveSystemSize();
     QMenu* CurrentMenu() const;
+    // A menu text with a mnemonic: the first letter no other entry of the
+    // menu has taken.
+    QString WithMnemonic(QWidget* menu, const std::string& text);
+    void ShowBars(bool shown);
 
     std::unique_ptr<MainWindow> window_;
     ScreenWidget* screen_ = nullptr;     // owned by the window
@@ -146,6 +154,8 @@ private:
     bool menuCreated_ = false;
     std::vector<QMenu*> menuPath_;       // the open title and its open submenus
     std::map<int, QAction*> actions_;    // menu items by id
+    std::map<int, QString> shortcutTexts_;  // shown beside the items, by id
+    std::map<QWidget*, QString> mnemonics_;  // the letters each menu has given out
     std::map<std::string, QDialog*> textWindows_;  // by title, owned by the window
     GamepadSource* gamepad_ = nullptr;
     std::deque<WindowEvent> events_;
@@ -158,4 +168,5 @@ private:
     bool evdevScanCodes_ = false;
     KeyboardState keyboard_;
     int pressedCodes_[512] = {};         // scan code each held native key pressed
+    char16_t keyCharacters_[256] = {};   // what each key's latest press typed
 };

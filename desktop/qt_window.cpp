@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -14,10 +15,16 @@
 
 bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
     switch (event->type()) {
-        case QEvent::ShortcutOverride:
+        case QEvent::ShortcutOverride: {
             if (!sink.ShortcutsRemoved()) return false;
+            // Alt with a key: the menu bar's mnemonics come first; a key
+            // none of them takes arrives as a key press after all.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (modifiers == Qt::AltModifier || modifiers == (Qt::AltModifier | Qt::ShiftModifier)) return false;
             event->accept();
             return true;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -96,6 +103,7 @@ ScreenWidget::ScreenWidget(WindowSink& sink, QWidget* parent)
     : QWidget(parent), image(kScreenWidth, kScreenHeight, QImage::Format_RGB32), sink_(sink) {
     image.fill(Qt::black);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // full screen: the mouse at the top edge brings the menus back
     // Every pixel is painted each time: Qt need not clear the background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -103,6 +111,9 @@ ScreenWidget::ScreenWidget(WindowSink& sink, QWidget* parent)
 
 bool ScreenWidget::event(QEvent* event) {
     if (RouteKeyEvent(sink_, event)) return true;
+    if (event->type() == QEvent::MouseMove) {
+        sink_.PointerMoved(mapTo(window(), static_cast<QMouseEvent*>(event)->position().toPoint()).y());
+    }
     return QWidget::event(event);
 }
 

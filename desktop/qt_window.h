@@ -31,11 +31,14 @@ public:
     virtual void FileDropped(const QString& path) = 0;
     // Once shortcuts are removed every key belongs to the emulated keyboard.
     virtual bool ShortcutsRemoved() const = 0;
+    // The mouse moved over the picture; y in the window's coordinates.
+    virtual void PointerMoved(int windowY) = 0;
 };
 
 // Takes key events (Tab included, before Qt's focus chain sees it) and, once
-// shortcuts are removed, claims every key ahead of any shortcut. True when the
-// event was taken.
+// shortcuts are removed, claims every key ahead of any shortcut but those
+// with Alt (no C64 key), which open the menus by their mnemonics. True when
+// the event was taken.
 bool RouteKeyEvent(WindowSink& sink, QEvent* event);
 
 class MainWindow : public QMainWindow {

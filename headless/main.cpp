@@ -62,8 +62,8 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 
 // False when a folder given with --roms can't be read. The ROM images are
 // looked for as the desktop program does (--roms, rom/, the user's data
-// folder, other emulators' folders, then the built-in free images); each
-// image not found as a file is warned about.
+// folder, other emulators' folders, then the built-in free images); unless
+// all three originals are found, a warning names the ones found and missing.
 bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
     std::error_code error;
     if (!romsOption.empty() && !std::filesystem::is_directory(romsOption, error)) {
@@ -71,15 +71,8 @@ bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
         return false;
     }
     const RomSearchResult found = FindRomImages(host, RomSearchFolders(romsOption));
-    for (int i = 0; i < kRomImageCount; ++i) {
-        if (found.builtIn[i]) {
-            std::fprintf(stderr, "tovik-headless: warning: ROM image %s not found; using the free built-in one\n",
-                         kRomFileNames[i]);
-        } else if (found.missing[i]) {
-            std::fprintf(stderr, "tovik-headless: warning: ROM image %s not found; it stays zero\n",
-                         kRomFileNames[i]);
-        }
-    }
+    const std::string note = RomNote(found);
+    if (!note.empty()) std::fprintf(stderr, "tovik-headless: warning: %s\n", note.c_str());
     UseRomImages(m, found);
     return true;
 }

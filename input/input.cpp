@@ -9,38 +9,51 @@ struct ScanCodeEntry {
     uint8_t matrixCode;
 };
 
-// Every one of the 64 C64 keys is reachable from the host keyboard (two
-// host cursor keys share each of the C64's two cursor keys). RESTORE is not
-// in the matrix: it is wired to the NMI and handled by the poll.
+// Positional: a host key gives the C64 key at its place. Every one of the
+// 64 C64 keys is reachable without the keypad: the C64's row of + - after
+// the digits lies on the host's - and =, its @ * after P on [ and ], its : ;
+// after L on ; and ', its = on the key beside them (\ on US keyboards, # on
+// ISO ones); the keys the host's main block has no room for (CLR/HOME, the
+// pound sign, the up arrow, CTRL) lie in the block above the cursor keys.
+// Host keys with no place of their own double up: Delete is INST/DEL, right
+// Ctrl is CTRL, the keypad types what its keys show. RESTORE is not in the
+// matrix: it is wired to the NMI and handled by the poll.
 constexpr ScanCodeEntry kScanCodeMap[] = {
     {1, 119},   // Escape: RUN/STOP
     {2, 112},   {3, 115},  {4, 16},   {5, 19},  {6, 32},   {7, 35},  {8, 48},  // 1-7
     {9, 51},    {10, 64},  {11, 67},                                           // 8 9 0
-    {12, 103},  // minus: /
-    {13, 101},  // equals: =
+    {12, 80},   // minus: +
+    {13, 83},   // equals: -
     {14, 0},    // Backspace: INST/DEL
     {16, 118},  {17, 17},  {18, 22},  {19, 33}, {20, 38},  {21, 49}, {22, 54},  // Q W E R T Y U
     {23, 65},   {24, 70},  {25, 81},                                           // I O P
-    {26, 96},   // left bracket: pound
+    {26, 86},   // left bracket: @
+    {27, 97},   // right bracket: *
     {28, 1},    // Return
     {29, 117},  // left Ctrl: Commodore key (as on PC keyboards of C64 emulators)
     {30, 18},   {31, 21},  {32, 34},  {33, 37}, {34, 50},  {35, 53}, {36, 66},  // A S D F G H J
     {37, 69},   {38, 82},                                                      // K L
-    {39, 98},   // semicolon: ;
-    {40, 86},   // apostrophe: @
+    {39, 85},   // semicolon: colon
+    {40, 98},   // apostrophe: semicolon
     {41, 113},  // grave accent: left arrow
     {42, 23},   // left Shift
+    {43, 101},  // backslash (ISO: number sign): =
     {44, 20},   {45, 39},  {46, 36},  {47, 55}, {48, 52},  {49, 71}, {50, 68},  // Z X C V B N M
     {51, 87},   // comma
     {52, 84},   // period
-    {53, 85},   // slash: colon
+    {53, 103},  // slash
     {54, 100},  // right Shift
     {55, 97},   // keypad *
     {57, 116},  // Space
     {59, 4},    {61, 5},   {63, 6},   {65, 3},  // F1 F3 F5 F7
-    {74, 83},   // keypad minus
-    {78, 80},   // keypad plus
+    {60, 4},    {62, 5},   {64, 6},   {66, 3},  // F2 F4 F6 F8: the same keys, SHIFT added by the poll
+    {71, 48},   {72, 51},  {73, 64},  {74, 83},  // keypad 7 8 9 -
+    {75, 19},   {76, 32},  {77, 35},  {78, 80},  // keypad 4 5 6 +
+    {79, 112},  {80, 115}, {81, 16},  {82, 67},  {83, 84},  // keypad 1 2 3 0 .
     {128, 117},  // Commodore key (a code no PC key sends; kept for set-up files)
+    {156, 1},   // keypad Enter: RETURN
+    {157, 114},  // right Ctrl: CTRL
+    {181, 103},  // keypad /
     {199, 99},  // Home: CLR/HOME
     {200, 7},   // cursor up: cursor down, with SHIFT added by the poll
     {201, 102},  // Page Up: up arrow
@@ -48,8 +61,10 @@ constexpr ScanCodeEntry kScanCodeMap[] = {
     {205, 2},   // cursor right
     {207, 114},  // End: CTRL
     {208, 7},   // cursor down
+    {210, 96},  // Insert: pound sign
+    {211, 0},   // Delete: INST/DEL
 };
-static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 67);
+static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 89);
 
 }  // namespace
 
@@ -57,6 +72,8 @@ void ResetInputState(InputState& input) {
     input.matrix = InputMatrix{};
     for (uint8_t& column : input.matrix.keyColumns) column = 0xFF;
     for (uint8_t& state : input.hostKeyState) state = 0;
+    for (uint8_t& held : input.symbolicHeld) held = 0;
+    input.shiftOwner = 0;
     input.pasteQueue.clear();
     input.pasteDeadline = 0;
     for (uint8_t& held : input.pasteHeld) held = 0;

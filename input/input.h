@@ -18,6 +18,11 @@ struct PasteEvent {
 struct InputState {
     InputMatrix matrix{};
     uint8_t hostKeyState[256]{};  // 0 up; else down, and where its press went (see PollKeyboard)
+    // The symbolic map: the C64 key (with kShiftedKey's flag in bit 7) each
+    // held host key typed by its character, and the host key whose character
+    // decides the C64's SHIFTs meanwhile (0: the host's Shift keys do).
+    uint8_t symbolicHeld[256]{};
+    uint8_t shiftOwner = 0;
     int16_t scanCodeMap[256]{};   // host scan code -> matrix code, -1 for none
     int32_t charToKey[256]{};     // character -> key value (+$1700 with SHIFT), -1 for none
     std::deque<PasteEvent> pasteQueue;

@@ -3,9 +3,12 @@
 # and pacing on, at real time: the share of one core the tovik process (all
 # its threads) takes over SECONDS (default 30) after a start-up of 8 s.
 # Runs under a private Xvfb server; without a sound card SDL's dummy audio
-# driver takes the sound (set SDL_AUDIODRIVER to choose another).
+# driver takes the sound (set SDL_AUDIODRIVER to choose another). With
+# EXACT_AUDIO=1 the sound goes to the real-time device of
+# tools/sound_measure/exact_audio.cpp instead, which takes its samples every
+# 512 / 22,500 s as a sound card does.
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (BUILD_DIR default build)
-# Needs: Xvfb (apt-get install xvfb).
+# Needs: Xvfb (apt-get install xvfb); for EXACT_AUDIO g++ and SDL2's headers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -35,10 +38,19 @@ display=":$(cat "$scratch/display")"
 priority=""
 if nice -n -10 true 2>/dev/null; then priority="nice -n -10"; fi
 
+preload=""
+if [ "${EXACT_AUDIO:-0}" = 1 ]; then
+  g++ -O2 -shared -fPIC -o "$scratch/exact_audio.so" "$root/tools/sound_measure/exact_audio.cpp" \
+      $(pkg-config --cflags sdl2) -lpthread
+  # It records nothing within the measurement.
+  preload="LD_PRELOAD=$scratch/exact_audio.so TOVIK_MEASURE_OUT=$scratch/run TOVIK_MEASURE_SECONDS=100000"
+fi
+
 # A fresh home: default settings (sound and Vsync on), no remembered window.
 mkdir -p "$scratch/home"
 (cd "$scratch" && HOME="$scratch/home" XDG_CONFIG_HOME= XDG_DATA_HOME= DISPLAY="$display" \
-   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec $priority "$program" >"$scratch/log" 2>&1) &
+   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec env $preload $priority "$program" \
+   >"$scratch/log" 2>&1) &
 tovik_pid=$!
 sleep 8  # boot to the READY prompt
 if ! kill -0 "$tovik_pid" 2>/dev/null; then

@@ -3,8 +3,11 @@
 # Usage: tools/setup.sh [extra packages...]
 set -euo pipefail
 
+# xvfb and xdotool run the desktop program as a user would for the CPU and
+# sound measurements (tools/measure_cpu.sh, tools/sound_measure/); the tests
+# themselves run offscreen and need neither.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev cc65 qt6-base-dev python3 "$@")
+          libsdl2-dev libpng-dev cc65 qt6-base-dev python3 xvfb xdotool "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -127,6 +127,7 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     EXPECT_EQ(m.drive.disk->entries.size(), 9u);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64");
     EXPECT_EQ(MenuText(0), "multi.d64") << "the recent list keeps attached images";
+    EXPECT_EQ(t.host.windowTitle, "Tovik - multi.d64");
 
     RunMenuCommand(m, kMenuDetach);
     EXPECT_FALSE(m.drive.disk);

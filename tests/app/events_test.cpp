@@ -127,9 +127,9 @@ TEST_F(Events, PasteRunsWithoutPacingAndRestoresVsyncFromTheCheckMark) {
     EXPECT_EQ(m.front.settings.vsyncOn, 0);
 }
 
-TEST_F(Events, SetKeyStoresTheLowestHeldKeyAndRewritesAllFive) {
+TEST_F(Events, SetKeyStoresTheLowestHeldKeyAndRewritesAllTen) {
     WriteSettings(kBomLine + "[Quickload]\r\nRecent0 = a.prg\r\n");
-    OpenWindow();  // keys 200, 208, 203, 205, 57 from the defaults
+    OpenWindow();  // keys 200, 208, 203, 205, 157 and 72, 80, 75, 77, 82 from the defaults
     t.host.PressKey(57);
     t.host.PressKey(30);
     t.host.ChooseMenu(kMenuKeyUp);
@@ -139,7 +139,8 @@ TEST_F(Events, SetKeyStoresTheLowestHeldKeyAndRewritesAllFive) {
     EXPECT_EQ(Settings(), kBomLine +
                               "[Quickload]\r\nRecent0 = a.prg\r\n"
                               "[JoystickKeys]\r\nJoystickUp = 30\r\nJoystickDown = 208\r\n"
-                              "JoystickLeft = 203\r\nJoystickRight = 205\r\nJoystickFire = 57\r\n");
+                              "JoystickLeft = 203\r\nJoystickRight = 205\r\nJoystickFire = 157\r\n" +
+                              "OtherPortUp = 72\r\nOtherPortDown = 80\r\nOtherPortLeft = 75\r\nOtherPortRight = 77\r\nOtherPortFire = 82\r\n");
 
     // On a full disk the new key holds, the file stays as it was, and the
     // status bar says why it was not stored.
@@ -166,7 +167,8 @@ TEST_F(Events, SetKeyPromptsForEachDirection) {
     // Without a settings file one is made to keep them.
     EXPECT_EQ(Settings(), kBomLine +
                               "[JoystickKeys]\r\nJoystickUp = 57\r\nJoystickDown = 57\r\n"
-                              "JoystickLeft = 57\r\nJoystickRight = 57\r\nJoystickFire = 57\r\n");
+                              "JoystickLeft = 57\r\nJoystickRight = 57\r\nJoystickFire = 57\r\n" +
+                              "OtherPortUp = 72\r\nOtherPortDown = 80\r\nOtherPortLeft = 75\r\nOtherPortRight = 77\r\nOtherPortFire = 82\r\n");
 }
 
 TEST_F(Events, SetKeyDropsOtherEventsAndQuitsOnClose) {

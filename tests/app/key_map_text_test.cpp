@@ -29,12 +29,22 @@ TEST(KeyMapText, CoversEveryMappedHostKeyAndNothingElse) {
                   47, 48, 49, 50}) {
         shown.insert(k);
     }
-    for (int k : {59, 61, 63, 65, 200, 203, 205, 208}) shown.insert(k);
+    for (int k : {59, 61, 63, 65, 60, 62, 64, 66, 200, 203, 205, 208}) shown.insert(k);
+    for (int k : {71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 55, 181}) shown.insert(k);  // keypad
     EXPECT_EQ(shown, mapped);
 
+    // The Keyboard window shows it without scrolling sideways: no line is
+    // wider than the window's 76 columns.
     const std::string text = KeyMapText();
-    EXPECT_NE(text.find("left Ctrl"), std::string::npos);
-    EXPECT_NE(text.find("C= (Commodore)"), std::string::npos);
+    std::size_t width = 0;
+    for (const unsigned char c : text) {
+        if (c == '\n') {
+            width = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            EXPECT_LE(++width, 74u) << text;
+        }
+    }
+    EXPECT_NE(text.find("Symbolic"), std::string::npos);
 }
 
 }  // namespace

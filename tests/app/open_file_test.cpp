@@ -92,6 +92,18 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     EXPECT_EQ(t.host.statusText[0], "Can't open gone.prg");
 }
 
+// A file named on the command line that can't be opened is said where the
+// command was typed too, and in the status bar once the machine is up.
+TEST_F(OpenFiles, CommandLineFileThatCantBeOpenedIsReportedOnStandardError) {
+    const std::string path = folder.File("gone.prg");
+    ::testing::internal::CaptureStderr();
+    QueueOpen(m, path);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "tovik: can't open " + path + ": No such file or directory\n");
+    Frames(kStartupFrames);
+    EXPECT_EQ(t.host.statusText[0], "Can't open gone.prg");
+}
+
 }  // namespace
 
 namespace {

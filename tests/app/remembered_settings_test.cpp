@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "core/driver.h"
 #include "app/remembered_settings.h"
 #include "app/settings_location.h"
 #include "tests/app/front_fixture.h"
@@ -57,13 +58,13 @@ TEST_F(Remembered, FirstStartGivesJoystickKeysSwitchedOffAndWritesNothing) {
 
 TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
     OpenWindow();
-    for (const int id :
-         {kMenuJoystickPort1, kMenuVsync, kMenuSound, kMenuAutostart, kMenuEnabled, kMenuTrueDrive}) {
+    for (const int id : {kMenuJoystickPort1, kMenuVsync, kMenuSound, kMenuAutostart, kMenuEnabled,
+                         kMenuSymbolicKeys, kMenuTrueDrive}) {
         RunMenuCommand(m, id);
     }
     EXPECT_EQ(Settings(), kBomLine +
                               "[Switches]\r\nJoystickPort = 1\r\nVsync = 0\r\nSound = 0\r\nAutostart = 0\r\n"
-                              "Enabled = 1\r\nWarpWhileLoading = 1\r\nTrueDrive = 0\r\n");
+                              "Enabled = 1\r\nSymbolicKeys = 1\r\nWarpWhileLoading = 1\r\nTrueDrive = 0\r\n");
 
     auto next = Restart();
     Machine& n = **next;
@@ -77,6 +78,51 @@ TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
     EXPECT_EQ(n.front.settings.trueDrive, 0);
     EXPECT_TRUE(next->host.Item(kMenuJoystickPort1)->checked);
     EXPECT_TRUE(next->host.Item(kMenuEnabled)->checked);
+    EXPECT_TRUE(next->host.Item(kMenuSymbolicKeys)->checked);
+    EXPECT_EQ(n.front.settings.symbolicKeys, 1);
+}
+
+// Help says the cursor keys and right Ctrl: so they are on a first start and
+// after a restart whose settings file lacks them (one holding only switches),
+// for both key sets; keys set later survive a restart, both sets.
+TEST_F(Remembered, JoystickKeysAreTheSameOnAFirstStartAndAfterARestart) {
+    const uint8_t first[5] = {200, 208, 203, 205, 157};
+    const uint8_t other[5] = {72, 80, 75, 77, 82};
+    OpenWindow();
+    RunMenuCommand(m, kMenuVsync);  // the file exists now, with switches only
+    ASSERT_TRUE(folder.Exists(kSettingsFileName));
+    auto next = Restart();
+    for (const Machine* machine : {&m, &**next}) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(machine->front.settings.joystickKeys[i], first[i]) << i;
+            EXPECT_EQ(machine->front.settings.otherJoystickKeys[i], other[i]) << i;
+        }
+    }
+    t.host.PressKey(30);
+    SetJoystickKey(m, 9, "Press Key: Fire (other port)");
+    auto third = Restart();
+    EXPECT_EQ((*third)->front.settings.otherJoystickKeys[4], 30);
+    EXPECT_EQ((*third)->front.settings.joystickKeys[4], 157);
+}
+
+// Sound that is off only because no device could be opened stays on in the
+// file, whatever is saved meanwhile: a later start with a device plays.
+TEST_F(Remembered, SoundOffForWantOfADeviceStaysOnInTheFile) {
+    t.audio.openResult = AudioOpenResult::OpenFailed;
+    OpenWindow();
+    EXPECT_FALSE(PowerOn(m));
+    RunMenuCommand(m, kMenuSound);  // tried again, and failed
+    EXPECT_FALSE(Checked(kMenuSound));
+    RunMenuCommand(m, kMenuVsync);
+    EXPECT_NE(Settings().find("Sound = 1\r\n"), std::string::npos) << Settings();
+    EXPECT_EQ((*Restart())->front.settings.soundOn, 1);
+
+    // Switched off by choice, it is remembered off.
+    t.audio.openResult = AudioOpenResult::Ok;
+    RunMenuCommand(m, kMenuSound);
+    EXPECT_TRUE(Checked(kMenuSound));
+    RunMenuCommand(m, kMenuSound);
+    EXPECT_NE(Settings().find("Sound = 0\r\n"), std::string::npos) << Settings();
 }
 
 TEST_F(Remembered, WindowSizeIsStoredAtTheEndWhenItChangedAndUsedAtTheNextStart) {
@@ -106,7 +152,8 @@ TEST_F(Remembered, SettingsFolderIsMadeAtTheFirstWrite) {
     RunMenuCommand(m, kMenuKeyFire);
     EXPECT_EQ(folder.ReadText("config/tovik/Tovik_settings.ini"),
               kBomLine + "[JoystickKeys]\r\nJoystickUp = 200\r\nJoystickDown = 208\r\nJoystickLeft = 203\r\n"
-                         "JoystickRight = 205\r\nJoystickFire = 30\r\n");
+                         "JoystickRight = 205\r\nJoystickFire = 30\r\n" +
+                  "OtherPortUp = 72\r\nOtherPortDown = 80\r\nOtherPortLeft = 75\r\nOtherPortRight = 77\r\nOtherPortFire = 82\r\n");
 }
 
 TEST_F(Remembered, ASettingsFileThatCantBeWrittenIsReported) {

@@ -1,6 +1,7 @@
 // The ROM search: --roms, rom/, the user's data folder, other emulators'
-// folders under their names, each image on its own, then the built-in free
-// images with a status text that says so.
+// folders, each under every usual name, each image on its own; the originals
+// only as a whole set, else the built-in free images with a status text that
+// names what was found and what is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,20 +48,17 @@ TEST_F(RomSearch, FoldersComeInTheirOrder) {
     const std::vector<RomFolder> folders = Folders("given");
     const std::string home = folder.File("home");
     const std::string system = folder.File("system");
-    const std::vector<std::pair<std::string, bool>> expected = {
-        {"given/", false},
-        {"rom/", false},
-        {"/data/tovik/rom/", false},
-        {home + "/.local/share/vice/C64/", true},
-        {system + "/usr/share/vice/C64/", true},
-        {system + "/usr/lib/vice/C64/", true},
-        {system + "/usr/local/share/vice/C64/", true},
+    const std::vector<std::string> expected = {
+        "given/",
+        "rom/",
+        "/data/tovik/rom/",
+        home + "/.local/share/vice/C64/",
+        system + "/usr/share/vice/C64/",
+        system + "/usr/lib/vice/C64/",
+        system + "/usr/local/share/vice/C64/",
     };
     ASSERT_EQ(folders.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(folders[i].path, expected[i].first);
-        EXPECT_EQ(folders[i].otherEmulatorNames, expected[i].second);
-    }
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(folders[i].path, expected[i]);
     // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
     ScopedEnvironment relative("XDG_DATA_HOME", "data");
     EXPECT_EQ(Folders()[1].path, home + "/.local/share/tovik/rom/");
@@ -105,51 +103,80 @@ TEST_F(RomSearch, EachImageIsTakenFromTheFirstFolderThatHasIt) {
     EXPECT_EQ(t.host.statusText[0], "*ready*");
 }
 
-TEST_F(RomSearch, OtherEmulatorsFoldersAreReadUnderTheirNamesOnly) {
-    // Own names in another emulator's folder, and its names in ours, are no match.
-    Put("work/rom/kernal-901227-03.bin", 1);
-    Put("system/usr/share/vice/C64/basic.901226-01.bin", 2);
-    // Its newer names, then its older ones, in its folders in order.
-    Put("home/.local/share/vice/C64/chargen", 3, 4096);
-    Put("system/usr/lib/vice/C64/kernal", 4);
-    Put("system/usr/local/share/vice/C64/kernal-901227-03.bin", 5);
-    Put("system/usr/local/share/vice/C64/basic", 6);
-    Put("system/usr/local/share/vice/C64/basic-901226-01.bin", 7);
-    const RomSearchResult found = FindRomImages(host, Folders());
-    EXPECT_EQ(found.path[kRomCharacters], folder.File("home/.local/share/vice/C64/chargen"));
-    EXPECT_EQ(found.path[kRomKernal], folder.File("system/usr/lib/vice/C64/kernal"));
-    EXPECT_EQ(found.path[kRomBasic], folder.File("system/usr/local/share/vice/C64/basic-901226-01.bin"));
-}
-
-TEST_F(RomSearch, BuiltInImagesStandInAndTheStatusBarSaysWhereTheOriginalsGo) {
-    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
-    Put("work/rom/basic.901226-01.bin", 9);
-    Put("work/rom/characters.901225-01.bin", 0, 0);  // an empty file is no image
-    const RomSearchResult found = FindRomImages(host, Folders());
-    EXPECT_FALSE(found.builtIn[kRomBasic]);
-    EXPECT_TRUE(found.builtIn[kRomCharacters]);
-    EXPECT_TRUE(found.builtIn[kRomKernal]);
+TEST_F(RomSearch, EveryFolderTakesEveryUsualNameOwnNamesFirst) {
+    // The other names in --roms and in the user's folder, the own names in
+    // another emulator's folder; within a folder the own name wins, then the
+    // newer other name, then the older one.
+    Put("given/kernal-901227-03.bin", 1);
+    Put("given/kernal", 2);
+    Put("home/.local/share/tovik/rom/chargen", 3, 4096);
+    Put("system/usr/share/vice/C64/basic.901226-01.bin", 4);
+    Put("system/usr/share/vice/C64/basic-901226-01.bin", 5);
+    const RomSearchResult found = FindRomImages(host, Folders(folder.File("given")));
+    EXPECT_EQ(found.path[kRomKernal], folder.File("given/kernal-901227-03.bin"));
+    EXPECT_EQ(found.path[kRomCharacters], folder.File("home/.local/share/tovik/rom/chargen"));
+    EXPECT_EQ(found.path[kRomBasic], folder.File("system/usr/share/vice/C64/basic.901226-01.bin"));
 
     TestMachine t{""};
     UseRomImages(*t, found);
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.basicRom[0], 9);
-    const auto kernal = ReadBinaryFile(TestMachine::SharedRomFolder() + kKernalRomFile);
-    EXPECT_TRUE(std::equal(kernal.begin(), kernal.end(), t->memory.kernalRom));
-    EXPECT_EQ(t.host.statusText[0],
-              "*ready* - using the free built-in CHARGEN, KERNAL ROMs; put the originals in "
-              "~/.local/share/tovik/rom/");
+    EXPECT_EQ(t->memory.kernalRom[0], 1);
+    EXPECT_EQ(t->memory.characterRom[0], 3);
+    EXPECT_EQ(t.host.statusText[0], "*ready*");
+}
 
-    // The text follows XDG_DATA_HOME, and the Reset command shows it again.
+TEST_F(RomSearch, OriginalsAreUsedOnlyAsAWholeSet) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
+    const auto builtInKernal = BuiltInRomImage(kRomKernal);
+    const auto builtInBasic = BuiltInRomImage(kRomBasic);
+    struct Case {
+        std::vector<std::string> files;  // in rom/
+        std::string note;
+    };
+    const std::string user = "~/.local/share/tovik/rom/";
+    const Case cases[] = {
+        {{"kernal-901227-03.bin"},
+         "free built-in ROMs: found rom/kernal-901227-03.bin; missing basic.901226-01.bin, "
+         "characters.901225-01.bin (all three belong in " + user + ")"},
+        {{"basic", "chargen"},
+         "free built-in ROMs: found rom/basic, rom/chargen; missing kernal.901227-03.bin (all three belong in " +
+             user + ")"},
+        {{}, "free built-in ROMs; for the originals put basic.901226-01.bin, characters.901225-01.bin, "
+             "kernal.901227-03.bin in " + user},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.File("work/rom"));
+        for (const std::string& name : c.files) Put("work/rom/" + name, 9, name.find("char") == 0 ? 4096 : 8192);
+        const RomSearchResult found = FindRomImages(host, Folders());
+        TestMachine t{""};
+        UseRomImages(*t, found);
+        ASSERT_TRUE(PowerOn(*t));
+        // No mixture: every image is the built-in one.
+        EXPECT_TRUE(std::equal(builtInKernal.begin(), builtInKernal.end(), t->memory.kernalRom));
+        EXPECT_TRUE(std::equal(builtInBasic.begin(), builtInBasic.end(), t->memory.basicRom));
+        EXPECT_EQ(t.host.statusText[0], "*ready* - " + c.note);
+    }
+}
+
+TEST_F(RomSearch, TheNoteFollowsXdgDataHomeAndEveryResetShowsIt) {
+    if (BuiltInRomImage(kRomKernal).empty()) GTEST_SKIP() << "the program was built without the free images";
+    Put("work/rom/basic.901226-01.bin", 9);
+    Put("work/rom/characters.901225-01.bin", 0, 0);  // an empty file is no image
     ScopedEnvironment data("XDG_DATA_HOME", "/data");
+    TestMachine t{""};
     UseRomImages(*t, FindRomImages(host, Folders()));
     PowerOn(*t);
+    t.host.statusText[0].clear();
+    PowerOn(*t);
     EXPECT_EQ(t.host.statusText[0],
-              "*ready* - using the free built-in CHARGEN, KERNAL ROMs; put the originals in /data/tovik/rom/");
+              "*ready* - free built-in ROMs: found rom/basic.901226-01.bin; missing characters.901225-01.bin, "
+              "kernal.901227-03.bin (all three belong in /data/tovik/rom/)");
 }
 
 TEST_F(RomSearch, AFoundFileThatDisappearsFallsBackOnTheBuiltInImage) {
     Put("work/rom/kernal.901227-03.bin", 7);
+    Put("work/rom/basic.901226-01.bin", 8);
+    Put("work/rom/characters.901225-01.bin", 6, 4096);
     TestMachine t{""};
     UseRomImages(*t, FindRomImages(host, Folders()));
     ASSERT_TRUE(PowerOn(*t));

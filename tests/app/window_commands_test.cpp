@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/key_map_text.h"
+#include "app/shortcuts.h"
 #include "app/window_commands.h"
 #include "core/driver.h"
 #include "input/input.h"
@@ -14,6 +15,14 @@ namespace {
 constexpr int kStatusBar = 20;
 constexpr int kScanF11 = 87;
 constexpr int kScanPause = 197;
+constexpr int kScanRightAlt = 184;
+constexpr int kScanW = 17;
+constexpr int kScanA = 30;
+constexpr int kMatrixW = 17;  // row 1, column 1
+
+bool MatrixKeyDown(const Machine& m, int code) {
+    return (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
+}
 
 }  // namespace
 
@@ -152,6 +161,35 @@ TEST_F(WindowCommands, PauseKeyPausesAndResumesOnEachPress) {
     PollKeyboard(m);
     EXPECT_EQ(m.front.paused, 1);
     EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+}
+
+// Left Alt with A or W runs "Attach disk image..." or "Warp" and types
+// nothing; right Alt (AltGr in many layouts) makes no shortcut.
+TEST_F(WindowCommands, LeftAltWithALetterRunsItsCommandAndTypesNothing) {
+    OpenWindow();
+    ASSERT_TRUE(PowerOn(m));
+    t.host.PressKey(kScanLeftAlt);
+    t.host.PressKey(kScanW);
+    PollKeyboard(m);
+    EXPECT_TRUE(Checked(kMenuWarp));
+    EXPECT_EQ(m.front.settings.warpOn, 1);
+    t.host.ReleaseKey(kScanW);
+    PollKeyboard(m);
+    t.host.PressKey(kScanA);  // the dialog is cancelled
+    PollKeyboard(m);
+    ASSERT_EQ(t.host.dialogs.size(), 1u);
+    EXPECT_EQ(t.host.dialogs[0].first, "Attach disk image");
+    t.host.ReleaseKey(kScanA);
+    t.host.ReleaseKey(kScanLeftAlt);
+    PollKeyboard(m);
+    EXPECT_FALSE(MatrixKeyDown(m, kMatrixW));
+
+    t.host.PressKey(kScanRightAlt);
+    t.host.PressKey(kScanW);
+    PollKeyboard(m);
+    EXPECT_TRUE(Checked(kMenuWarp)) << "warp stays on";
+    EXPECT_TRUE(MatrixKeyDown(m, kMatrixW));
+    EXPECT_EQ(t.host.dialogs.size(), 1u);
 }
 
 TEST_F(WindowCommands, ClosingThePausedWindowEndsTheHold) {

@@ -139,7 +139,8 @@ TEST_F(QtView, FullScreenByF11AndMenuKeepsThePictureShape) {
     Settle();  // the size change it caused leaves it full-screen
     ASSERT_TRUE(Window().isFullScreen());
     EXPECT_EQ(Window().size(), Window().screen()->geometry().size());
-    EXPECT_TRUE(Window().statusBar()->isVisible());
+    EXPECT_FALSE(Window().statusBar()->isVisible()) << "only the picture";
+    EXPECT_EQ(host.Screen()->size(), Window().size());
     ExpectPictureFitted("full screen");
     SendKey(QEvent::KeyRelease, Qt::Key_F11);
 

@@ -33,21 +33,23 @@ void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string
     }
 }
 
+// Every title and item has a mnemonic (the first letter its menu has not
+// given out), and the commands with keys show them after a tab.
 std::vector<std::string> ExpectedMenu() {
-    std::vector<std::string> lines = {"File:", "  20 Load...", "  Recent Files:"};
+    std::vector<std::string> lines = {"&File:", "  20 &Load...\tAlt+L", "  &Recent Files:"};
     for (int id = 0; id < 20; ++id) lines.push_back("    " + std::to_string(id) + " -");
-    for (const char* line : {"  21 Autostart [x]", "  ---", "  44 Attach disk image...",
-                             "  45 Detach disk image", "  60 Attach cartridge image...",
-                             "  61 Detach cartridge", "  ---", "  22 Save State", "  23 Load State",
-                             "  ---", "  24 Paste Clipboard", "  ---", "  25 Quit", "  ---",
-                             "Emulation:", "  26 Joystickport: 1", "  27 Joystickport: 2 [x]",
-                             "  Settings:", "    28 Enabled", "    Set Keys:", "      29 Up",
-                             "      30 Down", "      31 Left", "      32 Right", "      33 Fire",
-                             "    70 True drive [x]",
-                             "  ---", "  34 Vsync [x]", "  46 Warp", "  47 Warp while loading [x]", "  ---", "  35 Sound [x]", "  ---",
-                             "  36 Reset", "  ---", "  41 Pause", "View:", "  37 Fullscreen", "  ---",
-                             "  38 Scale 1\xC3\x97", "  39 Scale 2\xC3\x97 [x]", "  40 Scale 3\xC3\x97",
-                             "Help:", "  42 Keyboard", "  43 About"}) {
+    for (const char* line :
+         {"  21 &Autostart [x]", "  ---", "  44 A&ttach disk image...\tAlt+A", "  45 &Detach disk image",
+          "  60 Atta&ch cartridge image...", "  61 D&etach cartridge", "  ---", "  22 &Save State",
+          "  23 L&oad State", "  ---", "  24 &Paste Clipboard", "  ---", "  25 &Quit\tAlt+Q", "  ---",
+          "&Emulation:", "  26 &Joystickport: 1", "  27 J&oystickport: 2 [x]", "  48 &Swap Joystick Ports\tAlt+J",
+          "  S&ettings:", "    28 &Joystick keys", "    &Set Keys:", "      29 &Up", "      30 &Down",
+          "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      50 &Up",
+          "      51 &Down", "      52 &Left", "      53 &Right", "      54 &Fire", "    ---",
+          "    49 S&ymbolic Key Map", "    70 &True drive [x]", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
+          "  ---", "  35 So&und [x]", "  ---", "  36 &Reset\tAlt+R", "  ---", "  41 &Pause\tF12", "&View:",
+          "  37 &Fullscreen\tF11", "  ---", "  38 &Scale 1\xC3\x97", "  39 S&cale 2\xC3\x97 [x]",
+          "  40 Sc&ale 3\xC3\x97", "&Help:", "  42 &Keyboard", "  43 &About"}) {
         lines.push_back(line);
     }
     return lines;

@@ -163,7 +163,8 @@ TEST_F(ImageRecentFiles, KeepImageAndChosenProgram) {
     t.host.openDialogAnswers.push_back(Copy("multi.d64", "games/multi.d64"));
     t.host.listAnswers.push_back(6);  // B1
     RunMenuCommand(m, kMenuLoad);
-    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\n");
+    const std::string dialogFolder = "[Dialogs]\r\nFolder = " + folder.File("games") + "\r\n";
+    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\n" + dialogFolder);
     EXPECT_EQ(MenuText(0), "multi.d64:B1");
 
     t.host.openDialogAnswers.push_back(Copy("one.p00", "games/one.p00"));
@@ -173,6 +174,7 @@ TEST_F(ImageRecentFiles, KeepImageAndChosenProgram) {
     EXPECT_EQ(t.host.lists.size(), 1u);
     EXPECT_EQ(t.host.statusText[0], "Starting multi.d64:B1");
     EXPECT_EQ(Settings(),
-              kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\nRecent1 = games/one.p00\r\n");
+              kBomLine + "[Quickload]\r\nRecent0 = games/multi.d64:B1\r\nRecent1 = games/one.p00\r\n" +
+                  dialogFolder);
     EXPECT_EQ(MenuText(0), "games/multi.d64:B1");
 }

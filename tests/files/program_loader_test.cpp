@@ -50,7 +50,7 @@ std::string RecentLine(int slot, int program) {
 
 }  // namespace
 
-TEST(RelativePath, MakesPathsRelativeToTheProgramFolder) {
+TEST(RelativePath, MakesPathsInsideTheProgramFolderRelativeAndKeepsOthersWhole) {
     const struct {
         const char* base;
         const char* target;
@@ -58,19 +58,20 @@ TEST(RelativePath, MakesPathsRelativeToTheProgramFolder) {
         const char* expected;
     } cases[] = {
         {"/emu/main/", "/emu/main/games/a.prg", '/', "games/a.prg"},
-        {"/emu/main/", "/emu/games/a.prg", '/', "../games/a.prg"},
-        {"/emu/main/", "/emu/maps/a.prg", '/', "../maps/a.prg"},  // "ma" is no shared folder
+        {"/emu/main/", "/emu/games/a.prg", '/', "/emu/games/a.prg"},
+        {"/emu/main/", "/emu/maps/a.prg", '/', "/emu/maps/a.prg"},
         {"/emu/main/", "/emu/main/a.prg", '/', "a.prg"},
+        {"/emu/main/", "/emu/mainly/a.prg", '/', "/emu/mainly/a.prg"},  // "main" is no folder of it
         {"/emu/main/tovik", "/emu/main/x/a.prg", '/', "x/a.prg"},  // base's folder part
-        {"/emu/main/", "/other/a.prg", '/', "../../other/a.prg"},
-        {"/emu/main/", "/Emu/Main/a.prg", '/', "../../Emu/Main/a.prg"},  // case matters here
+        {"/emu/main/", "/other/a.prg", '/', "/other/a.prg"},
+        {"/emu/main/", "/Emu/Main/a.prg", '/', "/Emu/Main/a.prg"},  // case matters here
         {"/emu/main/", "games/a.prg", '/', "games/a.prg"},        // already relative
         {"/emu/main/", "../games/a.prg", '/', "../games/a.prg"},
         {"/emu/main/", "a.prg", '/', "a.prg"},
         {"/emu/main/", "", '/', ""},
         {"C:\\Emu\\Main\\", "C:\\Emu\\Main\\games\\a.prg", '\\', "games\\a.prg"},
-        {"C:\\Emu\\Main\\", "C:\\Emu\\Games\\a.prg", '\\', "..\\Games\\a.prg"},
-        {"C:\\Emu\\Main\\", "C:\\Emu\\Maps\\a.prg", '\\', "..\\Maps\\a.prg"},
+        {"C:\\Emu\\Main\\", "C:\\Emu\\Games\\a.prg", '\\', "C:\\Emu\\Games\\a.prg"},
+        {"C:\\Emu\\Main\\", "C:\\Emu\\Maps\\a.prg", '\\', "C:\\Emu\\Maps\\a.prg"},
         {"C:\\Emu\\Main\\", "c:\\emu\\main\\a.prg", '\\', "a.prg"},
         {"C:\\Emu\\Main\\", "D:\\a.prg", '\\', "D:\\a.prg"},
         {"C:\\Emu\\Main\\", "games\\a.prg", '\\', "games\\a.prg"},
@@ -216,6 +217,14 @@ protected:
         t.host.openDialogAnswers.push_back(folder.Write("games/" + name, Program(0xC000, 1)));
         RunMenuCommand(m, kMenuLoad);
     }
+    // The settings file without the dialog's folder.
+    std::string RecentSettings() const {
+        std::string text = Settings();
+        const auto start = text.find("[Dialogs]");
+        if (start == std::string::npos) return text;
+        const auto end = text.find('[', start + 1);
+        return text.erase(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     std::string Recents(int count) const {
         std::string text = kBomLine + "[Quickload]\r\n";
         for (int i = 0; i < count; ++i) text += RecentLine(i, count - 1 - i);
@@ -230,11 +239,35 @@ private:
 TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
     LoadThroughMenu("a.prg");
     ASSERT_EQ(t.host.dialogs.size(), 1u);
-    EXPECT_EQ(t.host.dialogs[0], (std::pair<std::string, std::string>{"", ""}));
-    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
+    EXPECT_EQ(t.host.dialogs[0], (std::pair<std::string, std::string>{"Load", ""}));
+    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n[Dialogs]\r\nFolder = " +
+                              folder.File("games") + "\r\n");
     EXPECT_EQ(MenuText(0), "a.prg");
     EXPECT_EQ(MenuText(1), "-");
     EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(t.host.windowTitle, "Tovik - a.prg");
+    // The next dialog opens where the last one was left.
+    LoadThroughMenu("b.prg");
+    EXPECT_EQ(t.host.dialogs[1].second, folder.File("games"));
+}
+
+// A file outside the program folder is stored whole: installing the program
+// elsewhere breaks no entry, and the menu shows no "../". An entry stored
+// relative by an earlier version is stored whole once it is chosen.
+TEST_F(RecentFiles, FilesOutsideTheProgramFolderAreStoredWhole) {
+    TempFolder other;
+    const std::string path = other.Write("b.prg", Program(0xC000, 1));
+    t.host.openDialogAnswers.push_back(path);
+    RunMenuCommand(m, kMenuLoad);
+    EXPECT_NE(RecentSettings().find("Recent0 = " + path + "\r\n"), std::string::npos) << Settings();
+
+    const std::string upward = std::filesystem::relative(path, folder.Folder()).string();
+    ASSERT_EQ(upward.substr(0, 3), "../");
+    WriteSettings(kBomLine + "[Quickload]\r\nRecent0 = " + upward + "\r\n");
+    m.memory.ram[0xC000] = 0;
+    RunMenuCommand(m, 0);
+    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = " + path + "\r\n");
 }
 
 TEST_F(RecentFiles, CancelledOrFailedLoadChangesNothing) {
@@ -249,7 +282,7 @@ TEST_F(RecentFiles, TwentyFirstFileDropsTheOldest) {
     for (int i = 0; i < 21; ++i) LoadThroughMenu(ProgramName(i));
     std::string expected = kBomLine + "[Quickload]\r\n";
     for (int i = 0; i < 20; ++i) expected += RecentLine(i, 20 - i);
-    EXPECT_EQ(Settings(), expected);
+    EXPECT_EQ(RecentSettings(), expected);
     EXPECT_EQ(MenuText(0), "p20.prg");
     EXPECT_EQ(MenuText(19), "p1.prg");
 }
@@ -258,7 +291,7 @@ TEST_F(RecentFiles, LoadingAListedFileLeavesListAndMenuAlone) {
     WriteSettings(Recents(3));
     t.host.SetMenuItemText(0, "unchanged");
     LoadThroughMenu("p1.prg");
-    EXPECT_EQ(Settings(), Recents(3));
+    EXPECT_EQ(RecentSettings(), Recents(3));
     EXPECT_EQ(MenuText(0), "unchanged");
     EXPECT_EQ(t.host.statusText[0], "p1.prg loaded (C000 - C001)");
 }
@@ -275,7 +308,7 @@ TEST_F(RecentFiles, ChosenEntryMovesToTheTopAndMenuShowsFullPaths) {
         expected += RecentLine(i, order[i]);
         EXPECT_EQ(MenuText(i), "games/" + ProgramName(order[i]));
     }
-    EXPECT_EQ(Settings(), expected);
+    EXPECT_EQ(RecentSettings(), expected);
 }
 
 TEST_F(RecentFiles, EmptyOrUnloadableEntryChangesNothing) {
@@ -284,7 +317,7 @@ TEST_F(RecentFiles, EmptyOrUnloadableEntryChangesNothing) {
     RunMenuCommand(m, 7);  // no such entry
     EXPECT_EQ(t.host.statusText[0], "before");
     RunMenuCommand(m, 1);  // games/p1.prg does not exist
-    EXPECT_EQ(Settings(), Recents(3));
+    EXPECT_EQ(RecentSettings(), Recents(3));
     EXPECT_EQ(t.host.statusText[0], "p1.prg could not be loaded: No such file or directory");
     EXPECT_EQ(MenuText(1), "-");
 }
@@ -298,7 +331,7 @@ TEST_F(RecentFiles, RelativeDialogPathIsStoredRelativeToTheProgramFolder) {
     ASSERT_EQ(fromHere.substr(0, 3), "../");
     t.host.openDialogAnswers.push_back(fromHere);
     RunMenuCommand(m, kMenuLoad);
-    EXPECT_EQ(Settings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
+    EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
     m.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
     EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
@@ -313,7 +346,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
     LoadThroughMenu("new.prg");
     EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
-    EXPECT_EQ(Settings(), Recents(3));
+    EXPECT_EQ(RecentSettings(), Recents(3));
 
     // Without a settings file, the empty one can't be created either.
     std::filesystem::remove(folder.File(kSettingsFileName));

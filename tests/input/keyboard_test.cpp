@@ -51,7 +51,7 @@ TEST_F(KeyboardFixture, ScanCodeMapReachesAllSixtyFourKeys) {
         EXPECT_EQ(code & 8, 0) << "scan code " << k << " has no matrix row";
         codes.insert(code);
     }
-    EXPECT_EQ(entries, 67);
+    EXPECT_EQ(entries, 89);
     EXPECT_EQ(codes.size(), 64u);
 }
 
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, HostKeys,
                                            KeyCase{200, {23, 7}},      // up: SHIFT + down
                                            KeyCase{203, {23, 2}},      // left: SHIFT + right
                                            KeyCase{205, {2}},          // right alone
-                                           KeyCase{60, {}}));          // F2: unmapped
+                                           KeyCase{60, {23, 4}},       // F2: SHIFT + F1
+                                           KeyCase{56, {}}));          // left Alt: unmapped
 
 TEST_F(KeyboardFixture, JoystickKeysDriveTheChosenPortWithoutShift) {
     SetJoystickKeys(200, 208, 203, 205, 57, 1);

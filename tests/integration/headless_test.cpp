@@ -497,11 +497,10 @@ TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn
     std::filesystem::create_directories(scratch + "roms");
     const HeadlessResult run = RunHeadless("--roms " + Quote(scratch + "roms") + " --frames 3", scratch);
     EXPECT_EQ(run.status, 0) << run.errors;
-    for (const char* name : {"basic.901226-01.bin", "kernal.901227-03.bin", "characters.901225-01.bin"}) {
-        EXPECT_NE(run.errors.find(std::string("ROM image ") + name + " not found; using the free built-in one"),
-                  std::string::npos)
-            << run.errors;
-    }
+    EXPECT_NE(run.errors.find("warning: free built-in ROMs; for the originals put basic.901226-01.bin, "
+                              "characters.901225-01.bin, kernal.901227-03.bin in ~/.local/share/tovik/rom/"),
+              std::string::npos)
+        << run.errors;
 }
 
 // With no ROM file anywhere the built-in free images give the same start

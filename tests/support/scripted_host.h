@@ -39,6 +39,7 @@ public:
     std::u16string clipboard;
     bool keyDown[256] = {};
     bool keyReleased[256] = {};  // consumed by KeyReleased
+    char16_t keyCharacter[256] = {};  // what KeyCharacter reports
     bool manualClock = false;    // when set, time moves only by Sleep and advanceClock
     int64_t clockMs = 0;
     std::string programFolder = "./";
@@ -72,6 +73,7 @@ public:
     int innerWidth = 0, innerHeight = 0;
     int windowX = -1, windowY = -1;
     std::string windowTitle;
+    std::map<int, std::string> shortcutTexts;  // by menu id
     bool shortcutsRemoved = false;
     bool shutDown = false;
     int snapshots = 0;
@@ -113,6 +115,9 @@ public:
     void TakeKeyboardSnapshot() override { ++snapshots; }
     bool KeyDown(int scanCode) override { return keyDown[scanCode & 255]; }
     bool KeyReleased(int scanCode) override;
+    char16_t KeyCharacter(int scanCode) override { return keyCharacter[scanCode & 255]; }
+    void SetMenuItemShortcut(int id, const std::string& text) override { shortcutTexts[id] = text; }
+    void SetWindowTitle(const std::string& title) override { windowTitle = title; }
     std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
     std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
