@@ -170,7 +170,7 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     ASSERT_EQ(SaveState(a, path), kStateFileSize);
     ASSERT_EQ(LoadState(b, path, &error), kStateFileSize) << error;
     EXPECT_EQ(b.realDriveOn, 1);
-    EXPECT_EQ(b.realDrive.state.syncedCycle, b.cpu.cycleCounter);
+    EXPECT_EQ(int64_t{b.realDrive.state.syncedCycle}, int64_t{b.cpu.cycleCounter});  // copies: packed fields
     EXPECT_EQ(b.realDrive.state.cpu.PC, 0xC000);
 }
 

@@ -214,7 +214,7 @@ TEST(SerialBus, DriveCatchesUpToTheAccessCycle) {
         const int64_t start = m.cpu.cycleCounter;
         CpuStep(m);
         SCOPED_TRACE(testing::Message() << "opcode $" << std::hex << int{c.code[0]});
-        EXPECT_EQ(d.state.syncedCycle, start + c.lastAccessAt);
+        EXPECT_EQ(int64_t{d.state.syncedCycle}, start + c.lastAccessAt);  // a copy: the field is packed
     }
 }
 
