@@ -140,9 +140,9 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         CiaWriteRegister(m.cia1, m.cia1Bus, address & 0x0F, value);
         break;
     case 0xD:
-        if ((m.realDriveOn != 0) & ((address & 0x0F) == 0)) {
+        if ((m.realDriveOn != 0) & (((address & 0x0F) | 2) == 2)) {  // port A or its direction
             CatchUpRealDriveForAccess(m, true);  // the drive saw the old lines up to this cycle
-            CiaWriteRegister(m.cia2, m.cia2Bus, 0, value);
+            CiaWriteRegister(m.cia2, m.cia2Bus, address & 0x0F, value);
             SerialPortWritten(m);
             break;
         }

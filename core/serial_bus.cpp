@@ -7,10 +7,13 @@
 #include "drive/drive.h"
 
 uint8_t MachineSerialPulls(const CiaState& cia2) {
+    // A bit set as an input floats high on its pull-up, and the inverter
+    // behind it pulls its line low just as an output 1 does.
+    const unsigned pins = cia2.portA | static_cast<uint8_t>(~cia2.ddrA);
     uint8_t pulls = 0;
-    if (cia2.portA & 0x08) pulls |= kSerialAtn;
-    if (cia2.portA & 0x10) pulls |= kSerialClock;
-    if (cia2.portA & 0x20) pulls |= kSerialData;
+    if (pins & 0x08) pulls |= kSerialAtn;
+    if (pins & 0x10) pulls |= kSerialClock;
+    if (pins & 0x20) pulls |= kSerialData;
     return pulls;
 }
 

@@ -176,6 +176,16 @@ TEST(SerialBus, MachineAndDriveShareTheLines) {
     WriteMemory(m, 0xDD00, 0x03 | 0x20);  // ATN released, the C64 pulls DATA
     EXPECT_EQ(bus.Read(0x1800) & 0x85, 0x05);
 
+    // A port bit set as an input floats high and its inverter pulls the line,
+    // as after a reset before the KERNAL sets the directions.
+    WriteMemory(m, 0xDD00, 0x03);
+    EXPECT_EQ(d.state.outsidePulls, 0);
+    WriteMemory(m, 0xDD02, 0x37);  // ATN OUT an input
+    EXPECT_EQ(d.state.outsidePulls, kSerialAtn);
+    WriteMemory(m, 0xDD02, 0x07);  // and CLOCK OUT and DATA OUT
+    EXPECT_EQ(d.state.outsidePulls, kSerialAtn | kSerialClock | kSerialData);
+    WriteMemory(m, 0xDD02, 0x3F);
+    EXPECT_EQ(d.state.outsidePulls, 0);
 }
 
 // Before an access to CIA2's port A the drive is brought up to the cycle of
