@@ -21,6 +21,15 @@ bool SetupFailed(Machine& m, const std::string& text) {
     return false;
 }
 
+// A joystick key set's submenu: up, down, left, right and fire on the five
+// ids from `firstId`.
+static_assert(kMenuKeyFire == kMenuKeyUp + 4 && kMenuOtherKeyFire == kMenuOtherKeyUp + 4);
+void AddKeySetMenu(HostServices& host, const char* title, int firstId) {
+    host.OpenSubMenu(title);
+    for (const char* direction : {"Up", "Down", "Left", "Right", "Fire"}) host.AddMenuItem(firstId++, direction);
+    host.CloseSubMenu();
+}
+
 void BuildMenus(HostServices& host) {
     host.AddMenuTitle("File");
     host.AddMenuItem(kMenuLoad, "Load...");
@@ -48,20 +57,8 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuSwapPorts, "Swap Joystick Ports");
     host.OpenSubMenu("Settings");
     host.AddMenuItem(kMenuEnabled, "Joystick keys");
-    host.OpenSubMenu("Set Keys");
-    host.AddMenuItem(kMenuKeyUp, "Up");
-    host.AddMenuItem(kMenuKeyDown, "Down");
-    host.AddMenuItem(kMenuKeyLeft, "Left");
-    host.AddMenuItem(kMenuKeyRight, "Right");
-    host.AddMenuItem(kMenuKeyFire, "Fire");
-    host.CloseSubMenu();
-    host.OpenSubMenu("Set Keys, Other Port");
-    host.AddMenuItem(kMenuOtherKeyUp, "Up");
-    host.AddMenuItem(kMenuOtherKeyDown, "Down");
-    host.AddMenuItem(kMenuOtherKeyLeft, "Left");
-    host.AddMenuItem(kMenuOtherKeyRight, "Right");
-    host.AddMenuItem(kMenuOtherKeyFire, "Fire");
-    host.CloseSubMenu();
+    AddKeySetMenu(host, "Set Keys", kMenuKeyUp);
+    AddKeySetMenu(host, "Set Keys, Other Port", kMenuOtherKeyUp);
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuSymbolicKeys, "Symbolic Key Map");
     host.AddMenuItem(kMenuTrueDrive, "True drive");
