@@ -114,7 +114,7 @@ bool StartProgram(Machine& m, const std::string& path, bool autostart, std::stri
     if (!program) return false;
     if (loadedAs) *loadedAs = program->loadedAs;
     if (program->disk) {
-        AttachDisk(m, program->disk, program->writeProtected);
+        AttachDisk(m, program->disk, program->writeProtected, program->tracks);
         m.front.drivePath = SplitImagePath(path).image;
         ShowDrive(m);
     }
@@ -202,9 +202,9 @@ void AdvanceAutostart(Machine& m) {
 }
 
 bool AttachImage(Machine& m, const std::string& path) {
-    auto disk = OpenDiskImage(m, path);
-    if (!disk) return false;
-    AttachDisk(m, std::move(disk), !m.host.FileWritable(path));
+    auto image = OpenDiskImage(m, path);
+    if (!image) return false;
+    AttachDisk(m, std::move(image->disk), !m.host.FileWritable(path), std::move(image->tracks));
     m.front.drivePath = path;
     ShowDrive(m);
     SetStatusMessage(m, FileNamePart(path) + " attached to drive 8");
@@ -217,29 +217,6 @@ void DetachImage(Machine& m) {
     SetStatusMessage(m, FileNamePart(m.front.drivePath) + " detached");
     m.front.drivePath.clear();
     ShowDrive(m);
-}
-
-void WriteBackDisk(Machine& m) {
-    // What the real drive's head wrote goes into the image once the motor
-    // has stopped (the DOS stops it a moment after its last job), decoded
-    // sector by sector as the DOS would read it.
-    GcrDisk* gcr = m.realDrive.disk.get();
-    if (gcr != nullptr && gcr->modified != 0 && m.drive.disk && !DriveMotor(m.realDrive.state)) {
-        gcr->modified = 0;
-        std::vector<uint8_t> bytes = m.drive.disk->bytes;
-        GcrDiskToD64(*gcr, bytes);
-        std::string error;
-        if (auto disk = ReadD64(std::move(bytes), error)) {
-            *m.drive.disk = std::move(*disk);
-            m.drive.imageChanged = true;
-        }
-    }
-    // A disk that came from no file (put in by a test) keeps its change.
-    if (!m.drive.imageChanged || !m.drive.disk || m.front.drivePath.empty()) return;
-    m.drive.imageChanged = false;
-    const std::vector<uint8_t>& bytes = m.drive.disk->bytes;
-    const std::string error = m.host.WriteFile(m.front.drivePath, bytes.data(), bytes.size());
-    if (!error.empty()) SetStatusMessage(m, FileNamePart(m.front.drivePath) + " could not be written: " + error);
 }
 
 namespace {

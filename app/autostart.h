@@ -46,10 +46,6 @@ bool AtReadyPrompt(const Machine& m);
 // file is no disk image.
 bool AttachImage(Machine& m, const std::string& path);
 void DetachImage(Machine& m);
-// Once per frame, between frames: when the machine wrote to the disk, the
-// image file is replaced whole (through a temporary file); a failure is
-// reported in the status bar.
-void WriteBackDisk(Machine& m);
 // The status bar's drive field, from the slot: "8: NAME", "8: NAME
 // (write-protected)", empty while the drive is empty; with the real drive
 // on the bus its LED (lit or dark) and the track under its head follow.

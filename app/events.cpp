@@ -2,6 +2,7 @@
 // joystick-key command that waits for a key.
 #include "input/input.h"
 #include "core/driver.h"
+#include "files/disk_write_back.h"
 #include "files/status_message.h"
 #include "core/machine.h"
 #include "app/sound.h"

@@ -104,7 +104,7 @@ void RememberDialogFolder(Machine& m, const std::string& chosen) {
 void LoadCommand(Machine& m) {
     const std::string chosen = m.host.OpenFileDialog(
         "Load", DialogFolder(m),
-        "C64 files|*.prg *.d64 *.t64 *.p00 *.crt *.PRG *.D64 *.T64 *.P00 *.CRT|All files|*");
+        "C64 files|*.prg *.d64 *.g64 *.t64 *.p00 *.crt *.PRG *.D64 *.G64 *.T64 *.P00 *.CRT|All files|*");
     if (chosen.empty()) return;
     if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
 }
@@ -128,7 +128,7 @@ void DetachCartridgeCommand(Machine& m) {
 
 void AttachCommand(Machine& m) {
     const std::string chosen =
-        m.host.OpenFileDialog("Attach disk image", DialogFolder(m), "Disk images|*.d64 *.D64|All files|*");
+        m.host.OpenFileDialog("Attach disk image", DialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
     if (chosen.empty() || !AttachImage(m, chosen)) return;
     m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen));
     Remember(m, chosen);

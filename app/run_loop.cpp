@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "app/audio_feed.h"
 #include "files/crt.h"
+#include "files/disk_write_back.h"
 #include "sid/audio_output.h"
 
 std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
@@ -41,6 +42,9 @@ int RunLoop(Machine& m) {
             }
         }
     } while (!(m.runFlags & kRunQuit));
+    // What was written to the disk goes to its file, even if the drive's
+    // motor still turns.
+    WriteBackDisk(m, true);
     // Flash a program wrote goes back to its .crt file.
     const std::string flashFailure = SaveCartridgeFlash(m);
     if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);

@@ -10,15 +10,22 @@
 // is not saved. The drive itself resets with the machine (the serial bus
 // carries the reset line), closing its channels.
 //
+// The same disk lies under the real drive's head as GCR tracks (Machine::
+// realDrive): formatted from the sectors for a .d64, as the file has them
+// for a .g64. `sectors` is disk->bytes as those tracks last held them, so
+// that what either drive wrote can be carried over to the other.
+//
 // Between frames the front end reads two things here and clears them:
 // `imageChanged`, set whenever the machine wrote to the disk (SAVE, a file
-// closed after writing, scratch, rename, format, validate), after which
-// disk->bytes is the whole image file to write back; and `activity`, a count
-// of the KERNAL calls and bytes the drive served, nonzero while it is busy.
+// closed after writing, scratch, rename, format, validate), after which the
+// image file is written back (files/disk_write_back.h); and `activity`, a
+// count of the KERNAL calls and bytes the drive served, nonzero while it is
+// busy.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cpu/opcode_table.h"
 
@@ -33,6 +40,8 @@ struct DriveSlot {
     std::shared_ptr<D64Disk> disk;  // null: the drive is empty
     bool writeProtected = false;    // the image file can't be written: "26,WRITE PROTECT ON"
     bool imageChanged = false;      // the machine wrote to disk->bytes since the front end last cleared this
+    bool gcrImage = false;          // the image file is a .g64: it is written back from the tracks
+    std::vector<uint8_t> sectors;   // disk->bytes as the real drive's tracks last held them
     uint32_t activity = 0;          // calls and bytes served since the front end last cleared this
     bool resetPending = true;       // the drive resets (channels closed, message 73) at its next call
     std::shared_ptr<DriveDos> dos;  // channels and error channel; made at the first call

@@ -253,3 +253,49 @@ int GcrDiskToD64(const GcrDisk& disk, std::vector<uint8_t>& image) {
     }
     return unread;
 }
+
+std::vector<uint8_t> GcrDiskSectors(const GcrDisk& disk) {
+    constexpr int kMostTracks = 40;
+    constexpr int kUsualTracks = 35;
+    std::vector<uint8_t> image(static_cast<std::size_t>(SectorsBefore(kMostTracks + 1)) * 256, 0);
+    bool beyondUsual = false;
+    for (int track = 1; track <= kMostTracks; ++track) {
+        const std::span<uint8_t> out(image.data() + static_cast<std::size_t>(SectorsBefore(track)) * 256,
+                                     static_cast<std::size_t>(GcrSectorsOnTrack(track)) * 256);
+        const uint32_t found = DecodeGcrTrack(disk.tracks[HalfTrackOf(track)], track, out);
+        if (track > kUsualTracks && found != 0) beyondUsual = true;
+    }
+    if (!beyondUsual) image.resize(static_cast<std::size_t>(SectorsBefore(kUsualTracks + 1)) * 256);
+    return image;
+}
+
+int GcrDiskRewriteChangedTracks(GcrDisk& disk, std::span<const uint8_t> before, std::span<const uint8_t> after) {
+    const int tracks = D64Tracks(after.size());
+    if (tracks == 0 || before.size() != after.size()) return 0;
+    std::string error;
+    const auto formatted = GcrDiskFromD64(after, error);
+    if (!formatted) return 0;
+    const std::size_t bam = static_cast<std::size_t>(SectorsBefore(kD64DirectoryTrack)) * 256;
+    const bool newId = before[bam + 0xA2] != after[bam + 0xA2] || before[bam + 0xA3] != after[bam + 0xA3];
+    const std::size_t errorBytes = static_cast<std::size_t>(SectorsBefore(tracks + 1)) * 256;
+    const bool hasErrors = after.size() > errorBytes;
+    int written = 0;
+    for (int track = 1; track <= tracks; ++track) {
+        const int sectors = GcrSectorsOnTrack(track);
+        const std::size_t start = static_cast<std::size_t>(SectorsBefore(track)) * 256;
+        const std::size_t size = static_cast<std::size_t>(sectors) * 256;
+        bool changed = newId || !std::equal(before.begin() + static_cast<std::ptrdiff_t>(start),
+                                            before.begin() + static_cast<std::ptrdiff_t>(start + size),
+                                            after.begin() + static_cast<std::ptrdiff_t>(start));
+        if (hasErrors && !changed) {
+            const std::size_t first = errorBytes + static_cast<std::size_t>(SectorsBefore(track));
+            changed = !std::equal(before.begin() + static_cast<std::ptrdiff_t>(first),
+                                  before.begin() + static_cast<std::ptrdiff_t>(first + static_cast<std::size_t>(sectors)),
+                                  after.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+        if (!changed) continue;
+        disk.tracks[HalfTrackOf(track)] = formatted->tracks[HalfTrackOf(track)];
+        ++written;
+    }
+    return written;
+}

@@ -86,3 +86,16 @@ uint32_t DecodeGcrTrack(const GcrTrack& track, int trackNumber, std::span<uint8_
 // (174,848 or 196,608 bytes, any error bytes after them kept). Returns the
 // number of sectors that could not be read and were left as they were.
 int GcrDiskToD64(const GcrDisk& disk, std::vector<uint8_t>& image);
+
+// The sectors a disk holds for the DOS, as a .d64 image (how a .g64 is read
+// by everything but the head): 40 tracks when a sector of tracks 36-40 can
+// be read, else 35; sectors that can't be read are zeros.
+std::vector<uint8_t> GcrDiskSectors(const GcrDisk& disk);
+
+// The tracks of the disk whose sectors differ between two .d64 images of
+// the same size, formatted again from `after` as the DOS writes them; every
+// track when the disk ID (the BAM's $A2/$A3) changed, since each header
+// carries it. The other tracks keep their bits, whatever format they are in.
+// The number of tracks written; 0 when the images are no .d64 or differ in
+// size.
+int GcrDiskRewriteChangedTracks(GcrDisk& disk, std::span<const uint8_t> before, std::span<const uint8_t> after);

@@ -10,6 +10,7 @@
 #include "cpu/cpu.h"
 #include "drive/gcr_disk.h"
 #include "files/cbm_name.h"
+#include "files/disk_write_back.h"
 #include "files/d64.h"
 #include "files/drive_dos.h"
 #include "core/driver.h"
@@ -360,11 +361,26 @@ bool Serve(Machine& m, KernalRoutine routine) {
 
 }  // namespace
 
-void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected) {
+void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected,
+                std::shared_ptr<const GcrDisk> tracks) {
+    WriteBackDisk(m, true);
     // The same disk, as GCR, under the real drive's head (used while it is
     // on the bus); an image that can't be formatted leaves it empty.
-    std::string error;
-    DriveInsertDisk(m.realDrive, disk ? GcrDiskFromD64(disk->bytes, error) : nullptr);
+    std::unique_ptr<GcrDisk> gcr;
+    if (disk && tracks) {
+        gcr = std::make_unique<GcrDisk>(*tracks);
+    } else if (disk) {
+        std::string error;
+        gcr = GcrDiskFromD64(disk->bytes, error);
+    }
+    if (gcr) {
+        gcr->writeProtected = writeProtected ? 1 : 0;
+        gcr->modified = 0;
+    }
+    m.drive.sectors = gcr ? disk->bytes : std::vector<uint8_t>{};
+    m.drive.gcrImage = gcr && tracks;
+    m.drive.imageChanged = false;
+    DriveInsertDisk(m.realDrive, std::move(gcr));
     m.drive.disk = std::move(disk);
     m.drive.writeProtected = writeProtected;
     m.drive.trap = DriveTrapJmpIndirect;

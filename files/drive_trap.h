@@ -32,13 +32,18 @@
 #include <memory>
 
 struct D64Disk;
+struct GcrDisk;
 struct Machine;
 struct C64Bus;
 
 // Puts a disk into drive 8 without loading anything, or takes it out
-// (null). A write-protected disk refuses every write with "26,WRITE PROTECT
-// ON" (give it for an image file that can't be written).
-void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false);
+// (null), once what was written to the disk going out is saved. A write-
+// protected disk refuses every write with "26,WRITE PROTECT ON" (give it for
+// an image file that can't be written), in either drive. `tracks` is a .g64's
+// disk as the file has it, for the real drive's head; without it the head
+// gets the sectors formatted as the DOS writes them.
+void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
+                std::shared_ptr<const GcrDisk> tracks = nullptr);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).
 void DriveTrapJmpIndirect(C64Bus bus);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "files/cbm_name.h"
+#include "files/g64.h"
 #include "files/p00.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string Hex4(unsigned value) {
 
 ImageKind ImageKindOf(const std::string& path) {
     const std::string extension = Extension(path);
-    if (extension == ".d64") return ImageKind::Disk;
+    if (extension == ".d64" || extension == ".g64") return ImageKind::Disk;
     if (extension == ".t64") return ImageKind::Tape;
     if (extension.size() == 4 && extension[1] == 'p' && std::isdigit(static_cast<unsigned char>(extension[2])) &&
         std::isdigit(static_cast<unsigned char>(extension[3]))) {
@@ -66,6 +67,15 @@ std::optional<OpenedImage> OpenImage(ImageKind kind, std::vector<uint8_t> bytes,
     image.kind = kind;
     std::string detail;
     if (kind == ImageKind::Disk) {
+        if (Extension(fileName) == ".g64") {
+            std::shared_ptr<const GcrDisk> tracks = ReadG64(bytes, detail);
+            if (!tracks) {
+                error = Refusal(kind, fileName, detail);
+                return std::nullopt;
+            }
+            bytes = GcrDiskSectors(*tracks);
+            image.tracks = std::move(tracks);
+        }
         auto disk = ReadD64(std::move(bytes), detail);
         if (!disk) {
             error = Refusal(kind, fileName, detail);
@@ -102,7 +112,9 @@ std::optional<OpenedImage> OpenImage(ImageKind kind, std::vector<uint8_t> bytes,
         image.programs.push_back({p00->name, "\"" + CbmToHostText(p00->name) + "\"", 0});
         image.bytes = std::move(p00->program);
     }
-    if (image.programs.empty()) {
+    // A disk with no program still goes into the drive (a blank disk to
+    // save on); loading from it says it holds none.
+    if (image.programs.empty() && kind != ImageKind::Disk) {
         error = fileName + " holds no program";
         return std::nullopt;
     }
@@ -122,7 +134,10 @@ int FindImageProgram(const OpenedImage& image, const std::string& name) {
 
 std::optional<std::vector<uint8_t>> ImageProgramFile(const OpenedImage& image, std::size_t which,
                                                      const std::string& fileName, std::string& error) {
-    if (which >= image.programs.size()) return std::nullopt;
+    if (which >= image.programs.size()) {
+        error = fileName + " holds no program";
+        return std::nullopt;
+    }
     const ImageProgram& program = image.programs[which];
     std::vector<uint8_t> file;
     if (image.kind == ImageKind::Disk) {

@@ -51,6 +51,7 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
     program.bytes = std::move(*file);
     if (kind == ImageKind::Disk) {
         program.disk = image->disk;
+        program.tracks = image->tracks;
         program.name = chosen.name;
         program.writeProtected = !m.host.FileWritable(path.image);
     }
@@ -62,24 +63,17 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
     return program;
 }
 
-std::shared_ptr<D64Disk> OpenDiskImage(Machine& m, const std::string& path) {
-    if (path.empty()) return nullptr;
+std::optional<OpenedImage> OpenDiskImage(Machine& m, const std::string& path) {
+    if (path.empty()) return std::nullopt;
     const std::string fileName = FileNamePart(path);
     if (ImageKindOf(path) != ImageKind::Disk) {
-        Refuse(m, "Attach", "Not a disk image: " + fileName + " (only .d64 files go into drive 8)");
-        return nullptr;
+        return Refuse(m, "Attach", "Not a disk image: " + fileName + " (only .d64 and .g64 files go into drive 8)");
     }
     std::string reason;
     auto bytes = m.host.ReadFile(path, kMaxImageBytes, reason);
-    if (!bytes) {
-        Refuse(m, "Attach", fileName + " could not be read: " + reason);
-        return nullptr;
-    }
+    if (!bytes) return Refuse(m, "Attach", fileName + " could not be read: " + reason);
     std::string error;
     auto image = OpenImage(ImageKind::Disk, std::move(*bytes), fileName, error);
-    if (!image) {
-        Refuse(m, "Attach", error);
-        return nullptr;
-    }
-    return image->disk;
+    if (!image) return Refuse(m, "Attach", error);
+    return image;
 }

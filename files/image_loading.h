@@ -20,7 +20,8 @@ struct Machine;
 // "IMAGE:NAME" for a disk or tape image, the path for a .p00 file.
 std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path, std::string* failure = nullptr);
 
-// A whole disk image for drive 8, without choosing a program; nothing (after
-// a message box titled "Attach", or silently for a file that can't be read)
-// when it is no disk image or is refused.
-std::shared_ptr<D64Disk> OpenDiskImage(Machine& m, const std::string& path);
+// A whole disk image for drive 8 (its disk, and a .g64's tracks), without
+// choosing a program; nothing (after a message box titled "Attach") when it
+// is no disk image, can't be read or is refused. An empty path (a cancelled
+// dialog) fails silently.
+std::optional<OpenedImage> OpenDiskImage(Machine& m, const std::string& path);

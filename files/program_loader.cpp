@@ -82,7 +82,7 @@ int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string
     const auto program = OpenProgram(m, path, error);
     if (!program) return 0;
     const PlacedProgram placed = PlaceProgram(m, program->bytes, program->fileName, program->shownName);
-    if (program->disk) AttachDisk(m, program->disk, program->writeProtected);
+    if (program->disk) AttachDisk(m, program->disk, program->writeProtected, program->tracks);
     if (!program->note.empty()) SetStatusMessage(m, program->note);
     if (autostart) StartPlacedProgram(m, placed);
     if (loadedAs) *loadedAs = program->loadedAs;

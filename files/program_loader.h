@@ -24,6 +24,7 @@
 #include <vector>
 
 struct D64Disk;
+struct GcrDisk;
 struct Machine;
 
 // A program ready to be loaded: read, chosen and checked, nothing changed
@@ -31,6 +32,7 @@ struct Machine;
 struct ProgramToLoad {
     std::vector<uint8_t> bytes;     // the program file: load address, then data
     std::shared_ptr<D64Disk> disk;  // for a program of a disk image: the disk for drive 8
+    std::shared_ptr<const GcrDisk> tracks;  // and for a .g64, its tracks for the real drive
     std::vector<uint8_t> name;      // its name on the disk, PETSCII
     bool writeProtected = false;    // the image file can't be written
     std::string fileName;           // the image's or program's file part

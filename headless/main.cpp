@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "files/crt.h"
+#include "files/disk_write_back.h"
 #include "files/image_loader.h"
 #include "files/program_loader.h"
 #include "files/save_state.h"
@@ -160,6 +161,9 @@ private:
 
     int Finish() {
         int status = kExitOk;
+        // What was written to the disk goes to its file, even if the drive's
+        // motor still turns.
+        WriteBackDisk(m_, true);
         if (m_.runFlags & kRunError) {
             std::fprintf(stderr, "tovik-headless: emulation error after %llu frames: %s\n",
                          static_cast<unsigned long long>(m_.front.framesEnded), m_.errorText.c_str());
