@@ -60,9 +60,12 @@ void UpdateWarp(Machine& m) {
         front.driveActivitySeen = m.drive.activity;
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
-    // The real drive is busy while its motor turns.
-    const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m) ||
-                         (m.realDriveOn != 0 && DriveMotor(m.realDrive.state));
+    // The real drive is busy while its motor turns (which also holds an
+    // autostart's wait for its LOAD open).
+    if (m.realDriveOn != 0 && DriveMotor(m.realDrive.state)) {
+        front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
+    }
+    const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);
     front.warping = settings.warpOn != 0 || (settings.warpWhileLoading != 0 && loading) ? 1 : 0;
     // No pacing (and so no sound) in warp or while a paste is typed; when
     // both have ended the Vsync switch's check mark decides again.

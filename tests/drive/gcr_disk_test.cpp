@@ -1,6 +1,7 @@
 // A .d64 formatted into GCR tracks as a 1541 writes them, and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,3 +125,47 @@ TEST(GcrDisk, RefusesAnImageOfAnotherSize) {
 }
 
 }  // namespace
+
+// A .g64's sectors as the DOS finds them: 40 tracks only when the tracks
+// beyond 35 hold any, unreadable sectors as zeros.
+TEST(GcrDisk, SectorsOfTheTracksMakeAD64OfTheTracksInUse) {
+    for (const int tracks : {35, 40}) {
+        const std::vector<uint8_t> image = MakeD64(tracks, false);
+        std::string error;
+        auto disk = GcrDiskFromD64(image, error);
+        ASSERT_TRUE(disk) << error;
+        EXPECT_EQ(GcrDiskSectors(*disk), image) << tracks << " tracks";
+    }
+    std::string error;
+    auto disk = GcrDiskFromD64(MakeD64(35, false), error);
+    disk->tracks[HalfTrackOf(5)].length = 0;  // an unformatted track
+    const std::vector<uint8_t> sectors = GcrDiskSectors(*disk);
+    ASSERT_EQ(sectors.size(), D64Size(35, false));
+    EXPECT_TRUE(std::all_of(sectors.begin() + static_cast<std::ptrdiff_t>(SectorOffset(5, 0)),
+                            sectors.begin() + static_cast<std::ptrdiff_t>(SectorOffset(6, 0)),
+                            [](uint8_t b) { return b == 0; }));
+}
+
+// Sectors written without the head go back onto the tracks they changed;
+// the others keep their bits; a new disk ID rewrites every header.
+TEST(GcrDisk, ChangedSectorsRewriteOnlyTheirTracks) {
+    const std::vector<uint8_t> before = MakeD64(35, false);
+    std::string error;
+    auto disk = GcrDiskFromD64(before, error);
+    GcrTrack& own = disk->tracks[HalfTrackOf(30)];
+    std::fill_n(own.bytes, own.length, 0x5A);  // a track in a format of its own
+    const GcrTrack kept = own;
+
+    std::vector<uint8_t> after = before;
+    after[SectorOffset(3, 7) + 9] ^= 0xFF;
+    EXPECT_EQ(GcrDiskRewriteChangedTracks(*disk, before, after), 1);
+    std::vector<uint8_t> back(before.size(), 0);
+    GcrDiskToD64(*disk, back);
+    EXPECT_EQ(back[SectorOffset(3, 7) + 9], after[SectorOffset(3, 7) + 9]);
+    EXPECT_TRUE(std::equal(kept.bytes, kept.bytes + kept.length, disk->tracks[HalfTrackOf(30)].bytes));
+
+    std::vector<uint8_t> newId = after;
+    newId[SectorOffset(18, 0) + 0xA2] = 'X';
+    EXPECT_EQ(GcrDiskRewriteChangedTracks(*disk, after, newId), 35);
+    EXPECT_EQ(GcrDiskRewriteChangedTracks(*disk, after, MakeD64(40, false)), 0) << "another size";
+}

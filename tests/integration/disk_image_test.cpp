@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/memory.h"
+#include "drive/gcr_disk.h"
+#include "files/g64.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
 
@@ -193,3 +195,30 @@ TEST_P(TrueDriveRun, CommandChannelAndDirectoryThroughTheDos) {
 
 INSTANTIATE_TEST_SUITE_P(DiskImages, TrueDriveRun, ::testing::Values(Roms::Real),
                          [](const auto&) { return "RealRoms"; });
+
+namespace {
+
+// multi.d64 as a .g64, in the scratch folder: the tracks a 1541 writes.
+std::string MultiAsG64(const std::string& scratch) {
+    std::string error;
+    const auto disk = GcrDiskFromD64(ImageBytes("multi.d64"), error);
+    const std::string path = scratch + "multi.g64";
+    integration::WriteBytes(path, WriteG64(*disk));
+    return path;
+}
+
+}  // namespace
+
+TEST_P(DiskImageRun, AG64LoadsLikeItsD64) {
+    const HeadlessResult run =
+        Run("--load " + Quote(MultiAsG64(scratch_)) + " --frames 600 --exit-on-debug-port");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST_P(TrueDriveRun, AG64IsReadByTheDosThroughTheHead) {
+    // The first program loads "BIG" (40 blocks) through the KERNAL and checks
+    // every byte, all of it over the serial bus from the tracks of the file.
+    const HeadlessResult run =
+        Run("--true-drive --load " + Quote(MultiAsG64(scratch_)) + " --frames 4000 --exit-on-debug-port");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
