@@ -24,45 +24,32 @@
 ok:
 .endmacro
 
+; The port with its direction register set to direction (and its output
+; latch to latch, unless that is left out) must read value.
+.macro port_reads port, ddr, direction, latch, value, code
+        lda #direction
+        sta ddr
+.ifnblank latch
+        lda #latch
+        sta port
+.endif
+        expect_port port, value, code
+.endmacro
+
 main:   init_machine
-        lda #$0f
-        sta $dd03
-        lda #$a5
-        sta $dd01
-        expect_port $dd01, $f5, 1
-        lda #$ff
-        sta $dd03
-        expect_port $dd01, $a5, 2
-        lda #$00
-        sta $dd03
-        expect_port $dd01, $ff, 2
+        ;          port   ddr    dir  latch reads check
+        port_reads $dd01, $dd03, $0f, $a5, $f5, 1
+        port_reads $dd01, $dd03, $ff,    , $a5, 2
+        port_reads $dd01, $dd03, $00,    , $ff, 2
 
-        lda #$ff
-        sta $dc02
-        lda #$7f
-        sta $dc00
-        expect_port $dc00, $7f, 3
-        lda #$00
-        sta $dc02
-        expect_port $dc00, $ff, 3
+        port_reads $dc00, $dc02, $ff, $7f, $7f, 3
+        port_reads $dc00, $dc02, $00,    , $ff, 3
 
-        lda #$ff
-        sta $dc03
-        lda #$3c
-        sta $dc01
-        expect_port $dc01, $3c, 4
-        lda #$00
-        sta $dc03
-        expect_port $dc01, $ff, 4
+        port_reads $dc01, $dc03, $ff, $3c, $3c, 4
+        port_reads $dc01, $dc03, $00,    , $ff, 4
 
-        lda #$3f
-        sta $dd02
-        lda #$07
-        sta $dd00
-        expect_port $dd00, $c7, 5
-        lda #$00
-        sta $dd02
-        expect_port $dd00, $3f, 6
-        lda #$3f
+        port_reads $dd00, $dd02, $3f, $07, $c7, 5
+        port_reads $dd00, $dd02, $00,    , $3f, 6
+        lda #$3f                ; port A's directions back as the KERNAL sets them
         sta $dd02
         verdict 0

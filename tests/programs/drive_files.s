@@ -35,7 +35,8 @@ start  = $fd
 LOAD_VECTOR = $0330
 OLD_LOAD = $03fc
 
-.macro open_file logical, secondary, name, length
+; SETLFS and SETNAM for a file on drive 8.
+.macro name_file logical, secondary, name, length
         lda #logical
         ldx #8
         ldy #secondary
@@ -44,7 +45,40 @@ OLD_LOAD = $03fc
         ldx #<name
         ldy #>name
         jsr SETNAM
+.endmacro
+
+.macro open_file logical, secondary, name, length
+        name_file logical, secondary, name, length
         jsr OPEN
+.endmacro
+
+; LOAD of the named file to address (secondary address 0).
+.macro load_to address
+        lda #0
+        ldx #<address
+        ldy #>address
+        jsr LOAD
+.endmacro
+
+; length bytes from text through CHROUT to an open file.
+.macro send_bytes logical, text, length
+        .local loop
+        ldx #logical
+        jsr CHKOUT
+        ldy #0
+loop:   lda text,y
+        jsr CHROUT
+        iny
+        cpy #length
+        bne loop
+        jsr CLRCHN
+.endmacro
+
+.macro copy_word from, to
+        lda from
+        sta to
+        lda from+1
+        sta to+1
 .endmacro
 
 .macro read_message address
@@ -90,49 +124,23 @@ read:   jsr GETIN
 
         ; 4. LOAD through a hook on the LOAD vector that jumps on through
         ; the vector's old value
-        lda LOAD_VECTOR
-        sta OLD_LOAD
-        lda LOAD_VECTOR+1
-        sta OLD_LOAD+1
+        copy_word LOAD_VECTOR, OLD_LOAD
         lda #<hook
         sta LOAD_VECTOR
         lda #>hook
         sta LOAD_VECTOR+1
         lda #0
         sta $3f03
-        lda #1
-        ldx #8
-        ldy #0
-        jsr SETLFS
-        lda #new_name_end - new_name
-        ldx #<new_name
-        ldy #>new_name
-        jsr SETNAM
-        lda #0
-        ldx #<$5000
-        ldy #>$5000
-        jsr LOAD
+        name_file 1, 0, new_name, new_name_end - new_name
+        load_to $5000
         lda #0
         rol a
         sta $3f04
-        lda OLD_LOAD
-        sta LOAD_VECTOR
-        lda OLD_LOAD+1
-        sta LOAD_VECTOR+1
+        copy_word OLD_LOAD, LOAD_VECTOR
 
         ; 5. the directory
-        lda #1
-        ldx #8
-        ldy #0
-        jsr SETLFS
-        lda #1
-        ldx #<dollar
-        ldy #>dollar
-        jsr SETNAM
-        lda #0
-        ldx #<$6000
-        ldy #>$6000
-        jsr LOAD
+        name_file 1, 0, dollar, 1
+        load_to $6000
         stx $3f05
         sty $3f06
 
@@ -143,26 +151,10 @@ read:   jsr GETIN
         ; 7. a sequential file written with CHROUT, then renamed by a
         ; command sent the same way
         open_file 3, 3, out_name, out_name_end - out_name
-        ldx #3
-        jsr CHKOUT
-        ldy #0
-:       lda hello,y
-        jsr CHROUT
-        iny
-        cpy #5
-        bne :-
-        jsr CLRCHN
+        send_bytes 3, hello, 5
         lda #3
         jsr CLOSE
-        ldx #15
-        jsr CHKOUT
-        ldy #0
-:       lda rename,y
-        jsr CHROUT
-        iny
-        cpy #rename_end - rename
-        bne :-
-        jsr CLRCHN
+        send_bytes 15, rename, rename_end - rename
         read_message $3fa0
         lda #15
         jsr CLOSE
@@ -175,14 +167,7 @@ hook:   inc $3f03
         jmp (OLD_LOAD)
 
 save_self:
-        lda #1
-        ldx #8
-        ldy #0
-        jsr SETLFS
-        lda #new_name_end - new_name
-        ldx #<new_name
-        ldy #>new_name
-        jsr SETNAM
+        name_file 1, 0, new_name, new_name_end - new_name
         lda #<$c000
         sta start
         lda #>$c000

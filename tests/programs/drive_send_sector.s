@@ -13,12 +13,13 @@
 ; The C64 reads the pairs at fixed cycles after it freed CLOCK; only the
 ; freeing edge is a handshake, the rest is timing on both sides.
 
+        .include "two_bit.inc"
+
         .export __LOADADDR__ = $0500
         .segment "LOADADDR"
         .word   __LOADADDR__
 
 buffer  = $0300         ; header at $0300-$0309, data block $030A-$044E
-count   = 335
 ptr     = $02           ; 2 bytes
 left    = $04           ; 2 bytes
 cur     = $06
@@ -74,26 +75,11 @@ dbyte2: bvc     dbyte2
         lda     #$0F            ; motor off, LED off
         sta     $1C00
 
-        lda     #<buffer
-        sta     ptr
-        lda     #>buffer
-        sta     ptr+1
-        lda     #<count
-        sta     left
-        lda     #>count
-        sta     left+1
+        start_transfer ptr, buffer, left
 next:   ldy     #0
         lda     (ptr),y
         jsr     send
-        inc     ptr
-        bne     :+
-        inc     ptr+1
-:       lda     left
-        bne     :+
-        dec     left+1
-:       dec     left
-        lda     left
-        ora     left+1
+        next_byte ptr, left
         bne     next
 done:   jmp     done
 

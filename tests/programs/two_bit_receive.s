@@ -5,8 +5,8 @@
 ; cycles between freeing CLOCK and reading the four bit pairs.
 
         .include "harness.inc"
+        .include "two_bit.inc"
 
-count   = 335
 ptr     = $fb           ; 2 bytes (the harness's fill pointer, unused here)
 left    = $02           ; 2 bytes
 r0      = $04           ; the four reads of $DD00
@@ -20,14 +20,7 @@ main:   init_machine
         lda     #$0b            ; screen off: no bad lines from the next frame on
         sta     $d011
         jsr     wait_frame
-        lda     #$00
-        sta     ptr
-        lda     #$40
-        sta     ptr+1
-        lda     #<count
-        sta     left
-        lda     #>count
-        sta     left+1
+        start_transfer ptr, $4000, left
 
 ; The drive freed the lines after the last pair well before the decoding
 ; below ends, so DATA low here is the next byte's "ready".
@@ -94,15 +87,7 @@ ack:    bit     $dd00
         ora     r3
         ldy     #0
         sta     (ptr),y
-        inc     ptr
-        bne     :+
-        inc     ptr+1
-:       lda     left
-        bne     :+
-        dec     left+1
-:       dec     left
-        lda     left
-        ora     left+1
+        next_byte ptr, left
         beq     :+
         jmp     byte
 :       verdict 0

@@ -9,16 +9,7 @@
         sta address
 .endmacro
 
-        .segment "ROMH"
-boot:   sei
-        cld
-        ldx #$ff
-        txs
-        copy_ram_code
-nmi:    rti
-
-        .segment "VECTORS"
-        .word nmi, boot, nmi
+        ultimax_start
 
         .segment "RAMCODE"
         expect $fff0, $80, 1            ; Ultimax: ROMH at $E000

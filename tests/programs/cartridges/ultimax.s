@@ -11,16 +11,7 @@
 BLOCK  = $0400 + 4 * 40 + 4     ; rows 4-8, columns 4-8: character 1
 SPRITE = $0800                  ; sprite 0's data: solid
 
-        .segment "ROMH"
-boot:   sei
-        cld
-        ldx #$ff
-        txs
-        copy_ram_code
-nmi:    rti
-
-        .segment "VECTORS"
-        .word nmi, boot, nmi
+        ultimax_start
 
         .segment "VICROMH"
         .res 8, $00             ; character 0
