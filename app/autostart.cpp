@@ -243,6 +243,10 @@ void ShowDrive(Machine& m) {
         text = "8: " + FileNamePart(m.front.drivePath);
     }
     if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
+    // Why drive 8 is served without a drive although the setting asks for one.
+    if (m.realDriveOn == 0 && m.front.settings.trueDrive != 0 && !m.realDrive.romLoaded) {
+        text = text.empty() ? "8: no DOS ROM" : text + " - no DOS ROM";
+    }
     m.front.driveShown = RealDriveShown(m);
     m.host.SetStatusText(kStatusDrive, text, false);
 }

@@ -78,7 +78,7 @@ TEST_F(Autostart, ProgramsStartFromAResetAsAUserWould) {
 
 TEST_F(Autostart, ADiskProgramIsLoadedByTheKernalsLoadThenRun) {
     ASSERT_TRUE(StartProgram(m, Copy("multi.d64") + ":SECOND", true));
-    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64");
+    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 - no DOS ROM");
     for (int i = 0; i < 600 && AutostartUnderWay(m); ++i) RunFrames(m, 1);
     // What the KERNAL's LOAD leaves, before RUN runs the program.
     EXPECT_EQ(m.memory.ram[0xBA], 8);
@@ -125,6 +125,10 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     RunMenuCommand(m, kMenuAttach);
     ASSERT_TRUE(m.drive.disk);
     EXPECT_EQ(m.drive.disk->entries.size(), 9u);
+    // "True drive" is on, but without a DOS ROM the drive is served without
+    // one, and the field says why.
+    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 - no DOS ROM");
+    RunMenuCommand(m, kMenuTrueDrive);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64");
     EXPECT_EQ(MenuText(0), "multi.d64") << "the recent list keeps attached images";
     EXPECT_EQ(t.host.windowTitle, "Tovik - multi.d64");
@@ -132,13 +136,15 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     RunMenuCommand(m, kMenuDetach);
     EXPECT_FALSE(m.drive.disk);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "");
+    RunMenuCommand(m, kMenuTrueDrive);
+    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: no DOS ROM");
 
     // A file that can't be written goes in write-protected; a tape can't.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     if (m.host.FileWritable(path)) GTEST_SKIP() << "running as a user who may write read-only files";
     ASSERT_TRUE(AttachImage(m, path));
     EXPECT_TRUE(m.drive.writeProtected);
-    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 (write-protected)");
+    EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 (write-protected) - no DOS ROM");
     EXPECT_FALSE(AttachImage(m, Copy("two.t64")));
     ASSERT_EQ(t.host.messages.size(), 1u);
     EXPECT_EQ(t.host.messages[0].title, "Attach");
