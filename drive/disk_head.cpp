@@ -81,7 +81,7 @@ void DiskHeadSetWriteMode(DiskHeadState& head, uint8_t cb2) {
 }
 
 int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles) {
-    if (!head.motor || disk == nullptr || cycles <= 0) return 0;
+    if (!head.motor || disk == nullptr || head.diskChange != 0 || cycles <= 0) return 0;
     GcrTrack& track = disk->tracks[head.halfTrack < kGcrHalfTracks ? head.halfTrack : kHeadLastHalfTrack];
     // A protected disk's notch keeps the write current off.
     const bool writable = disk->writeProtected == 0;
@@ -99,7 +99,23 @@ int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles) {
 
 uint8_t DiskHeadPortBInputs(const DiskHeadState& head, const GcrDisk* disk) {
     uint8_t value = 0xFF;
-    if (disk != nullptr && disk->writeProtected) value &= static_cast<uint8_t>(~0x10);
+    const unsigned change = head.diskChange;
+    const bool blocked = change != 0 ? change > kDiskChangeUnits * 3 / 4 || (change <= kDiskChangeUnits / 4 && disk)
+                                     : disk != nullptr && disk->writeProtected;
+    if (blocked) value &= static_cast<uint8_t>(~0x10);
     if (head.sync) value &= static_cast<uint8_t>(~0x80);
     return value;
+}
+
+void DiskHeadChangeDisk(DiskHeadState& head) {
+    head.diskChange = kDiskChangeUnits;
+    head.sync = 0;
+    head.shifter = 0;
+    head.bitCounter = 0;
+}
+
+void DiskHeadChangeStep(DiskHeadState& head, int64_t before, int64_t after) {
+    const int64_t units = (after >> kDiskChangeUnitShift) - (before >> kDiskChangeUnitShift);
+    if (units <= 0) return;
+    head.diskChange = units >= head.diskChange ? 0 : static_cast<uint16_t>(head.diskChange - units);
 }

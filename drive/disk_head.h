@@ -21,10 +21,20 @@
 // When the head lands on a half-track of another length, the bit position
 // carries over, wrapped into the new track.
 //
+// A disk going in or out takes kDiskChangeUnits of 4,096 drive cycles (about
+// 0.4 s), in which no disk turns under the head and the write-protect
+// sensor's light is blocked by the disk leaving (the first quarter), passes
+// with nothing in (the middle half) and is blocked again by the disk going in
+// (the last quarter). The DOS watches that sensor to learn that the disk was
+// changed and reads the new one's BAM and ID before its next command; without
+// it a disk of another ID reads as "file not found".
+//
 // Calling order: DiskHeadReset at power-on; DiskHeadControl with VIA 2's port
 // B output when the drive writes it, DiskHeadSetWriteMode with CB2;
 // DiskHeadStep by the drive's cycles, whose result counts the byte-ready
-// pulses; readLatch is VIA 2's port A input, DiskHeadPortBInputs its PB4/PB7.
+// pulses; readLatch is VIA 2's port A input, DiskHeadPortBInputs its PB4/PB7;
+// DiskHeadChangeDisk when the disk changes, then DiskHeadChangeStep after
+// every instruction while diskChange is not 0.
 #pragma once
 
 #include <cstddef>
@@ -48,7 +58,7 @@ struct DiskHeadState {
     uint8_t readLatch;     // the last whole byte read
     uint8_t writeLatch;    // the byte to write next (VIA 2's port A output)
     uint8_t writeShifter;  // the byte being written, next bit in bit 7
-    uint8_t reserved[2];
+    uint16_t diskChange;   // units of 4,096 drive cycles left of a disk going in or out; 0: none
 };
 #pragma pack(pop)
 
@@ -67,9 +77,11 @@ static_assert(offsetof(DiskHeadState, bitCounter) == 14);
 static_assert(offsetof(DiskHeadState, readLatch) == 15);
 static_assert(offsetof(DiskHeadState, writeLatch) == 16);
 static_assert(offsetof(DiskHeadState, writeShifter) == 17);
-static_assert(offsetof(DiskHeadState, reserved) == 18);
+static_assert(offsetof(DiskHeadState, diskChange) == 18);
 
 constexpr int kHeadLastHalfTrack = kGcrHalfTracks - 1;
+constexpr uint16_t kDiskChangeUnits = 100;
+constexpr int kDiskChangeUnitShift = 12;  // 4,096 drive cycles a unit
 
 // Power-on: motor off, reading, head on track 18.
 void DiskHeadReset(DiskHeadState& head);
@@ -88,6 +100,13 @@ void DiskHeadSetWriteMode(DiskHeadState& head, uint8_t cb2);
 // how many bytes became ready; allocates nothing.
 int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles);
 
-// VIA 2's PB4 (write protect sense: 0 when the inserted disk is protected)
-// and PB7 (SYNC: 0 over a sync mark); the other bits read 1.
+// VIA 2's PB4 (write protect sense: 0 when the inserted disk is protected,
+// or while a disk going in or out blocks the light) and PB7 (SYNC: 0 over a
+// sync mark); the other bits read 1.
 uint8_t DiskHeadPortBInputs(const DiskHeadState& head, const GcrDisk* disk);
+
+// Another disk (or none) was put in: the change begins.
+void DiskHeadChangeDisk(DiskHeadState& head);
+// The drive's clock moved from `before` to `after` (its own cycle counts)
+// while a change is under way.
+void DiskHeadChangeStep(DiskHeadState& head, int64_t before, int64_t after);

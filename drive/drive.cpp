@@ -234,11 +234,13 @@ bool DriveStateValid(const DriveState& s) {
     const DiskHeadState& h = s.head;
     return h.halfTrack <= kHeadLastHalfTrack && h.stepperPhase <= 3 && h.motor <= 1 && h.writeMode <= 1 &&
            h.speedZone <= 3 && h.sync <= 1 && h.bitCounter < 8 && h.bitClock < 16 * 16 &&
+           h.diskChange <= kDiskChangeUnits &&
            s.fraction < kMachineCycles && s.owed >= -16 && s.owed <= 16 && s.jammed <= 1;
 }
 
 void DriveInsertDisk(Drive& d, std::unique_ptr<GcrDisk> disk) {
     d.disk = std::move(disk);
+    DiskHeadChangeDisk(d.state.head);
     ++d.loops.events;
 }
 
@@ -251,7 +253,14 @@ void DriveRun(Drive& d, int cycles) {
         s.cpu.irqLines.irq = irq;
         d.loops.events += irq != 0;
         const uint16_t pc = s.cpu.PC;
+        const int64_t before = s.cpu.cycleCounter;
         const int n = CpuStep(bus);
+        // A disk going in or out: every pass of a loop may read another
+        // write-protect sense, so none is skipped.
+        if (s.head.diskChange != 0) [[unlikely]] {
+            DiskHeadChangeStep(s.head, before, s.cpu.cycleCounter);
+            ++d.loops.events;
+        }
         ViaStep(s.via1, n);
         ViaStep(s.via2, n);
         const int ready = DiskHeadStep(s.head, d.disk.get(), n);
