@@ -71,7 +71,8 @@ static_assert(offsetof(DiskHeadState, reserved) == 18);
 
 constexpr int kHeadLastHalfTrack = kGcrHalfTracks - 1;
 
-// Power-on: motor off, reading, head on track 18.
+// Power-on: motor off, reading, head on track 18 under the stepper phase
+// that holds it there (2).
 void DiskHeadReset(DiskHeadState& head);
 
 // The stepper's phase (0-3): a step of +1 moves the head in a half-track,
