@@ -171,8 +171,14 @@ void AdvanceAutostart(Machine& m) {
             }
             break;
         case AutostartStep::WaitLoad: {
-            // A drive at work holds the wait open.
+            // A drive at work holds the wait open: the drive served from the
+            // image for a few frames after each call, the real drive while
+            // its motor turns (a load through its DOS takes seconds, far
+            // longer than the quiet frames).
             state.deadline = std::max(state.deadline, m.front.driveBusyUntil + kLoadQuietFrames);
+            if (m.realDriveOn != 0 && DriveMotor(m.realDrive.state)) {
+                state.deadline = std::max(state.deadline, now + kLoadQuietFrames);
+            }
             const auto ended = TypedLoadEnded(m);
             if (ended && *ended) {
                 const unsigned load = state.program.size() >= 2 ? state.program[0] | (state.program[1] << 8) : 0;
