@@ -362,9 +362,13 @@ bool Serve(Machine& m, KernalRoutine routine) {
 
 void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected) {
     // The same disk, as GCR, under the real drive's head (used while it is
-    // on the bus); an image that can't be formatted leaves it empty.
+    // on the bus); an image that can't be formatted leaves it empty. A file
+    // that can't be written is a disk with its notch covered: the DOS sees
+    // it on VIA 2's PB4 and answers 26,WRITE PROTECT ON.
     std::string error;
-    DriveInsertDisk(m.realDrive, disk ? GcrDiskFromD64(disk->bytes, error) : nullptr);
+    std::unique_ptr<GcrDisk> gcr = disk ? GcrDiskFromD64(disk->bytes, error) : nullptr;
+    if (gcr) gcr->writeProtected = writeProtected ? 1 : 0;
+    DriveInsertDisk(m.realDrive, std::move(gcr));
     m.drive.disk = std::move(disk);
     m.drive.writeProtected = writeProtected;
     m.drive.trap = DriveTrapJmpIndirect;
