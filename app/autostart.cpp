@@ -171,7 +171,10 @@ void AdvanceAutostart(Machine& m) {
             }
             break;
         case AutostartStep::WaitLoad: {
-            // A drive at work holds the wait open.
+            // A drive at work holds the wait open: the drive served from the
+            // image for a few frames after each call, the real drive while
+            // its motor turns (a load through its DOS takes seconds, far
+            // longer than the quiet frames; UpdateWarp keeps it busy).
             state.deadline = std::max(state.deadline, m.front.driveBusyUntil + kLoadQuietFrames);
             const auto ended = TypedLoadEnded(m);
             if (ended && *ended) {

@@ -54,7 +54,12 @@ bool PassBit(DiskHeadState& head, GcrTrack& track, bool writable) {
 
 void DiskHeadReset(DiskHeadState& head) {
     std::memset(&head, 0, sizeof head);
+    // The stepper's phase is the coil the head rests under: track 1 lies
+    // under phase 0 and each half-track under the next, so every whole track
+    // is under phase 0 or 2, as the DOS, starting from phase 0 and stepping
+    // two phases a track, expects.
     head.halfTrack = HalfTrackOf(18);
+    head.stepperPhase = head.halfTrack & 3;
     head.speedZone = 2;
 }
 

@@ -83,7 +83,8 @@ constexpr int kHeadLastHalfTrack = kGcrHalfTracks - 1;
 constexpr uint16_t kDiskChangeUnits = 100;
 constexpr int kDiskChangeUnitShift = 12;  // 4,096 drive cycles a unit
 
-// Power-on: motor off, reading, head on track 18.
+// Power-on: motor off, reading, head on track 18 under the stepper phase
+// that holds it there (2).
 void DiskHeadReset(DiskHeadState& head);
 
 // The stepper's phase (0-3): a step of +1 moves the head in a half-track,

@@ -209,11 +209,11 @@ void DriveReset(Drive& d, int64_t machineCycle) {
     s = DriveState{};
     ViaReset(s.via1);
     ViaReset(s.via2);
-    // VIA 2's port B pins float high at power-on: the stepper holds phase 3
-    // (so the head does not move when the DOS first drives the port) and the
-    // motor runs until the DOS turns it off.
+    // VIA 2's port B pins float high at power-on: the motor runs until the
+    // DOS turns it off, and the stepper follows phase 3, half a track in from
+    // track 18. The DOS's own first phase, 0, takes the head on to track 19,
+    // a whole track, where its first job finds it by reading a header.
     DiskHeadReset(s.head);
-    s.head.stepperPhase = 3;
     UpdateHead(s);
     s.syncedCycle = machineCycle;
     DriveSetOutsidePulls(d, pulls);

@@ -365,7 +365,9 @@ void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected,
                 std::shared_ptr<const GcrDisk> tracks) {
     WriteBackDisk(m, true);
     // The same disk, as GCR, under the real drive's head (used while it is
-    // on the bus); an image that can't be formatted leaves it empty.
+    // on the bus); an image that can't be formatted leaves it empty. A file
+    // that can't be written is a disk with its notch covered: the DOS sees
+    // it on VIA 2's PB4 and answers 26,WRITE PROTECT ON.
     std::unique_ptr<GcrDisk> gcr;
     if (disk && tracks) {
         gcr = std::make_unique<GcrDisk>(*tracks);

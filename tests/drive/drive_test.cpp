@@ -232,20 +232,28 @@ TEST(SerialBus, DriveCatchesUpToTheAccessCycle) {
 
 namespace {
 
-// With the original DOS ROM: after its reset the DOS has checked its RAM and
-// ROM, found its device number, and put its power-on message in the error
-// channel, as the command channel answers it after a reset.
-TEST(DriveDos, ResetLeavesThePowerOnMessage) {
+// The drive with the original DOS ROM, two seconds after its reset; null
+// when TOVIK_REAL_ROMS names no folder holding the ROM.
+std::unique_ptr<Drive> DosDrive() {
     const char* folder = std::getenv("TOVIK_REAL_ROMS");
-    if (folder == nullptr) GTEST_SKIP() << "TOVIK_REAL_ROMS names no folder with the original ROM images";
+    if (folder == nullptr) return nullptr;
     const std::vector<uint8_t> rom =
         ReadBinaryFile(std::string(folder) + "/dos1541-325302-01+901229-05.bin");
-    if (rom.size() != kDriveRomSize) GTEST_SKIP() << "no 1541 DOS ROM in " << folder;
+    if (rom.size() != kDriveRomSize) return nullptr;
     auto d = std::make_unique<Drive>();
     DriveBuild(*d);
     std::copy(rom.begin(), rom.end(), d->rom);
     DriveReset(*d, 0);
-    DriveRun(*d, 2000000);  // two seconds
+    DriveRun(*d, 2000000);
+    return d;
+}
+
+// With the original DOS ROM: after its reset the DOS has checked its RAM and
+// ROM, found its device number, and put its power-on message in the error
+// channel, as the command channel answers it after a reset.
+TEST(DriveDos, ResetLeavesThePowerOnMessage) {
+    auto d = DosDrive();
+    if (!d) GTEST_SKIP() << "set TOVIK_REAL_ROMS to a folder holding the 1541 DOS ROM";
 
     const std::string message = "73,CBM DOS V2.6 1541";
     const std::string ram(reinterpret_cast<const char*>(d->state.ram), kDriveRamSize);
@@ -253,6 +261,39 @@ TEST(DriveDos, ResetLeavesThePowerOnMessage) {
     EXPECT_EQ(d->state.jammed, 0);
     EXPECT_FALSE(DriveMotor(d->state)) << "the DOS turned the motor off";
     EXPECT_EQ(DrivePulls(d->state), 0) << "an idle drive leaves the bus free";
+    EXPECT_EQ(DriveHalfTrack(d->state) % 2, 0) << "the DOS's stepping left the head between two tracks";
+}
+
+// The DOS's own jobs, put in its job queue as its command layer does (the
+// job code at $00 for buffer 0 at $0300, its track and sector at $06-$07;
+// the DOS leaves its result there, 1 for OK, 3 for no sync found): a seek
+// reads the disk's ID, then a write of track 18 sector 1 goes through the
+// head and is verified by the DOS. Writing needs the head squarely on the
+// track, which the DOS's retries do not give it as they give reads.
+TEST(DriveDos, WriteJobWritesTheSectorOnTheTrack) {
+    auto d = DosDrive();
+    if (!d) GTEST_SKIP() << "set TOVIK_REAL_ROMS to a folder holding the 1541 DOS ROM";
+    std::string error;
+    DriveInsertDisk(*d, GcrDiskFromD64(MakeD64(35, false), error));
+    ASSERT_TRUE(d->disk) << error;
+    auto job = [&d](uint8_t code, uint8_t track, uint8_t sector) {
+        d->state.ram[0x06] = track;
+        d->state.ram[0x07] = sector;
+        d->state.ram[0x00] = code;
+        for (int ms = 0; ms < 3000 && d->state.ram[0x00] >= 0x80; ++ms) DriveRun(*d, 1000);
+        return d->state.ram[0x00];
+    };
+    ASSERT_EQ(job(0xB0, 18, 0), 1) << "seek";
+    std::vector<uint8_t> data(256);
+    for (int i = 0; i < 256; ++i) data[i] = static_cast<uint8_t>(i * 5 + 3);
+    std::copy(data.begin(), data.end(), d->state.ram + 0x300);
+    ASSERT_EQ(job(0x90, 18, 1), 1) << "write";
+    EXPECT_EQ(DriveHalfTrack(d->state), HalfTrackOf(18));
+
+    std::vector<uint8_t> sectors(19 * 256);
+    const uint32_t found = DecodeGcrTrack(d->disk->tracks[HalfTrackOf(18)], 18, sectors);
+    EXPECT_EQ(found, (1u << 19) - 1) << "every sector of the track still reads";
+    EXPECT_EQ(std::vector<uint8_t>(sectors.begin() + 256, sectors.begin() + 512), data);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "files/cbm_name.h"
+#include "drive/disk_head.h"
 #include "files/d64.h"
 #include "files/drive_trap.h"
 #include "files/image_loader.h"
@@ -223,4 +224,20 @@ TEST_F(DriveTrap, CostsNothingWithoutADiskAndSurvivesAReset) {
     AttachDisk(m, nullptr);
     EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, plain);
     EXPECT_EQ(Load("FIRST", 0).a, kNotTrapped);
+}
+
+TEST_F(DriveTrap, AWriteProtectedImageIsProtectedUnderTheRealDrivesHeadToo) {
+    // The real drive's DOS reads the notch on VIA 2's PB4 (low: protected).
+    for (const bool writeProtected : {false, true}) {
+        SCOPED_TRACE(writeProtected);
+        std::string error;
+        auto disk = ReadD64(ImageBytes("single.d64"), error);
+        ASSERT_TRUE(disk) << error;
+        AttachDisk(m, std::make_shared<D64Disk>(std::move(*disk)), writeProtected);
+        ASSERT_TRUE(m.realDrive.disk);
+        // Once the disk is in: while it goes in, it blocks the sensor.
+        DiskHeadChangeStep(m.realDrive.state.head, 0, int64_t{kDiskChangeUnits} << kDiskChangeUnitShift);
+        const uint8_t notch = DiskHeadPortBInputs(m.realDrive.state.head, m.realDrive.disk.get()) & 0x10;
+        EXPECT_EQ(notch, writeProtected ? 0 : 0x10);
+    }
 }

@@ -5,12 +5,15 @@
 // a folder holding them (skipped otherwise).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "core/memory.h"
 #include "drive/gcr_disk.h"
+#include "files/d64.h"
 #include "files/g64.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
@@ -45,6 +48,15 @@ protected:
         return RunHeadless("--roms " + Quote(roms_) + " " + arguments, scratch_);
     }
     std::string Image(const std::string& name) const { return Quote(FixturePath(name)); }
+
+    // LOAD"$",8 and LIST typed with the disk put in by diskArguments (an
+    // --attach, or a --load without autostart); the state at the end.
+    void ListDirectory(const std::string& diskArguments, SavedState& state) {
+        const HeadlessResult run = Run(diskArguments + " --type " + Quote("LOAD\"$\",8\\nLIST\\n") +
+                                       " --frames 700 --save-state " + Quote(scratch_ + "out.bin"));
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    }
 
     std::string roms_;
     std::string scratch_;
@@ -89,12 +101,8 @@ TEST_P(DiskImageRun, AutostartRunsWhatAUserWouldStartWithLoadAndRun) {
 }
 
 TEST_P(DiskImageRun, AttachedDiskListsItsDirectory) {
-    const HeadlessResult run = Run("--attach " + Image("autostart.d64") + " --type " +
-                                   Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +
-                                   Quote(scratch_ + "out.bin"));
-    ASSERT_EQ(run.status, 0) << run.errors;
     SavedState state;
-    ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    ASSERT_NO_FATAL_FAILURE(ListDirectory("--attach " + Image("autostart.d64"), state));
     const int first = state.FindRow("1    \"BOOT\"             PRG");
     ASSERT_GE(first, 1) << state.Screen();
     EXPECT_EQ(state.ScreenRow(first + 1).substr(0, 27), "1    \"BASIC0800\"        PRG") << state.Screen();
@@ -105,12 +113,8 @@ TEST_P(DiskImageRun, AttachedDiskListsItsDirectory) {
 }
 
 TEST_P(DiskImageRun, LoadDollarThenListShowsTheDirectory) {
-    const HeadlessResult run = Run("--load " + Image("multi.d64") + " --no-autostart --type " +
-                                   Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +
-                                   Quote(scratch_ + "out.bin"));
-    ASSERT_EQ(run.status, 0) << run.errors;
     SavedState state;
-    ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    ASSERT_NO_FATAL_FAILURE(ListDirectory("--load " + Image("multi.d64") + " --no-autostart", state));
     const int first = state.FindRow("1    \"FIRST\"            PRG");
     ASSERT_GE(first, 1) << state.Screen();
     EXPECT_EQ(state.ScreenRow(first - 1).substr(0, 2), "0 ") << state.Screen();  // the header, in reverse
@@ -191,6 +195,92 @@ TEST_P(TrueDriveRun, CommandChannelAndDirectoryThroughTheDos) {
     const std::string basic(reinterpret_cast<const char*>(state.memory->ram + 0x0801), 0x800);
     EXPECT_NE(basic.find("\"BIG\""), std::string::npos);
     EXPECT_NE(basic.find("BLOCKS FREE."), std::string::npos);
+}
+
+TEST_P(TrueDriveRun, LoadNameCommaEightCommaOneThroughTheDosStartsTheProgram) {
+    // The autostart types LOAD"NAME",8,1 and, once the DOS has sent the file
+    // and the KERNAL is back at READY, SYS at machine code's load address or
+    // RUN for BASIC. The disk's first program loads the 40 blocks of "BIG"
+    // itself and checks every byte.
+    const struct {
+        std::string load;
+        int frames;
+        int status;
+    } cases[] = {
+        {"single.d64", 1500, 33}, {"multi.d64:A2", 1500, 42}, {"multi.d64:SECOND", 1500, 22}, {"multi.d64", 3000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.load);
+        const HeadlessResult run = Run("--true-drive --load " + Image(c.load) + " --frames " +
+                                       std::to_string(c.frames) + " --exit-on-debug-port");
+        EXPECT_EQ(run.status, c.status) << run.errors;
+    }
+    // A BASIC loader as programs came: LOAD in a program line starts the
+    // program again from its first line, with its variables kept.
+    const HeadlessResult loader = Run("--true-drive --load " + Image("multi.d64") + " --no-autostart --type " +
+                                      Quote("10 IFA=0THENA=1:LOAD\"A1\",8,1\\n20 SYS49152\\nRUN\\n") +
+                                      " --frames 1500 --exit-on-debug-port");
+    EXPECT_EQ(loader.status, 41) << loader.errors;
+}
+
+TEST_P(TrueDriveRun, SaveWritesTheProgramIntoTheImageFile) {
+    // The drive writes the file's block, its directory entry and the BAM
+    // through its head; once its motor has stopped the GCR is decoded back
+    // into the .d64 file, which a second run loads the program from.
+    const std::string disk = scratch_ + "saved.d64";
+    std::filesystem::copy_file(FixturePath("single.d64"), disk);
+    const HeadlessResult save = Run("--true-drive --attach " + Quote(disk) + " --type " +
+                                    Quote("10 POKE55295,77\\nSAVE\"SAVED\",8\\n") + " --frames 900 --save-state " +
+                                    Quote(scratch_ + "save.bin"));
+    ASSERT_EQ(save.status, 0) << save.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch_ + "save.bin"));
+    const int saving = state.FindRow("SAVING SAVED");
+    ASSERT_GE(saving, 0) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(saving + 1).substr(0, 6), "READY.") << state.Screen();
+
+    std::string error;
+    const auto before = ReadD64(ImageBytes("single.d64"), error);
+    ASSERT_TRUE(before) << error;
+    const auto after = ReadD64(ReadBinaryFile(disk), error);
+    ASSERT_TRUE(after) << error;
+    ASSERT_EQ(after->entries.size(), 2u);
+    EXPECT_EQ(after->entries[0].name, before->entries[0].name);
+    std::array<uint8_t, 16> name{};
+    name.fill(0xA0);
+    std::copy_n("SAVED", 5, name.begin());
+    const D64Entry& saved = after->entries[1];
+    EXPECT_EQ(saved.name, name);
+    EXPECT_TRUE(IsProgram(saved));
+    EXPECT_EQ(saved.blocks, 1);
+    EXPECT_EQ(after->blocksFree, before->blocksFree - 1);
+    // The file is the load address and BASIC's program, $0801 up to the
+    // start of its variables.
+    const unsigned end = state.memory->ram[0x2D] | state.memory->ram[0x2E] << 8;
+    ASSERT_GT(end, 0x0801u);
+    const std::vector<uint8_t> basic(state.memory->ram + 0x0801, state.memory->ram + end);
+    EXPECT_EQ(ReadD64File(*after, saved, error), integration::ProgramFile(0x0801, basic)) << error;
+    EXPECT_EQ(ReadD64File(*after, after->entries[0], error), ReadD64File(*before, before->entries[0], error));
+
+    const HeadlessResult load =
+        Run("--true-drive --load " + Quote(disk + ":SAVED") + " --frames 1500 --exit-on-debug-port");
+    EXPECT_EQ(load.status, 77) << load.errors;
+}
+
+TEST_P(TrueDriveRun, MemoryCommandsRunARoutineInTheDrivesRam) {
+    // M-W puts LDA #$2A, STA $05F0, INC $05F0, RTS at $0500 in the drive's
+    // RAM, M-E runs it, M-R reads $05F0 back over the command channel: 43
+    // only if the drive's processor ran the routine.
+    const std::string program =
+        "10 OPEN15,8,15:FORI=0TO8:READB:C$=C$+CHR$(B):NEXT\\n"
+        "20 PRINT#15,\"M-W\"CHR$(0)CHR$(5)CHR$(9)C$\\n"
+        "30 PRINT#15,\"M-E\"CHR$(0)CHR$(5)\\n"
+        "40 PRINT#15,\"M-R\"CHR$(240)CHR$(5):GET#15,A$:POKE55295,ASC(A$+CHR$(0))\\n"
+        "50 DATA169,42,141,240,5,238,240,5,96\\n"
+        "RUN\\n";
+    const HeadlessResult run = Run("--true-drive --attach " + Image("single.d64") + " --type " + Quote(program) +
+                                   " --frames 1500 --exit-on-debug-port");
+    EXPECT_EQ(run.status, 43) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(DiskImages, TrueDriveRun, ::testing::Values(Roms::Real),

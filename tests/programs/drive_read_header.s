@@ -14,7 +14,9 @@
 
         .segment "CODE"
 start:  sei
-        lda     #$4F            ; phase 3 (as at power-on), motor, LED, zone 2
+        lda     #$4E            ; phase 2 (track 18; the reset left the head
+                                ; half a track in, under phase 3), motor,
+                                ; LED, zone 2
         sta     $1C00
         lda     #$6F            ; PB0-3 and PB5-6 are outputs
         sta     $1C02

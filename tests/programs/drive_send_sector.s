@@ -31,7 +31,9 @@ start:  sei
         sta     $1802
         lda     #$00            ; all lines free, ATNA 0 (ATN stays high)
         sta     $1800
-        lda     #$4F            ; VIA 2: phase 3, motor, LED, zone 2
+        lda     #$4E            ; VIA 2: phase 2 (track 18; the reset left
+                                ; the head half a track in, under phase 3),
+                                ; motor, LED, zone 2
         sta     $1C00
         lda     #$6F
         sta     $1C02
@@ -72,7 +74,7 @@ dbyte2: bvc     dbyte2
         inx
         cpx     #79
         bne     dbyte2
-        lda     #$0F            ; motor off, LED off
+        lda     #$0E            ; motor off, LED off
         sta     $1C00
 
         start_transfer ptr, buffer, left
