@@ -13,7 +13,7 @@ const char* const kUsageText =
     "                         kernal.901227-03.bin and characters.901225-01.bin;\n"
     "                         then in rom/ and ~/.local/share/tovik/rom/ (free\n"
     "                         built-in images stand in for any not found)\n"
-"  --true-drive           drive 8 is a real 1541 running its DOS ROM\n"
+    "  --true-drive           drive 8 is a real 1541 running its DOS ROM\n"
     "                         (dos1541-325302-01+901229-05.bin,\n"
     "                         dos1541ii-251968-03.bin or dos1541, looked for\n"
     "                         where the C64's images are)\n"
