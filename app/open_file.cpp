@@ -36,7 +36,8 @@ bool IsStateFile(const std::string& path, std::size_t size) {
 
 bool OpenFile(Machine& m, const std::string& path) {
     // One byte more than a state tells a state's size from a longer file.
-    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1);
+    // "game.d64:NAME" names a program of the image file.
+    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(m, "Can't open " + FileNamePart(path));
         return false;
@@ -60,7 +61,7 @@ bool OpenFile(Machine& m, const std::string& path) {
 void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
     std::string error;
-    const auto bytes = m.host.ReadFile(path, kCartStateFileSize + 1, error);
+    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());

@@ -9,6 +9,7 @@
 #include "core/driver.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
+#include "tests/files/image_fixtures.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
     Frames(1);
     EXPECT_TRUE(AutostartUnderWay(m));
     EXPECT_EQ(t.host.statusText[0], "Starting again.prg");
+
+    // A program of a disk image, named as the recent list names it.
+    const std::string image = folder.Write("multi.d64", ImageBytes("multi.d64"));
+    QueueOpen(m, image + ":SECOND");
+    Frames(1);
+    EXPECT_EQ(t.host.statusText[0], "Starting multi.d64:SECOND");
 }
 
 TEST_F(OpenFiles, StateFileLoadsAtTheNextFrame) {
