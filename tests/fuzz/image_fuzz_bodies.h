@@ -128,7 +128,8 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
 
 // A .g64 file as it is: refused with a reason, or taken, written out and
 // read back, its tracks scanned for sectors and turned under the head, read
-// and written.
+// and written; and as drive 8 takes it, its sectors' files read, and a
+// sector written without the head formatted back onto its track.
 inline void G64Input(const uint8_t* data, std::size_t size) {
     std::string error;
     const auto disk = ReadG64({data, size}, error);
@@ -139,6 +140,14 @@ inline void G64Input(const uint8_t* data, std::size_t size) {
     if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
     std::vector<uint8_t> image(kD64Size40, 0);
     (void)GcrDiskToD64(*disk, image);
+    if (auto opened = OpenImage(ImageKind::Disk, std::vector<uint8_t>(data, data + size), "fuzz.g64", error)) {
+        for (std::size_t i = 0; i < opened->programs.size(); ++i) (void)ImageProgramFile(*opened, i, "fuzz.g64", error);
+        std::vector<uint8_t> after = opened->disk->bytes;
+        after[after.size() / 2] ^= 0xFF;
+        (void)GcrDiskRewriteChangedTracks(*disk, opened->disk->bytes, after);
+    } else if (error.empty()) {
+        __builtin_trap();
+    }
     for (int halfTrack = 0; halfTrack < kGcrHalfTracks; ++halfTrack) {
         if (disk->tracks[halfTrack].length == 0) continue;
         DiskHeadState head;
