@@ -50,7 +50,7 @@ void DetachImage(Machine& m);
 // (write-protected)", empty while the drive is empty; with the real drive
 // on the bus its LED (lit or dark) and the track under its head follow.
 // While "True drive" is on but no DOS ROM was found, the field says so
-// ("8: NAME - no DOS ROM", "8: no DOS ROM"), the whole note in its tooltip.
+// ("8: NAME - no DOS ROM", "8: no DOS ROM").
 void ShowDrive(Machine& m);
 // Once per frame: the drive field again when the real drive's LED, motor or
 // track changed.

@@ -253,12 +253,11 @@ void DriveRun(Drive& d, int cycles) {
         s.cpu.irqLines.irq = irq;
         d.loops.events += irq != 0;
         const uint16_t pc = s.cpu.PC;
-        const int64_t before = s.cpu.cycleCounter;
         const int n = CpuStep(bus);
         // A disk going in or out: every pass of a loop may read another
         // write-protect sense, so none is skipped.
         if (s.head.diskChange != 0) [[unlikely]] {
-            DiskHeadChangeStep(s.head, before, s.cpu.cycleCounter);
+            DiskHeadChangeStep(s.head, s.cpu.cycleCounter - n, s.cpu.cycleCounter);
             ++d.loops.events;
         }
         ViaStep(s.via1, n);

@@ -279,20 +279,15 @@ int GcrDiskRewriteChangedTracks(GcrDisk& disk, std::span<const uint8_t> before, 
     const bool newId = before[bam + 0xA2] != after[bam + 0xA2] || before[bam + 0xA3] != after[bam + 0xA3];
     const std::size_t errorBytes = static_cast<std::size_t>(SectorsBefore(tracks + 1)) * 256;
     const bool hasErrors = after.size() > errorBytes;
+    const auto differs = [&](std::size_t start, std::size_t count) {
+        return !std::ranges::equal(before.subspan(start, count), after.subspan(start, count));
+    };
     int written = 0;
     for (int track = 1; track <= tracks; ++track) {
-        const int sectors = GcrSectorsOnTrack(track);
-        const std::size_t start = static_cast<std::size_t>(SectorsBefore(track)) * 256;
-        const std::size_t size = static_cast<std::size_t>(sectors) * 256;
-        bool changed = newId || !std::equal(before.begin() + static_cast<std::ptrdiff_t>(start),
-                                            before.begin() + static_cast<std::ptrdiff_t>(start + size),
-                                            after.begin() + static_cast<std::ptrdiff_t>(start));
-        if (hasErrors && !changed) {
-            const std::size_t first = errorBytes + static_cast<std::size_t>(SectorsBefore(track));
-            changed = !std::equal(before.begin() + static_cast<std::ptrdiff_t>(first),
-                                  before.begin() + static_cast<std::ptrdiff_t>(first + static_cast<std::size_t>(sectors)),
-                                  after.begin() + static_cast<std::ptrdiff_t>(first));
-        }
+        const auto sectors = static_cast<std::size_t>(GcrSectorsOnTrack(track));
+        const auto first = static_cast<std::size_t>(SectorsBefore(track));
+        const bool changed = newId || differs(first * 256, sectors * 256) ||
+                             (hasErrors && differs(errorBytes + first, sectors));
         if (!changed) continue;
         disk.tracks[HalfTrackOf(track)] = formatted->tracks[HalfTrackOf(track)];
         ++written;

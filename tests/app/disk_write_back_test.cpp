@@ -94,7 +94,7 @@ bool SameTrack(const GcrTrack& a, const GcrTrack& b) {
 TEST_F(DiskWriteBack, AG64GoesUnderTheHeadAsItIsAndIsWrittenBackAsAG64) {
     const std::string path = G64File();
     ASSERT_TRUE(AttachImage(m, path));
-    EXPECT_EQ(t.host.statusText[kStatusDrive].find("single.g64") != std::string::npos, true);
+    EXPECT_NE(t.host.statusText[kStatusDrive].find("single.g64"), std::string::npos);
     // The trap-served drive sees the files the tracks hold.
     ASSERT_TRUE(FindEntry(*m.drive.disk, "ONLY"));
     ASSERT_TRUE(m.realDrive.disk);
@@ -122,8 +122,9 @@ TEST_F(DiskWriteBack, AG64GoesUnderTheHeadAsItIsAndIsWrittenBackAsAG64) {
     // The head's writes wait for the motor to stop; detaching doesn't wait.
     SaveThroughTheHead("HEADED", {0x00, 0x10, 0x42});
     HandleEvents(m);
-    ASSERT_TRUE(DiskInFile(path, true));
-    EXPECT_FALSE(FindEntry(*DiskInFile(path, true), "HEADED")) << "written while the motor turns";
+    disk = DiskInFile(path, true);
+    ASSERT_TRUE(disk);
+    EXPECT_FALSE(FindEntry(*disk, "HEADED")) << "written while the motor turns";
     DetachImage(m);
     disk = DiskInFile(path, true);
     ASSERT_TRUE(disk);
