@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/audio_device.h"
+#include "host/audio_device.h"
 
 struct AudioOutput;
 struct SidState;

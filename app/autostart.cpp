@@ -9,10 +9,10 @@
 #include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
-#include "files/image_loading.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "media/drive_trap.h"
+#include "app/image_loading.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 #include "input/input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // inside LOAD simply runs. (Machine code that loaded elsewhere than the
 // start of BASIC is started with SYS at its load address instead of RUN.) A program file, or a program of a tape archive
 // or .p00 file, is put into memory at READY as LOAD would leave it and
-// started (files/program_loader.h). Without "Autostart" a disk image is
+// started (app/program_loader.h). Without "Autostart" a disk image is
 // only attached, and a program file is put into memory, not started.
 //
 // Drive 8's disk can also be attached and detached on its own; the status

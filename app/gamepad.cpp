@@ -2,7 +2,7 @@
 // joystick: the port sees the lines either of them pulls.
 #include "app/window_commands.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
 #include "input/input.h"
 

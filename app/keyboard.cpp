@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/shortcuts.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
 #include "cpu/cpu_state.h"
 #include "input/input.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"

@@ -5,11 +5,11 @@
 #include "app/recent_files.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
 #include "files/image_loader.h"
 #include "files/crt.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 
 namespace {

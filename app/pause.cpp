@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "app/window_commands.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "files/crt.h"
-#include "files/status_message.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/builtin_roms.h"
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "core/machine.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/machine.h"
 #include "app/audio_feed.h"
 #include "files/crt.h"
-#include "files/disk_write_back.h"
+#include "media/disk_write_back.h"
 #include "sid/audio_output.h"
 
 std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {

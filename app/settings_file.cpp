@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/host_services.h"
+#include "app/status_message.h"
+#include "host/host_services.h"
 #include "core/machine.h"
 
 namespace {

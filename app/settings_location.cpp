@@ -7,8 +7,8 @@
 #include "app/menu_ids.h"
 #include "app/settings_file.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/host_services.h"
+#include "app/status_message.h"
+#include "host/host_services.h"
 #include "core/machine.h"
 
 namespace {

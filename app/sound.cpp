@@ -3,7 +3,7 @@
 
 #include "app/audio_feed.h"
 #include "app/menu_ids.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/sound.h"

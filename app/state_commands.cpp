@@ -3,9 +3,9 @@
 
 #include "app/app.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 
 // A cancelled dialog does nothing; every other failure says why in the

@@ -19,7 +19,7 @@
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "tests/support/scripted_host.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Drive 8 without a drive: the disk image in it, what the drive keeps
-// between calls (open channels, its error channel: files/drive_dos.h), and
+// between calls (open channels, its error channel: media/drive_dos.h), and
 // the hook through which the KERNAL's device-8 routines are served from that
-// image (files/drive_trap.h). While a disk is in, the JMP (indirect) entry of
+// image (media/drive_trap.h). While a disk is in, the JMP (indirect) entry of
 // the opcode table is replaced by the trap, which looks at where the jump
 // goes and otherwise jumps as usual; with no disk the table is exactly as
 // built, so the processor pays nothing.
@@ -18,7 +18,7 @@
 // Between frames the front end reads two things here and clears them:
 // `imageChanged`, set whenever the machine wrote to the disk (SAVE, a file
 // closed after writing, scratch, rename, format, validate), after which the
-// image file is written back (files/disk_write_back.h); and `activity`, a
+// image file is written back (media/disk_write_back.h); and `activity`, a
 // count of the KERNAL calls and bytes the drive served, nonzero while it is
 // busy.
 #pragma once

@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "desktop/gamepad_source.h"
 #include "desktop/qt_keyboard.h"
 #include "desktop/qt_window.h"

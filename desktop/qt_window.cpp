@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 
 bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
     switch (event->type()) {

@@ -10,7 +10,7 @@
 #include "core/sound.h"
 #include "drive/drive.h"
 #include "files/crt.h"
-#include "files/program_loader.h"
+#include "files/file_names.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/audio_device.h"
+#include "host/audio_device.h"
 #include "sid/sid.h"
 
 // The machine's cycles per second at 20 ms frames of 20,280 cycles.

@@ -43,16 +43,18 @@ ALLOWED = {
     "cart": {"cart", "core"},
     "drive": {"drive", "core", "cpu"},  # the drive runs its own 6502 on the core
     "input": {"input", "cia"},
-    "core": {"core", "input"} | CHIPS,
+    "core": {"core", "input", "host"} | CHIPS,
+    "host": {"host"},
     "files": {"files", "core", "input"} | CHIPS,
-    "app": {"app", "files", "core", "input"} | CHIPS,
-    "desktop": {"desktop", "app", "files", "core", "input"} | CHIPS,
-    "headless": {"headless", "app", "files", "core", "input"} | CHIPS,
+    "media": {"media", "files", "core", "input"} | CHIPS,
+    "app": {"app", "media", "files", "core", "input", "host"} | CHIPS,
+    "desktop": {"desktop", "app", "media", "files", "core", "input", "host"} | CHIPS,
+    "headless": {"headless", "app", "media", "files", "core", "input", "host"} | CHIPS,
 }
 HOST_LIBRARIES = re.compile(r'#\s*include\s*<(Q[A-Za-z]*|SDL2?/|SDL[._])')
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/')
 
-BELOW_APP = ("cpu", "vic", "sid", "cia", "input", "core")
+BELOW_APP = ("cpu", "vic", "sid", "cia", "cart", "drive", "input", "core", "files", "media")
 # Calls through the Machine's host or audio device, or an audio output's device.
 HOST_CALL = re.compile(r'\b(?:host|audio)\s*\.\s*[A-Z]\w*\s*\(|\bdevice\s*->\s*[A-Z]\w*\s*\(')
 HOOK = re.compile(r'\(\s*\*\s*(\w+)\s*\)\s*\(\s*void\s*\*|std::function')

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "input/input.h"
 #include "tests/app/front_fixture.h"
 

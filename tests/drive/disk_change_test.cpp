@@ -14,7 +14,7 @@
 #include "drive/gcr_disk.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "input/input.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/files/run_frames.h"

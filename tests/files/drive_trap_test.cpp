@@ -15,7 +15,7 @@
 #include "files/cbm_name.h"
 #include "drive/disk_head.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "files/image_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/files/run_frames.h"

@@ -8,10 +8,10 @@
 
 #include "core/drive_slot.h"
 #include "files/d64.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "tests/app/front_fixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/memory.h"
 #include "input/input.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/files/run_frames.h"
 #include "tests/app/front_fixture.h"
 

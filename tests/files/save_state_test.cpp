@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 #include "core/c64_bus.h"
 #include "input/input.h"

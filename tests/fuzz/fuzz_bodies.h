@@ -15,7 +15,7 @@
 #include "app/recent_files.h"
 #include "core/driver.h"
 #include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 #include "tests/support/scripted_host.h"
 #include "app/settings_file.h"

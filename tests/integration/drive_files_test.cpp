@@ -13,7 +13,7 @@
 #include "core/memory.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/program_runner.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/driver.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/support/test_machine.h"
 #include "vic/renderer.h"
 

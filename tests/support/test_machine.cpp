@@ -1,6 +1,6 @@
 #include "tests/support/test_machine.h"
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "core/memory.h"
 
 TestMachine::TestMachine(const std::string& romFolder) {

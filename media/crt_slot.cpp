@@ -8,7 +8,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "files/crt.h"
-#include "files/program_loader.h"
+#include "files/file_names.h"
 
 std::string CartridgeTitle(const Machine& m) {
     const std::string type = CartTypeName(m.cartImage.hardwareType);

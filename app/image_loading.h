@@ -10,7 +10,7 @@
 #include <string>
 
 #include "files/image_loader.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 
 struct Machine;
 

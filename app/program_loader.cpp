@@ -1,16 +1,16 @@
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
-#include "files/drive_trap.h"
-#include "files/image_loading.h"
+#include "media/drive_trap.h"
+#include "app/image_loading.h"
 #include "input/input.h"
 
 namespace {
@@ -44,16 +44,6 @@ std::nullopt_t LoadFailed(Machine& m, const std::string& path, const std::string
 
 std::string LoadedText(const std::string& shownName, unsigned load, unsigned end) {
     return shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")";
-}
-
-std::string FileNamePart(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string NameInMessages(const std::string& path) {
-    const std::string name = FileNamePart(path);
-    return name.empty() ? path : name;
 }
 
 std::optional<ProgramToLoad> OpenProgram(Machine& m, const std::string& path, std::string* error) {

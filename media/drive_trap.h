@@ -5,7 +5,7 @@
 // KERNAL's table at $FD30 - so the KERNAL's jumps through unhooked vectors
 // and a hook's jump on through a vector's old value are caught alike, and a
 // hook that never jumps on keeps the device. When the call is for device 8
-// it is served from the image (the drive's side: files/drive_dos.h) as the
+// it is served from the image (the drive's side: media/drive_dos.h) as the
 // KERNAL's serial routine would leave things, and the routine returns to its
 // caller; otherwise the jump goes on as usual.
 //

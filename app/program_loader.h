@@ -8,7 +8,7 @@
 // load address.
 //
 // Disk and tape images and .p00 files give one of their programs the same
-// way (files/image_loading.h); a program of a disk image is loaded by the
+// way (app/image_loading.h); a program of a disk image is loaded by the
 // machine itself, through its own LOAD on drive 8, when the front end
 // starts it (app/autostart.h).
 // A .crt file is attached as a cartridge instead, and the machine reset.
@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "files/file_names.h"
 
 struct D64Disk;
 struct GcrDisk;
@@ -74,8 +76,3 @@ bool StartsWithBasicLine(const Machine& m, const PlacedProgram& placed);
 void StartPlacedProgram(Machine& m, const PlacedProgram& placed);
 // The status text of a loaded program: "NAME loaded (801 - 1201)".
 std::string LoadedText(const std::string& shownName, unsigned load, unsigned end);
-// The file part of a path: everything after its last '/' or '\'.
-std::string FileNamePart(const std::string& path);
-// How messages name a file: its file part, or the whole path when that is
-// empty (a folder's path ending in its separator).
-std::string NameInMessages(const std::string& path);

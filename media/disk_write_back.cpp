@@ -1,4 +1,4 @@
-#include "files/disk_write_back.h"
+#include "media/disk_write_back.h"
 
 #include <string>
 #include <utility>
@@ -8,8 +8,8 @@
 #include "drive/gcr_disk.h"
 #include "files/d64.h"
 #include "files/g64.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "files/file_names.h"
+#include "app/status_message.h"
 
 namespace {
 

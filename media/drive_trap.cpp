@@ -1,4 +1,4 @@
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,11 +10,11 @@
 #include "cpu/cpu.h"
 #include "drive/gcr_disk.h"
 #include "files/cbm_name.h"
-#include "files/disk_write_back.h"
+#include "media/disk_write_back.h"
 #include "files/d64.h"
-#include "files/drive_dos.h"
+#include "media/drive_dos.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 
 namespace {
 

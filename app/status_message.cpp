@@ -1,4 +1,4 @@
-#include "files/status_message.h"
+#include "app/status_message.h"
 
 #include "core/machine.h"
 

@@ -1,10 +1,10 @@
-#include "files/image_loading.h"
+#include "app/image_loading.h"
 
 #include "core/machine.h"
 #include "files/cbm_name.h"
-#include "files/drive_trap.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "media/drive_trap.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 
 namespace {
 
