@@ -35,7 +35,7 @@ void ReadRomImages(Machine& m) {
 
 bool PowerOn(Machine& m) {
     ReadRomImages(m);
-    CloseAudio(m.audioOutput);
+    CloseAudio(m.audio, m.audioOutput);
     ColdStart(m);
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(m);

@@ -48,7 +48,7 @@ int RunLoop(Machine& m) {
     // Flash a program wrote goes back to its .crt file.
     const std::string flashFailure = SaveCartridgeFlash(m);
     if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
-    CloseAudio(m.audioOutput);
+    CloseAudio(m.audio, m.audioOutput);
     SaveWindowSize(m);
     m.host.Shutdown();
     // A program ended by an emulation error the user chose not to restart

@@ -26,10 +26,10 @@ bool SidBeforeFrameEnd(Machine& m) {
     if (SoundHeard(m)) {
         // The queue's depth is taken before the frame's samples join it: its
         // lowest point, the one that must never reach zero.
-        AdjustSamplePeriod(m.audioOutput);
+        AdjustSamplePeriod(m.audio, m.audioOutput);
         CatchUpSid(m);
-        if (!FeedAudioDevice(m.audioOutput)) [[unlikely]]
-            RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
+        if (!FeedAudioDevice(m.audio, m.audioOutput)) [[unlikely]]
+            RaiseError(m, "SID: " + AudioErrorText(m.audio));
         return true;
     }
     if (m.audioOutput.owedCycles > kSilentCatchUpCycles) CatchUpSid(m);
@@ -44,7 +44,7 @@ void SidAfterFrameEnd(Machine& m, bool heardBefore) {
 bool OpenSound(Machine& m) {
     AudioOutput& out = m.audioOutput;
     out.owedCycles = 0;
-    const AudioOpenResult result = OpenAudio(m.sid, out);
+    const AudioOpenResult result = OpenAudio(m.audio, m.sid, out);
     if (result == AudioOpenResult::Ok) {
         if (out.offForMissing) {
             out.offForMissing = 0;
@@ -56,7 +56,7 @@ bool OpenSound(Machine& m) {
     if (!out.missingShown) {
         out.missingShown = 1;
         m.host.MessageBox(result == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
-                          AudioErrorText(out), true, MessageButtons::Ok);
+                          AudioErrorText(m.audio), true, MessageButtons::Ok);
     }
     if (m.front.settings.soundOn) out.offForMissing = 1;
     ShowSwitch(m, false);
@@ -67,8 +67,8 @@ void SetSound(Machine& m, bool on) {
     AudioOutput& out = m.audioOutput;
     if (on && !out.deviceOpen) {
         CatchUpSid(m);  // silent until now
-        CloseAudio(out);
-        if (OpenAudio(m.sid, out) != AudioOpenResult::Ok) {
+        CloseAudio(m.audio, out);
+        if (OpenAudio(m.audio, m.sid, out) != AudioOpenResult::Ok) {
             // Off for want of a device, not by choice: remembered as on.
             out.offForMissing = 1;
             ShowSwitch(m, false);

@@ -1,6 +1,6 @@
 #include "core/machine.h"
 
-#include "vic/vic_memory.h"
+#include "core/memory.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
 
     cartImage.clock = &cpu.cycleCounter;
 
-    audioOutput.device = &audio;
     audioOutput.soundOn = &front.settings.soundOn;
     audioOutput.vsyncOn = &front.settings.vsyncOn;
 

@@ -287,6 +287,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }
-    CloseAudio(m.audioOutput);
+    CloseAudio(m.audio, m.audioOutput);
     return status;
 }

@@ -36,9 +36,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/audio_device.h"
 #include "sid/sid.h"
 
+// The rate of the samples the output makes; the host's device opens at it.
+constexpr int kAudioFrequency = 22500;
 // The machine's cycles per second at 20 ms frames of 20,280 cycles.
 constexpr int64_t kPacedCyclesPerSecond = 1014000;
 // The nominal period in cycles per sample, as a 32.32 fixed-point value.
@@ -64,12 +65,10 @@ struct AudioStats {
 };
 
 struct AudioOutput {
-    // The device the application feeds; nothing in the chip calls it.
-    AudioDevice* device = nullptr;
     const uint8_t* soundOn = nullptr;  // HostSettings switches
     const uint8_t* vsyncOn = nullptr;
     // The device plays in real time: its queue is watched and the period
-    // adjusted (AudioDevice::PlaysInRealTime, taken when it opens).
+    // adjusted (the device's PlaysInRealTime, taken when it opens).
     uint8_t realTime = 1;
     uint8_t deviceOpen = 0;
     // No device: its failure has been shown (once per machine), and the

@@ -27,7 +27,6 @@
 
 #include "vic/vic_state.h"
 
-struct MemoryImage;
 
 // The VIC-II's bit in the processor's IRQ byte.
 constexpr uint8_t kVicIrqBit = 2;
@@ -50,9 +49,9 @@ struct CellLine {
 
 // What the VIC-II is wired to; owned and bound by the Machine.
 struct VicBus {
-    const MemoryImage* memory = nullptr;  // colour RAM, and what view points into
+    const uint8_t* colourRam = nullptr;   // the 4-bit colour RAM, one byte a nybble
     // The 64 KB the chip can address, 4 KB per page (vic/vic_memory.h):
-    // set by VicMapMemory, never null once the Machine is built.
+    // wired by the board (core/memory.cpp), never null once the Machine is built.
     const uint8_t* view[16] = {};
     uint8_t* irqLine = nullptr;           // the processor's IRQ byte
     uint32_t* frameBuffer = nullptr;      // kFrameWidth x kFrameHeight

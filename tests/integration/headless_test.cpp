@@ -301,9 +301,8 @@ TEST(HeadlessSound, AWavFileAtItsLimitStopsTheRunWithAMessage) {
     const std::string scratch = ScratchFolder();
     WavAudio wav(3 * 1024);  // room for three 512-sample buffers
     ASSERT_TRUE(wav.Create(scratch + "full.wav", kAudioFrequency));
-    TestMachine t;
+    TestMachine t{TestMachine::SharedRomFolder(), &wav};
     Machine& m = *t;
-    m.audioOutput.device = &wav;
     m.front.settings.soundOn = m.front.settings.vsyncOn = 1;
     ASSERT_TRUE(PowerOn(m));
     int frames = 0;

@@ -3,9 +3,9 @@
 #include "host/host_services.h"
 #include "core/memory.h"
 
-TestMachine::TestMachine(const std::string& romFolder) {
+TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
-    machine = CreateMachine(host, audio);
+    machine = CreateMachine(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
     machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 

@@ -15,8 +15,9 @@ struct TestMachine {
     ScriptedAudio audio;
     std::unique_ptr<Machine> machine;
 
-    // romFolder "" keeps the ROM images zero (no files).
-    explicit TestMachine(const std::string& romFolder = SharedRomFolder());
+    // romFolder "" keeps the ROM images zero (no files); audioDevice, when
+    // given, plays in place of the scripted one.
+    explicit TestMachine(const std::string& romFolder = SharedRomFolder(), AudioDevice* audioDevice = nullptr);
     Machine& operator*() { return *machine; }
     Machine* operator->() { return machine.get(); }
 
