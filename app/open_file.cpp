@@ -1,3 +1,4 @@
+#include "app/state_files.h"
 #include "app/open_file.h"
 
 #include <cstdio>
@@ -6,7 +7,7 @@
 #include "app/menu_ids.h"
 #include "core/driver.h"
 #include "app/status_message.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "files/image_loader.h"
 #include "files/crt.h"
 #include "app/program_loader.h"
@@ -34,34 +35,34 @@ bool IsStateFile(const std::string& path, std::size_t size) {
     return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
 }
 
-bool OpenFile(Machine& m, const std::string& path) {
+bool OpenFile(Emulator& e, const std::string& path) {
     // One byte more than a state tells a state's size from a longer file.
     // "game.d64:NAME" names a program of the image file.
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1);
     if (!bytes) {
-        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+        SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
     }
     if (!IsCrtPath(path) && IsStateFile(path, bytes->size())) {
-        if (LoadState(m, path) == 0) {
-            SetStatusMessage(m, "Can't open " + FileNamePart(path));
+        if (LoadState(e, path) == 0) {
+            SetStatusMessage(e, "Can't open " + FileNamePart(path));
             return false;
         }
-        SetStatusMessage(m, "State loaded");
-        m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        SetStatusMessage(e, "State loaded");
+        e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
         return true;
     }
-    if (!LoadAndRemember(m, path)) {
-        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+    if (!LoadAndRemember(e, path)) {
+        SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
     }
     return true;
 }
 
-void QueueOpen(Machine& m, const std::string& path) {
-    m.front.pendingOpen = path;
+void QueueOpen(Emulator& e, const std::string& path) {
+    e.front.pendingOpen = path;
     std::string error;
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1, error);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
@@ -70,13 +71,13 @@ void QueueOpen(Machine& m, const std::string& path) {
     // autostarted (it resets the machine itself); one only loaded waits for
     // the machine to be up.
     const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, bytes->size()));
-    const bool now = state || m.host.MenuItemChecked(kMenuAutostart) != 0;
-    m.front.openAtFrame = m.front.framesEnded + (now ? 0 : kStartupFrames);
+    const bool now = state || e.host.MenuItemChecked(kMenuAutostart) != 0;
+    e.front.openAtFrame = e.front.framesEnded + (now ? 0 : kStartupFrames);
 }
 
-void OpenPendingFile(Machine& m) {
-    if (m.front.pendingOpen.empty() || m.front.framesEnded < m.front.openAtFrame) return;
-    const std::string path = std::move(m.front.pendingOpen);
-    m.front.pendingOpen.clear();
-    OpenFile(m, path);
+void OpenPendingFile(Emulator& e) {
+    if (e.front.pendingOpen.empty() || e.front.framesEnded < e.front.openAtFrame) return;
+    const std::string path = std::move(e.front.pendingOpen);
+    e.front.pendingOpen.clear();
+    OpenFile(e, path);
 }

@@ -5,7 +5,7 @@
 
 #include "app/builtin_roms.h"
 #include "host/host_services.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -65,11 +65,11 @@ std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders
     return {};
 }
 
-bool UseDosRom(Machine& m, HostServices& host, const std::string& path) {
+bool UseDosRom(Emulator& e, HostServices& host, const std::string& path) {
     const auto bytes = host.ReadFile(path, kDriveRomSize + 1);
     if (!bytes || bytes->size() != kDriveRomSize) return false;
-    std::copy(bytes->begin(), bytes->end(), m.realDrive.rom);
-    m.realDrive.romLoaded = true;
+    std::copy(bytes->begin(), bytes->end(), e.machine.realDrive.rom);
+    e.machine.realDrive.romLoaded = true;
     return true;
 }
 
@@ -135,14 +135,14 @@ std::string RomNote(const RomSearchResult& found) {
            folder + ")";
 }
 
-void UseRomImages(Machine& m, const RomSearchResult& found) {
+void UseRomImages(Emulator& e, const RomSearchResult& found) {
     for (int i = 0; i < kRomImageCount; ++i) {
-        m.romSources[i].path = found.path[i];
+        e.machine.romSources[i].path = found.path[i];
         // A file that disappears later falls back on the built-in image too.
-        m.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
+        e.machine.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
     }
     // Never a silent black screen: the status bar says what is missing or
     // stands in, and where the originals belong.
     const std::string note = RomNote(found);
-    m.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
+    e.machine.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
 }

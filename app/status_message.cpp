@@ -1,5 +1,5 @@
 #include "app/status_message.h"
 
-#include "core/machine.h"
+#include "app/emulator.h"
 
-void SetStatusMessage(Machine& m, const std::string& text) { m.host.SetStatusText(0, text, false); }
+void SetStatusMessage(Emulator& e, const std::string& text) { e.host.SetStatusText(0, text, false); }

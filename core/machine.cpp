@@ -12,8 +12,7 @@ void SelectVicBank(void* context, uint8_t value) {
 
 }  // namespace
 
-Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
-    : host(hostServices), audio(audioDevice) {
+Machine::Machine() {
     VicMapMemory(vicBus, memory, nullptr);
     vicBus.irqLine = &cpu.irqLines.irq;
     vicBus.frameBuffer = video.frameBuffer;
@@ -29,9 +28,6 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     cia2Bus.serialBus = 1;
 
     cartImage.clock = &cpu.cycleCounter;
-
-    audioOutput.soundOn = &front.settings.soundOn;
-    audioOutput.vsyncOn = &front.settings.vsyncOn;
 
     BuildSidTables(sidTables);
     DriveBuild(realDrive);

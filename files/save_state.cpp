@@ -47,7 +47,7 @@ bool IsStateSize(std::size_t size) {
 
 }  // namespace
 
-std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
+std::vector<uint8_t> StateFileBytes(Machine& m) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
@@ -66,32 +66,21 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
         offset += sizeof m.cart;
     }
     if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
-    const std::string failure = m.host.WriteFile(path, image.data(), image.size());
-    if (!failure.empty()) {
-        if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
-        return 0;
-    }
-    m.front.stateDialogPath = path;
-    return image.size();
+    return image;
 }
 
-std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
-    // One byte more than a state tells a longer file from a state.
-    std::string reason;
-    const auto image = m.host.ReadFile(path, kCartDriveStateFileSize + 1, reason);
-    if (!image) {
-        if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
-        return 0;
-    }
+std::size_t LoadStateImage(Machine& m, const std::vector<uint8_t>& file, const std::string& path, std::string* error,
+                           bool& takeCartridgeOut) {
+    takeCartridgeOut = false;
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    if (!IsStateSize(image->size())) {
+    if (!IsStateSize(file.size())) {
         if (error) {
             *error = NameInMessages(path) + " is not a state file: it has " +
-                     (image->size() > kCartDriveStateFileSize
+                     (file.size() > kCartDriveStateFileSize
                           ? "more than " + std::to_string(kCartDriveStateFileSize)
-                          : std::to_string(image->size())) +
+                          : std::to_string(file.size())) +
                      " bytes, a state file " + std::to_string(kStateFileSize) + " (" +
                      std::to_string(kCartStateFileSize) + " with a cartridge, " +
                      std::to_string(kDriveStateFileSize) + " with the real drive)";
@@ -99,11 +88,11 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         return 0;
     }
     CartState cart{};
-    const bool withCartridge = image->size() == kCartStateFileSize || image->size() == kCartDriveStateFileSize;
-    const bool withDrive = image->size() == kDriveStateFileSize || image->size() == kCartDriveStateFileSize;
+    const bool withCartridge = file.size() == kCartStateFileSize || file.size() == kCartDriveStateFileSize;
+    const bool withDrive = file.size() == kDriveStateFileSize || file.size() == kCartDriveStateFileSize;
     DriveState drive{};
     if (withDrive) {
-        std::memcpy(&drive, image->data() + image->size() - sizeof drive, sizeof drive);
+        std::memcpy(&drive, file.data() + file.size() - sizeof drive, sizeof drive);
         if (!m.realDrive.romLoaded) {
             if (error) *error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
             return 0;
@@ -114,7 +103,7 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         }
     }
     if (withCartridge) {
-        std::memcpy(&cart, image->data() + kStateFileSize, sizeof cart);
+        std::memcpy(&cart, file.data() + kStateFileSize, sizeof cart);
         if (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType) {
             if (error) {
                 *error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
@@ -123,7 +112,6 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
             return 0;
         }
     }
-    m.front.stateDialogPath = path;
     ResetInput(m);
     // A short file leaves the SID's record as it was, so it must be up to
     // date; the loaded chip then owes nothing.
@@ -135,7 +123,7 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     StateBlocks(m, blocks);
     std::size_t offset = 0;
     for (const Block& block : blocks) {
-        std::memcpy(block.data, image->data() + offset, block.size);
+        std::memcpy(block.data, file.data() + offset, block.size);
         offset += block.size;
     }
     // What the records don't hold is derived from them. States are saved
@@ -151,7 +139,7 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         offset += sizeof cart;
         UpdateBanking(m);  // as the state's port value and the record's lines give it
     } else if (!m.cartImage.roml.empty()) {
-        DetachCartridge(m, false);  // the state's machine had none
+        takeCartridgeOut = true;  // the state's machine had none
     }
     if (withDrive) {
         LoadRealDrive(m, drive);

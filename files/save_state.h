@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct Machine;
 
@@ -21,8 +23,14 @@ constexpr std::size_t kCartStateFileSize = 114018;
 constexpr std::size_t kDriveStateFileSize = 113866;
 constexpr std::size_t kCartDriveStateFileSize = 116202;
 
-// Both return the bytes written or read, 0 on failure with a message for the
-// status bar in `error` (the file's name and the system's reason). A failed
-// save leaves an older file of that name whole.
-std::size_t SaveState(Machine& m, const std::string& path, std::string* error = nullptr);
-std::size_t LoadState(Machine& m, const std::string& path, std::string* error = nullptr);
+// The state file of the machine as it is now (the SID and the real drive
+// caught up first).
+std::vector<uint8_t> StateFileBytes(Machine& m);
+// Loads a state file's bytes into the machine: the bytes used, or 0 when
+// they are no state the machine can take, with a message for the status bar
+// in `error` (naming the file by `path`); the machine is then left as it
+// was. `takeCartridgeOut` is set when the state's machine had no cartridge
+// but one is attached: the caller takes it out (saving what it wrote) once
+// this returns.
+std::size_t LoadStateImage(Machine& m, const std::vector<uint8_t>& file, const std::string& path, std::string* error,
+                           bool& takeCartridgeOut);

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cartridge_files.h"
+#include "app/state_files.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "files/crt.h"
-#include "media/disk_write_back.h"
+#include "app/disk_write_back.h"
 #include "files/image_loader.h"
 #include "app/program_loader.h"
 #include "files/save_state.h"
@@ -65,7 +67,7 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 // looked for as the desktop program does (--roms, rom/, the user's data
 // folder, other emulators' folders, then the built-in free images); unless
 // all three originals are found, a warning names the ones found and missing.
-bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
+bool FindRoms(Emulator& e, HostServices& host, const std::string& romsOption) {
     std::error_code error;
     if (!romsOption.empty() && !std::filesystem::is_directory(romsOption, error)) {
         std::fprintf(stderr, "tovik-headless: can't read the ROM folder \"%s\"\n", romsOption.c_str());
@@ -74,7 +76,7 @@ bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
     const RomSearchResult found = FindRomImages(host, RomSearchFolders(romsOption));
     const std::string note = RomNote(found);
     if (!note.empty()) std::fprintf(stderr, "tovik-headless: warning: %s\n", note.c_str());
-    UseRomImages(m, found);
+    UseRomImages(e, found);
     return true;
 }
 
@@ -93,20 +95,20 @@ bool CheckImage(HostServices& host, const std::string& path) {
 
 class Runner {
 public:
-    Runner(const RunOptions& options, Machine& m, SilentHost& host)
-        : options_(options), m_(m), host_(host) {}
+    Runner(const RunOptions& options, Emulator& e, SilentHost& host)
+        : options_(options), e_(e), host_(host) {}
 
     // Steps the machine until `frames` frame ends have happened since it was
     // created, or the run has to stop. False when it has to stop.
     bool RunUntilFrame(int64_t frames) {
         const uint64_t target = frames < 0 ? 0 : static_cast<uint64_t>(frames);
-        while (m_.front.framesEnded < target) {
+        while (e_.front.framesEnded < target) {
             // The machine runs a frame and returns; the frame end (picture,
             // sound, events) follows between frames.
-            const FrameResult result = RunFrame(m_);
-            if (result == FrameResult::Ended) EndFrame(m_);
-            if (m_.runFlags & (kRunError | kRunQuit)) return false;
-            if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
+            const FrameResult result = RunFrame(e_.machine);
+            if (result == FrameResult::Ended) EndFrame(e_);
+            if (e_.machine.runFlags & (kRunError | kRunQuit)) return false;
+            if (options_.exitOnDebugPort && e_.machine.debugPortValue >= 0) return false;
         }
         return true;
     }
@@ -120,24 +122,24 @@ public:
         // port may end the run at any frame.
         const bool everyPicture = !options_.screenshotPath.empty() && options_.exitOnDebugPort;
         for (;;) {
-            const auto frame = static_cast<int64_t>(m_.front.framesEnded);
+            const auto frame = static_cast<int64_t>(e_.front.framesEnded);
             if (attachPending && frame >= options_.loadFrame) {
                 attachPending = false;
-                if (!AttachImage(m_, options_.attachPath)) return FileFailed(options_.attachPath, "");
+                if (!AttachImage(e_, options_.attachPath)) return FileFailed(options_.attachPath, "");
             }
             // A program loaded at the same frame as text is typed comes
             // first; the text waits until its autostart has typed RUN.
             if (loadPending && frame >= options_.loadFrame) {
                 loadPending = false;
                 std::string error;
-                if (!StartProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
+                if (!StartProgram(e_, options_.programPath, options_.autostart, nullptr, &error)) {
                     return FileFailed(options_.programPath, error);
                 }
             }
-            if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(m_)) {
+            if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(e_)) {
                 typePending = false;
                 host_.clipboard = Utf8ToUtf16(options_.typeText);
-                PasteClipboard(m_);
+                PasteClipboard(e_);
             }
             if (frame >= options_.frames) break;
             host_.keepPicture = everyPicture || (!options_.screenshotPath.empty() && frame + 1 >= options_.frames);
@@ -163,14 +165,14 @@ private:
         int status = kExitOk;
         // What was written to the disk goes to its file, even if the drive's
         // motor still turns.
-        WriteBackDisk(m_, true);
-        if (m_.runFlags & kRunError) {
+        WriteBackDisk(e_, true);
+        if (e_.machine.runFlags & kRunError) {
             std::fprintf(stderr, "tovik-headless: emulation error after %llu frames: %s\n",
-                         static_cast<unsigned long long>(m_.front.framesEnded), m_.errorText.c_str());
+                         static_cast<unsigned long long>(e_.front.framesEnded), e_.machine.errorText.c_str());
             status = kExitEmulationError;
         } else if (options_.exitOnDebugPort) {
-            if (m_.debugPortValue >= 0) {
-                status = m_.debugPortValue;
+            if (e_.machine.debugPortValue >= 0) {
+                status = e_.machine.debugPortValue;
             } else {
                 std::fprintf(stderr, "tovik-headless: no write to $D7FF within %lld frames\n",
                              static_cast<long long>(options_.frames));
@@ -180,7 +182,7 @@ private:
         // The output files are written whatever ended the run: they are what
         // one looks at when it went wrong.
         std::string error;
-        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) == 0) {
+        if (!options_.saveStatePath.empty() && SaveState(e_, options_.saveStatePath, &error) == 0) {
             std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options_.saveStatePath.c_str());
             status = status == kExitOk ? kExitFile : status;
         }
@@ -197,7 +199,7 @@ private:
     }
 
     const RunOptions& options_;
-    Machine& m_;
+    Emulator& e_;
     SilentHost& host_;
 };
 
@@ -228,57 +230,57 @@ int main(int argc, char** argv) {
     AudioDevice& audio = sound ? static_cast<AudioDevice&>(wavAudio) : silentAudio;
     if (!options.programPath.empty() && !CheckImage(host, options.programPath)) return kExitFile;
 
-    auto machine = CreateMachine(host, audio);
-    Machine& m = *machine;
-    if (!FindRoms(m, host, options.romFolder)) return kExitFile;
-    m.debugPortOn = options.exitOnDebugPort ? 1 : 0;
+    auto machine = CreateEmulator(host, audio);
+    Emulator& e = *machine;
+    if (!FindRoms(e, host, options.romFolder)) return kExitFile;
+    e.machine.debugPortOn = options.exitOnDebugPort ? 1 : 0;
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.
     host.programFolder = "/nonexistent/";
-    m.front.programFolder = host.programFolder;
-    m.front.settingsPath = host.programFolder + kSettingsFileName;
+    e.front.programFolder = host.programFolder;
+    e.front.settingsPath = host.programFolder + kSettingsFileName;
     // Pacing and sound are off unless the sound is wanted; the clock is
     // manual, so pacing never waits. The menu's check marks follow, since
     // the paste queue restores vsyncOn from the "Vsync" item.
-    m.front.settings.soundOn = sound ? 1 : 0;
-    m.front.settings.vsyncOn = sound ? 1 : 0;
+    e.front.settings.soundOn = sound ? 1 : 0;
+    e.front.settings.vsyncOn = sound ? 1 : 0;
     // The runner never waits for the clock, so warp would only mute --wav.
-    m.front.settings.warpWhileLoading = 0;
-    if (!OpenMainWindow(m)) {
+    e.front.settings.warpWhileLoading = 0;
+    if (!OpenMainWindow(e)) {
         std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
         return kExitEmulationError;
     }
-    if (!PowerOn(m)) {
+    if (!PowerOn(e)) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
     if (options.trueDrive) {
         const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
-        if (dos.empty() || !UseDosRom(m, host, dos)) {
+        if (dos.empty() || !UseDosRom(e, host, dos)) {
             std::fprintf(stderr, "tovik-headless: warning: no 1541 DOS ROM found; drive 8 serves LOAD from "
                                  "the disk image without a drive\n");
         } else {
-            SetRealDrive(m, true);
+            SetRealDrive(e.machine, true);
         }
     }
     if (!options.cartridgePath.empty()) {
         std::string note;
-        if (!AttachCartridge(m, options.cartridgePath, error, &note)) {
+        if (!AttachCartridge(e, options.cartridgePath, error, &note)) {
             std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
             return kExitFile;
         }
         if (!note.empty()) std::fprintf(stderr, "tovik-headless: %s\n", note.c_str());
     }
-    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
+    if (!options.loadStatePath.empty() && LoadState(e, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 
-    Runner runner(options, m, host);
+    Runner runner(options, e, host);
     int status = runner.Run();
 
     // Flash a program wrote goes back to its .crt file.
-    const std::string flashFailure = SaveCartridgeFlash(m);
+    const std::string flashFailure = SaveCartridgeFlash(e);
     if (!flashFailure.empty()) {
         std::fprintf(stderr, "tovik-headless: %s\n", flashFailure.c_str());
         if (status == kExitOk) status = kExitFile;
@@ -287,6 +289,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }
-    CloseAudio(m.audio, m.audioOutput);
+    CloseAudio(e.audio, e.machine.audioOutput);
     return status;
 }

@@ -20,7 +20,8 @@
 // A missing name returns error 8, no such file error 4 with status $42, both
 // with carry set and the error number in A. Bytes that would lie beyond
 // $FFFF are dropped. A file whose sectors leave the disk or loop loads
-// nothing and returns error 4, with the reason in the status bar.
+// nothing and returns error 4, with the reason left in the slot's message
+// for the status bar.
 //
 // SAVE sends the load address and the bytes from the pointer A names up to
 // X/Y to channel 1. OPEN keeps the KERNAL's file table ($0259/$0263/$026D,
@@ -37,12 +38,13 @@ struct Machine;
 struct C64Bus;
 
 // Puts a disk into drive 8 without loading anything, or takes it out
-// (null), once what was written to the disk going out is saved. A write-
+// (null); what was written to the disk going out is the caller's to save
+// first (app/disk_write_back.h). A write-
 // protected disk refuses every write with "26,WRITE PROTECT ON" (give it for
 // an image file that can't be written), in either drive. `tracks` is a .g64's
 // disk as the file has it, for the real drive's head; without it the head
 // gets the sectors formatted as the DOS writes them.
-void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
+void InsertDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
                 std::shared_ptr<const GcrDisk> tracks = nullptr);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).

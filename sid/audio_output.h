@@ -64,9 +64,12 @@ struct AudioStats {
     int64_t overflows = 0;       // store found full: the rest of a catch-up went unheard
 };
 
+inline constexpr uint8_t kAudioSwitchOff = 0;
+
 struct AudioOutput {
-    const uint8_t* soundOn = nullptr;  // HostSettings switches
-    const uint8_t* vsyncOn = nullptr;
+    // The owner's "Sound" and pacing switches, bound by it; off until then.
+    const uint8_t* soundOn = &kAudioSwitchOff;
+    const uint8_t* vsyncOn = &kAudioSwitchOff;
     // The device plays in real time: its queue is watched and the period
     // adjusted (the device's PlaysInRealTime, taken when it opens).
     uint8_t realTime = 1;

@@ -3,6 +3,7 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/open_file.h"
 #include "app/menu_ids.h"
@@ -51,9 +52,9 @@ TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
     const std::string path = Program("hello.prg");
     QueueOpen(m, path);
     Frames(kStartupFrames - 1);
-    EXPECT_EQ(m.memory.ram[0x0801], 0);
+    EXPECT_EQ(m.machine.memory.ram[0x0801], 0);
     Frames(1);
-    EXPECT_EQ(m.memory.ram[0x0801], 0xA0);
+    EXPECT_EQ(m.machine.memory.ram[0x0801], 0xA0);
     EXPECT_EQ(t.host.statusText[0], "hello.prg loaded (801 - 80B)");
     EXPECT_EQ(MenuText(0), "hello.prg") << "and it heads the recent list";
     EXPECT_NE(Settings().find("Recent0 = hello.prg"), std::string::npos);
@@ -73,13 +74,13 @@ TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
 }
 
 TEST_F(OpenFiles, StateFileLoadsAtTheNextFrame) {
-    m.memory.ram[0x4000] = 0x5A;
+    m.machine.memory.ram[0x4000] = 0x5A;
     const std::string path = folder.File("snapshot");  // no extension: told by its size
     ASSERT_EQ(SaveState(m, path), kStateFileSize);
-    m.memory.ram[0x4000] = 0;
+    m.machine.memory.ram[0x4000] = 0;
     QueueOpen(m, path);
     Frames(1);
-    EXPECT_EQ(m.memory.ram[0x4000], 0x5A);
+    EXPECT_EQ(m.machine.memory.ram[0x4000], 0x5A);
     EXPECT_EQ(t.host.statusText[0], "State loaded");
 }
 
@@ -90,8 +91,8 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     t.host.SetMenuItemChecked(kMenuAutostart, false);
     t.host.events.push_back(drop);
     HandleEvents(m);
-    EXPECT_EQ(m.memory.ram[0x0802], 0xA1);
-    EXPECT_TRUE(m.input.pasteQueue.empty()) << "Autostart off";
+    EXPECT_EQ(m.machine.memory.ram[0x0802], 0xA1);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty()) << "Autostart off";
 
     drop.path = folder.File("gone.prg");
     t.host.events.push_back(drop);
@@ -122,14 +123,14 @@ TEST_F(OpenFiles, CartridgeAttachesAtTheNextFrameAndDetachesFromTheMenu) {
     const std::string path = folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt"));
     QueueOpen(m, path);
     Frames(1);
-    ASSERT_FALSE(m.cartImage.roml.empty());
-    EXPECT_EQ(m.memory.expansionLines, kLineExrom);
+    ASSERT_FALSE(m.machine.cartImage.roml.empty());
+    EXPECT_EQ(m.machine.memory.expansionLines, kLineExrom);
     EXPECT_EQ(t.host.statusText[0], "Cartridge: TEST MAGIC DESK (Magic Desk)");
     EXPECT_EQ(MenuText(0), "desk.crt");
 
     RunMenuCommand(m, kMenuDetachCartridge);
-    EXPECT_TRUE(m.cartImage.roml.empty());
-    EXPECT_EQ(m.memory.expansionLines, 0);
+    EXPECT_TRUE(m.machine.cartImage.roml.empty());
+    EXPECT_EQ(m.machine.memory.expansionLines, 0);
     EXPECT_EQ(t.host.statusText[0], "Cartridge detached");
 }
 
@@ -138,7 +139,7 @@ TEST_F(OpenFiles, RefusedCartridgeSaysWhyAndChangesNothing) {
         folder.Write("bad.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/hostile_bank_out_of_range.crt"));
     QueueOpen(m, path);
     Frames(1);
-    EXPECT_TRUE(m.cartImage.roml.empty());
+    EXPECT_TRUE(m.machine.cartImage.roml.empty());
     ASSERT_FALSE(t.host.messages.empty());
     EXPECT_NE(t.host.messages.back().text.find("Not a cartridge image: bad.crt: bank 40"), std::string::npos)
         << t.host.messages.back().text;

@@ -3,6 +3,7 @@
 // and the "Sound" switch try the device again.
 #include <gtest/gtest.h>
 
+#include "app/emulator.h"
 #include "app/sound.h"
 #include "app/audio_feed.h"
 #include "core/driver.h"
@@ -14,7 +15,7 @@ namespace {
 
 struct NoAudioDevice : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
 
     void SetUp() override {
         t.audio.error = "no device";
@@ -42,7 +43,7 @@ TEST_F(NoAudioDevice, TheMessageComesOnceAndTheMachineRunsSilent) {
         EXPECT_EQ(machine->front.settings.soundOn, 0);
         EXPECT_EQ(machine.host.MenuItemChecked(kMenuSound), 0);
         EXPECT_EQ(machine.host.statusText[0], kNoAudioDeviceNote);
-        EXPECT_EQ(machine->runFlags, 0u);
+        EXPECT_EQ(machine->machine.runFlags, 0u);
     }
 }
 

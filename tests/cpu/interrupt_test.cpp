@@ -137,8 +137,8 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
-    Machine& r = *withRoms;
-    ReadRomImages(r);
+    ReadRomImages(*withRoms);
+    Machine& r = withRoms->machine;
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
+#include "app/state_files.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
@@ -47,25 +49,25 @@ public:
 };
 
 // The six saved records back to back, as a state file holds them.
-inline std::vector<uint8_t> StateImage(const Machine& m) {
+inline std::vector<uint8_t> StateImage(const Emulator& m) {
     std::vector<uint8_t> image;
     auto add = [&image](const void* record, std::size_t size) {
         const auto* bytes = static_cast<const uint8_t*>(record);
         image.insert(image.end(), bytes, bytes + size);
     };
-    add(&m.cia1, sizeof m.cia1);
-    add(&m.cia2, sizeof m.cia2);
-    add(&m.cpu, sizeof m.cpu);
-    add(&m.vic, sizeof m.vic);
-    add(&m.sid, sizeof m.sid);
-    add(&m.memory, sizeof m.memory);
+    add(&m.machine.cia1, sizeof m.machine.cia1);
+    add(&m.machine.cia2, sizeof m.machine.cia2);
+    add(&m.machine.cpu, sizeof m.machine.cpu);
+    add(&m.machine.vic, sizeof m.machine.vic);
+    add(&m.machine.sid, sizeof m.machine.sid);
+    add(&m.machine.memory, sizeof m.machine.memory);
     return image;
 }
 
 // Steps whole frames, stopping early at an emulation error (a jam).
-inline void RunFrames(Machine& m, int frames) {
+inline void RunFrames(Emulator& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
-    while (m.front.framesEnded < target && !(m.runFlags & kRunError)) RunOneFrame(m);
+    while (m.front.framesEnded < target && !(m.machine.runFlags & kRunError)) RunOneFrame(m);
 }
 
 // One machine for all inputs: building one (its SID tables above all) costs
@@ -74,7 +76,7 @@ inline void RunFrames(Machine& m, int frames) {
 struct FuzzMachine {
     InputHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> m = CreateMachine(host, audio);
+    std::unique_ptr<Emulator> m = CreateEmulator(host, audio);
 
     static FuzzMachine& Prepare(const uint8_t* data, std::size_t size) {
         static FuzzMachine shared;
@@ -87,15 +89,15 @@ private:
         host.input.assign(data, data + size);
         host.sleeps.clear();
         host.clockMs = 0;
-        m->romFolder = "/no-roms/";
+        m->machine.romFolder = "/no-roms/";
         m->front = FrontEndState{};
         // Sound and pacing on, so that the SID runs on the loaded record too;
         // the clock is manual, so pacing never waits.
         m->front.settings.soundOn = 1;
         m->front.settings.vsyncOn = 1;
-        m->lastNmiLines = 0;
-        m->debugPortValue = -1;
-        m->audioOutput.owedCycles = 0;
+        m->machine.lastNmiLines = 0;
+        m->machine.debugPortValue = -1;
+        m->machine.audioOutput.owedCycles = 0;
         PowerOn(*m);
     }
 };
@@ -106,7 +108,7 @@ private:
 // machine's, so that short inputs still reach the records.
 inline void LoadStateInput(const uint8_t* data, std::size_t size) {
     FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size);
-    Machine& m = *fuzzMachine.m;
+    Emulator& m = *fuzzMachine.m;
     if (size != kStateFileSize) {
         std::vector<uint8_t> image = StateImage(m);
         std::string error;
@@ -123,7 +125,7 @@ inline void LoadStateInput(const uint8_t* data, std::size_t size) {
 // A program file, autostarted (machine code jumps to its load address),
 // then a frame of whatever it holds.
 inline void LoadProgramInput(const uint8_t* data, std::size_t size) {
-    Machine& m = *FuzzMachine::Prepare(data, size).m;
+    Emulator& m = *FuzzMachine::Prepare(data, size).m;
     LoadProgram(m, InputHost::kInputPath, true);
     RunFrames(m, 1);
 }

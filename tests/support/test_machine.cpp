@@ -5,8 +5,8 @@
 
 TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
-    machine = CreateMachine(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
-    machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
+    machine = CreateEmulator(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
+    machine->machine.romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
 std::string TestMachine::SharedRomFolder() {

@@ -7,19 +7,19 @@
 
 #include "app/app.h"
 #include "app/recent_files.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "tests/support/scripted_host.h"
 
 struct TestMachine {
     ScriptedHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<Emulator> machine;
 
     // romFolder "" keeps the ROM images zero (no files); audioDevice, when
     // given, plays in place of the scripted one.
     explicit TestMachine(const std::string& romFolder = SharedRomFolder(), AudioDevice* audioDevice = nullptr);
-    Machine& operator*() { return *machine; }
-    Machine* operator->() { return machine.get(); }
+    Emulator& operator*() { return *machine; }
+    Emulator* operator->() { return machine.get(); }
 
     static std::string SharedRomFolder();  // ../shared/roms/
     static std::string ProgramPath(const std::string& name);  // assembled test program
