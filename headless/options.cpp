@@ -16,10 +16,15 @@ const char* const kUsageText =
     "  --true-drive           drive 8 is a real 1541 running its DOS ROM\n"
     "                         (dos1541-325302-01+901229-05.bin,\n"
     "                         dos1541ii-251968-03.bin or dos1541, looked for\n"
-    "                         where the C64's images are)\n"
-    "  --no-true-drive        drive 8 serves LOAD from the disk image (default)\n"
+    "                         where the C64's images are): the default when one\n"
+    "                         is found, as in the window program\n"
+    "  --no-true-drive        drive 8 serves LOAD, SAVE and files from the disk\n"
+    "                         image without a drive (the default without a DOS\n"
+    "                         ROM)\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
+    "                         (after an emulation error, the frame as far as\n"
+    "                         it was drawn)\n"
     "  --load FILE            start a program as a user would: reset, wait for\n"
     "                         READY, then a .prg or .p00 file, or the program of\n"
     "                         a .t64 image, is put into memory as LOAD leaves it\n"
@@ -47,7 +52,8 @@ const char* const kUsageText =
     "  --help                 show this text\n"
     "\n"
     "Exit status: 0 at the frame limit; the debug port's value with\n"
-    "--exit-on-debug-port; 1 for an emulation error; 2 for a bad command line;\n"
+    "--exit-on-debug-port; 1 for an emulation error (the screenshot and state\n"
+    "are still written); 2 for a bad command line;\n"
     "3 for a file that can't be read, loaded or written (a program too short for\n"
     "its load address, a state of the wrong size, an image refused), with the\n"
     "reason on stderr; 4 when --exit-on-debug-port\n"
@@ -103,8 +109,10 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             ok = value(options.romFolder);
         } else if (name == "--true-drive") {
             options.trueDrive = true;
+            options.trueDriveGiven = true;
         } else if (name == "--no-true-drive") {
             options.trueDrive = false;
+            options.trueDriveGiven = false;
         } else if (name == "--frames") {
             ok = count(options.frames);
         } else if (name == "--screenshot") {
