@@ -12,6 +12,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
+#include "vic/renderer.h"
 #include "files/crt.h"
 #include "files/disk_write_back.h"
 #include "files/image_loader.h"
@@ -105,6 +106,13 @@ public:
             // sound, events) follows between frames.
             const FrameResult result = RunFrame(m_);
             if (result == FrameResult::Ended) EndFrame(m_);
+            // The frame an emulation error stopped is kept as far as it was
+            // drawn (the lines below the beam black): it shows what the
+            // program had on the screen when it went wrong.
+            if (result == FrameResult::Error && !options_.screenshotPath.empty()) {
+                host_.keepPicture = true;
+                host_.PresentScreen(m_.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+            }
             if (m_.runFlags & (kRunError | kRunQuit)) return false;
             if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
         }
@@ -113,6 +121,7 @@ public:
 
     // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
+        bool dosRomNoted = false;
         bool attachPending = !options_.attachPath.empty();
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
@@ -133,6 +142,14 @@ public:
                 if (!StartProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
                     return FileFailed(options_.programPath, error);
                 }
+            }
+            // Without a DOS ROM drive 8 is served by the trap, as the
+            // desktop program's drive field says; noted once a disk is in,
+            // or at once when --true-drive asked for the real drive.
+            if (!dosRomNoted && options_.trueDrive && !m_.realDrive.romLoaded &&
+                (options_.trueDriveGiven || m_.drive.disk)) {
+                dosRomNoted = true;
+                std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
             if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(m_)) {
                 typePending = false;
@@ -252,15 +269,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
-    if (options.trueDrive) {
-        const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
-        if (dos.empty() || !UseDosRom(m, host, dos)) {
-            std::fprintf(stderr, "tovik-headless: warning: no 1541 DOS ROM found; drive 8 serves LOAD from "
-                                 "the disk image without a drive\n");
-        } else {
-            SetRealDrive(m, true);
-        }
-    }
+    // Drive 8 as in the desktop program: the DOS ROM is looked for in the
+    // same folders, and when one is read the drive is the real 1541 unless
+    // --no-true-drive; a state saved with the real drive loads either way.
+    const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
+    if (!dos.empty()) UseDosRom(m, host, dos);
+    if (options.trueDrive && m.realDrive.romLoaded) SetRealDrive(m, true);
     if (!options.cartridgePath.empty()) {
         std::string note;
         if (!AttachCartridge(m, options.cartridgePath, error, &note)) {
