@@ -1,6 +1,7 @@
 // The desktop program's command line:
 //   tovik [FILE] [--roms DIR] [--help] [--version]
-// FILE is a program or a state file, opened as if dropped on the window.
+// FILE is a program, disk or tape image, cartridge or state file, opened as
+// if dropped on the window.
 // Parsed without Qt, so the tests need no window; the window system's own
 // options (-platform, -style...) are taken by Qt before this sees argv.
 #pragma once

@@ -8,9 +8,10 @@
 // pulls the line), wired as the keyboard matrix and joysticks (CIA1) and the
 // VIC-II bank and serial bus (CIA2) use them. Not emulated: the time-of-day
 // clock, the serial register, FLAG, counting CNT pulses or timer A
-// underflows. CIA2's port A sees a serial bus with no device on it: only the
-// machine's own outputs can pull its lines low, so the KERNAL finds no drive
-// and answers DEVICE NOT PRESENT.
+// underflows. CIA2's port A sees only the machine's own outputs pull the
+// serial lines low; with the real 1541 on the bus the memory map adds the
+// drive's pulls to what it reads (core/serial_bus.h), and without it the
+// KERNAL finds no drive and answers DEVICE NOT PRESENT.
 //
 // The timers advance once per instruction by its whole cycle count, after the
 // instruction: an instruction that reads a counter sees the value from before

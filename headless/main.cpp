@@ -14,6 +14,7 @@
 #include "app/emulator.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
+#include "vic/renderer.h"
 #include "files/crt.h"
 #include "app/disk_write_back.h"
 #include "files/image_loader.h"
@@ -107,6 +108,13 @@ public:
             // sound, events) follows between frames.
             const FrameResult result = RunFrame(e_.machine);
             if (result == FrameResult::Ended) EndFrame(e_);
+            // The frame an emulation error stopped is kept as far as it was
+            // drawn (the lines below the beam black): it shows what the
+            // program had on the screen when it went wrong.
+            if (result == FrameResult::Error && !options_.screenshotPath.empty()) {
+                host_.keepPicture = true;
+                host_.PresentScreen(e_.machine.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+            }
             if (e_.machine.runFlags & (kRunError | kRunQuit)) return false;
             if (options_.exitOnDebugPort && e_.machine.debugPortValue >= 0) return false;
         }
@@ -115,6 +123,7 @@ public:
 
     // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
+        bool dosRomNoted = false;
         bool attachPending = !options_.attachPath.empty();
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
@@ -135,6 +144,14 @@ public:
                 if (!StartProgram(e_, options_.programPath, options_.autostart, nullptr, &error)) {
                     return FileFailed(options_.programPath, error);
                 }
+            }
+            // Without a DOS ROM drive 8 is served by the trap, as the
+            // desktop program's drive field says; noted once a disk is in,
+            // or at once when --true-drive asked for the real drive.
+            if (!dosRomNoted && options_.trueDrive && !e_.machine.realDrive.romLoaded &&
+                (options_.trueDriveGiven || e_.machine.drive.disk)) {
+                dosRomNoted = true;
+                std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
             if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(e_)) {
                 typePending = false;
@@ -254,15 +271,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
-    if (options.trueDrive) {
-        const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
-        if (dos.empty() || !UseDosRom(e, host, dos)) {
-            std::fprintf(stderr, "tovik-headless: warning: no 1541 DOS ROM found; drive 8 serves LOAD from "
-                                 "the disk image without a drive\n");
-        } else {
-            SetRealDrive(e.machine, true);
-        }
-    }
+    // Drive 8 as in the desktop program: the DOS ROM is looked for in the
+    // same folders, and when one is read the drive is the real 1541 unless
+    // --no-true-drive; a state saved with the real drive loads either way.
+    const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
+    if (!dos.empty()) UseDosRom(e, host, dos);
+    if (options.trueDrive && e.machine.realDrive.romLoaded) SetRealDrive(e.machine, true);
     if (!options.cartridgePath.empty()) {
         std::string note;
         if (!AttachCartridge(e, options.cartridgePath, error, &note)) {

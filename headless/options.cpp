@@ -11,15 +11,21 @@ const char* const kUsageText =
     "\n"
     "  --roms DIR             look first in DIR for basic.901226-01.bin,\n"
     "                         kernal.901227-03.bin and characters.901225-01.bin;\n"
-    "                         then in rom/ and ~/.local/share/tovik/rom/ (free\n"
-    "                         built-in images stand in for any not found)\n"
+    "                         then in rom/, ~/.local/share/tovik/rom/ and the\n"
+    "                         system's C64 ROM folders (the free built-in set\n"
+    "                         stands in unless all three are found)\n"
     "  --true-drive           drive 8 is a real 1541 running its DOS ROM\n"
     "                         (dos1541-325302-01+901229-05.bin,\n"
     "                         dos1541ii-251968-03.bin or dos1541, looked for\n"
-    "                         where the C64's images are)\n"
-    "  --no-true-drive        drive 8 serves LOAD from the disk image (default)\n"
+    "                         where the C64's images are): the default when one\n"
+    "                         is found, as in the window program\n"
+    "  --no-true-drive        drive 8 serves LOAD, SAVE and files from the disk\n"
+    "                         image without a drive (the default without a DOS\n"
+    "                         ROM)\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
+    "                         (after an emulation error, the frame as far as\n"
+    "                         it was drawn)\n"
     "  --load FILE            start a program as a user would: reset, wait for\n"
     "                         READY, then a .prg or .p00 file, or the program of\n"
     "                         a .t64 image, is put into memory as LOAD leaves it\n"
@@ -39,7 +45,8 @@ const char* const kUsageText =
     "                         frame when --load is given); never before an\n"
     "                         autostart has typed its RUN\n"
     "  --load-state FILE      load a saved state before the first frame\n"
-    "  --save-state FILE      save the state at the end of the run\n"
+    "  --save-state FILE      save the state at the end of the run (after an\n"
+    "                         emulation error too)\n"
     "  --exit-on-debug-port   end when a program writes to $D7FF; the value\n"
     "                         written is the exit status\n"
     "  --wav FILE.wav         switch sound and pacing on (without waiting) and\n"
@@ -47,11 +54,11 @@ const char* const kUsageText =
     "  --help                 show this text\n"
     "\n"
     "Exit status: 0 at the frame limit; the debug port's value with\n"
-    "--exit-on-debug-port; 1 for an emulation error; 2 for a bad command line;\n"
-    "3 for a file that can't be read, loaded or written (a program too short for\n"
-    "its load address, a state of the wrong size, an image refused), with the\n"
-    "reason on stderr; 4 when --exit-on-debug-port\n"
-    "saw no write within the frame limit.\n";
+    "--exit-on-debug-port; 1 for an emulation error, with the error on stderr;\n"
+    "2 for a bad command line; 3 for a file that can't be read, loaded or\n"
+    "written (a program too short for its load address, a state of the wrong\n"
+    "size, an image refused), with the reason on stderr; 4 when\n"
+    "--exit-on-debug-port saw no write within the frame limit.\n";
 
 namespace {
 
@@ -103,8 +110,10 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             ok = value(options.romFolder);
         } else if (name == "--true-drive") {
             options.trueDrive = true;
+            options.trueDriveGiven = true;
         } else if (name == "--no-true-drive") {
             options.trueDrive = false;
+            options.trueDriveGiven = false;
         } else if (name == "--frames") {
             ok = count(options.frames);
         } else if (name == "--screenshot") {

@@ -22,7 +22,10 @@ struct RunOptions {
     bool exitOnDebugPort = false;
     std::string wavPath;
     bool help = false;
-    bool trueDrive = false;  // --true-drive: drive 8 is the real 1541 when its DOS ROM is found
+    // Drive 8 is the real 1541 when its DOS ROM is found, as in the desktop
+    // program; --no-true-drive serves it by the trap instead.
+    bool trueDrive = true;
+    bool trueDriveGiven = false;  // --true-drive was given: a missing DOS ROM is warned about at once
 };
 
 // Frames the free and the original KERNAL both need to reach their READY

@@ -49,7 +49,8 @@ for target in $targets; do
     case "$target" in
     fuzz_load_state)
         max_len=111682
-        [ -f "$corpus/ready.bin" ] || "$build_dir/tovik-headless" --roms "$source_dir/../shared/roms" \
+        # A plain state: no drive record, whatever DOS ROM lies in the user's folders.
+        [ -f "$corpus/ready.bin" ] || "$build_dir/tovik-headless" --roms "$source_dir/../shared/roms" --no-true-drive \
             --frames 150 --save-state "$corpus/ready.bin" || true
         ;;
     fuzz_load_program)

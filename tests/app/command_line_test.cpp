@@ -46,6 +46,10 @@ TEST(CommandLine, BadCommandLinesNameTheirFault) {
         EXPECT_NE(parsed.error.find(c.mention), std::string::npos) << parsed.error;
     }
     EXPECT_NE(UsageText().find("tovik [FILE] [--roms DIR] [--help] [--version]"), std::string::npos);
+    // The help names every kind of file the program opens.
+    for (const char* kind : {".prg", ".p00", ".d64", ".g64", ".t64", ".crt", ".bin", "IMAGE:NAME", "111,682"}) {
+        EXPECT_NE(UsageText().find(kind), std::string::npos) << kind;
+    }
     EXPECT_EQ(VersionText().rfind("tovik ", 0), 0u);
 }
 

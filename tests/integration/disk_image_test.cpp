@@ -1,7 +1,8 @@
 // End to end through tovik-headless: programs out of disk and tape images,
-// drive 8 in BASIC (LOAD"$",8 then LIST, LOAD"NAME",8 then RUN), and
-// damaged images refused with exit status 3 and their message. Each runs on
-// the free ROMs, and again on the original ROMs when TOVIK_REAL_ROMS names
+// drive 8 in BASIC (LOAD"$",8 then LIST, LOAD"NAME",8 then RUN) served by
+// the trap (--no-true-drive, whatever DOS ROM lies about), and damaged images
+// refused with exit status 3 and their message. Each runs on the free ROMs,
+// and again on the original ROMs when TOVIK_REAL_ROMS names
 // a folder holding them (skipped otherwise).
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/memory.h"
@@ -50,10 +52,12 @@ protected:
     std::string Image(const std::string& name) const { return Quote(FixturePath(name)); }
 
     // LOAD"$",8 and LIST typed with the disk put in by diskArguments (an
-    // --attach, or a --load without autostart); the state at the end.
+    // --attach, or a --load without autostart), served by the trap in the
+    // frames it gives; the state at the end.
     void ListDirectory(const std::string& diskArguments, SavedState& state) {
-        const HeadlessResult run = Run(diskArguments + " --type " + Quote("LOAD\"$\",8\\nLIST\\n") +
-                                       " --frames 700 --save-state " + Quote(scratch_ + "out.bin"));
+        const HeadlessResult run = Run("--no-true-drive " + diskArguments + " --type " +
+                                       Quote("LOAD\"$\",8\\nLIST\\n") + " --frames 700 --save-state " +
+                                       Quote(scratch_ + "out.bin"));
         ASSERT_EQ(run.status, 0) << run.errors;
         ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
     }
@@ -75,7 +79,8 @@ TEST_P(DiskImageRun, FirstOrNamedProgramReportsThroughTheExitPort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.load);
-        const HeadlessResult run = Run("--load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
+        const HeadlessResult run =
+            Run("--no-true-drive --load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
         EXPECT_EQ(run.status, c.status) << run.errors;
     }
 }
@@ -95,7 +100,8 @@ TEST_P(DiskImageRun, AutostartRunsWhatAUserWouldStartWithLoadAndRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.load);
-        const HeadlessResult run = Run("--load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
+        const HeadlessResult run =
+            Run("--no-true-drive --load " + Image(c.load) + " --frames 600 --exit-on-debug-port");
         EXPECT_EQ(run.status, c.status) << run.errors;
     }
 }
@@ -129,11 +135,11 @@ TEST_P(DiskImageRun, LoadDollarThenListShowsTheDirectory) {
 }
 
 TEST_P(DiskImageRun, LoadNameThenRunRunsTheNamedProgram) {
-    const HeadlessResult run = Run("--load " + Image("multi.d64") + " --no-autostart --type " +
+    const HeadlessResult run = Run("--no-true-drive --load " + Image("multi.d64") + " --no-autostart --type " +
                                    Quote("LOAD\"SECOND\",8\\nRUN\\n") + " --frames 900 --exit-on-debug-port");
     EXPECT_EQ(run.status, 22) << run.errors;
     // And LOAD"*",8,1 the first file to its own address, started by SYS.
-    const HeadlessResult star = Run("--load " + Image("single.d64") + " --no-autostart --type " +
+    const HeadlessResult star = Run("--no-true-drive --load " + Image("single.d64") + " --no-autostart --type " +
                                     Quote("LOAD\"*\",8,1\\nSYS49152\\n") + " --frames 900 --exit-on-debug-port");
     EXPECT_EQ(star.status, 33) << star.errors;
 }
@@ -156,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(DiskImages, DiskImageRun, ::testing::Values(Roms::Free,
 
 namespace {
 
-// The same disk through the real 1541 and its DOS (--true-drive): the KERNAL
+// The same disk through the real 1541 and its DOS (--true-drive, the default
+// when a DOS ROM is found, given so that each run names its drive): the KERNAL
 // talks to the drive over the serial bus, and the drive reads the disk through
 // its head. Only with the original ROMs, the DOS's among them.
 class TrueDriveRun : public DiskImageRun {
@@ -170,6 +177,31 @@ protected:
 };
 
 }  // namespace
+
+TEST_P(TrueDriveRun, DriveEightIsTheRealDriveUnlessToldNoTrueDrive) {
+    // As in the desktop program: with a DOS ROM found drive 8 is the real
+    // 1541 (its record follows the machine's in the state), --no-true-drive
+    // serves it by the trap, and a state with the drive's record loads
+    // either way, bringing its drive back.
+    const struct {
+        std::string arguments;
+        std::size_t size;
+    } cases[] = {
+        {"--attach " + Image("single.d64"), kDriveStateFileSize},
+        {"--true-drive --attach " + Image("single.d64"), kDriveStateFileSize},
+        {"--no-true-drive --attach " + Image("single.d64"), kStateFileSize},
+        {"", kDriveStateFileSize},  // no disk: the drive is on the bus all the same
+        {"--no-true-drive --load-state " + Quote(scratch_ + "0.bin"), kDriveStateFileSize},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].arguments);
+        const std::string state = scratch_ + std::to_string(i) + ".bin";
+        const HeadlessResult run = Run(cases[i].arguments + " --frames 20 --save-state " + Quote(state));
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("DOS ROM"), std::string::npos) << run.errors;
+        EXPECT_EQ(std::filesystem::file_size(state), cases[i].size);
+    }
+}
 
 TEST_P(TrueDriveRun, CommandChannelAndDirectoryThroughTheDos) {
     // After a reset the command channel answers with the DOS's power-on message.
@@ -301,7 +333,7 @@ std::string MultiAsG64(const std::string& scratch) {
 
 TEST_P(DiskImageRun, AG64LoadsLikeItsD64) {
     const HeadlessResult run =
-        Run("--load " + Quote(MultiAsG64(scratch_)) + " --frames 600 --exit-on-debug-port");
+        Run("--no-true-drive --load " + Quote(MultiAsG64(scratch_)) + " --frames 600 --exit-on-debug-port");
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/emulator.h"
 #include "app/builtin_roms.h"
+#include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
 #include "headless/output_files.h"
 #include "headless/wav_audio.h"
@@ -257,7 +258,10 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
             ASSERT_NO_FATAL_FAILURE(run(roms + " --load-state " + Quote(scratch + "saved.bin") + frames, "resumed"));
             const std::vector<uint8_t> straight = ReadBinaryFile(scratch + "straight.bin");
             const std::vector<uint8_t> resumed = ReadBinaryFile(scratch + "resumed.bin");
-            ASSERT_EQ(straight.size(), kStateFileSize);
+            // Where a DOS ROM is found (beside the originals) drive 8 is the
+            // real 1541, whose record the state carries on too.
+            ASSERT_TRUE(straight.size() == kStateFileSize || straight.size() == kDriveStateFileSize)
+                << straight.size();
             const auto mismatch = std::mismatch(straight.begin(), straight.end(), resumed.begin(), resumed.end());
             EXPECT_TRUE(mismatch.first == straight.end())
                 << more << " more frames: state files differ first at offset " << (mismatch.first - straight.begin());
@@ -294,6 +298,41 @@ TEST(HeadlessExit, DebugPortValueIsTheExitStatus) {
         EXPECT_EQ(run.status, c.status) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// A jam part-way down a frame still leaves its picture and its state: the
+// screenshot is the frame as far as the beam had drawn it (the white border
+// the program set, then black where nothing was drawn yet), the state the
+// machine as the jam stopped it, and the exit status 1 with the error.
+TEST(HeadlessExit, AJamStillWritesTheScreenshotAndTheState) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string scratch = ScratchFolder();
+    const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " --load " +
+                                               Quote(TestMachine::ProgramPath("jam_mid_frame")) +
+                                               " --frames 300 --screenshot " + Quote(scratch + "jam.png") +
+                                               " --save-state " + Quote(scratch + "jam.bin"),
+                                           scratch);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("emulation error after"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("CPU: Jam occured."), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("no screenshot"), std::string::npos) << run.errors;
+
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "jam.bin"));
+    EXPECT_EQ(static_cast<int64_t>(state.vic.rasterLine), 200);
+    EXPECT_EQ(state.vic.borderColour, 1);
+    const std::vector<uint8_t> program = ReadBinaryFile(TestMachine::ProgramPath("jam_mid_frame"));
+    ASSERT_GT(program.size(), 2u);
+    EXPECT_EQ(static_cast<int>(state.cpu.PC), 0xC000 + static_cast<int>(program.size()) - 2)
+        << "just past the jam opcode, the program's last byte";
+
+    Picture picture;
+    ASSERT_TRUE(ReadPng(scratch + "jam.png", picture.pixels, picture.width, picture.height));
+    ASSERT_EQ(picture.width, kScreenWidth);
+    const Palette palette;
+    for (const int line : {14, 100, 198}) EXPECT_EQ(picture.At(60, line), palette[1]) << "line " << line;
+    EXPECT_EQ(picture.At(250, 175), palette[state.vic.backgroundColour[0]]) << "an empty row of the screen";
+    for (const int line : {202, 297}) EXPECT_EQ(picture.At(60, line), 0u) << "line " << line;
 }
 
 // Past the format's limit the file refuses samples with a reason, and the
@@ -501,6 +540,33 @@ TEST_F(HeadlessRomSearch, MissingRomImagesAreWarnedAboutAndTheBuiltInOnesStandIn
                               "characters.901225-01.bin, kernal.901227-03.bin in ~/.local/share/tovik/rom/"),
               std::string::npos)
         << run.errors;
+}
+
+// Without a DOS ROM drive 8 falls back to the trap as in the desktop program,
+// and says so once a disk goes in (the desktop's drive field reads "8: NAME -
+// no DOS ROM"), or at once when --true-drive asked for the drive.
+TEST_F(HeadlessRomSearch, WithoutADosRomDriveEightIsServedByTheTrapAndSaysSo) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string disk = " --attach " + Quote(FixturePath("single.d64"));
+    const struct {
+        std::string arguments;
+        bool warned;
+    } cases[] = {
+        {disk, true},
+        {"", false},
+        {"--true-drive", true},
+        {"--no-true-drive" + disk, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const HeadlessResult run = RunHeadless("--roms " + SharedRoms() + " " + c.arguments +
+                                                   " --frames 3 --save-state " + Quote(scratch + "out.bin"),
+                                               scratch);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("warning: True drive: no 1541 DOS ROM found") != std::string::npos, c.warned)
+            << run.errors;
+        EXPECT_EQ(std::filesystem::file_size(scratch + "out.bin"), kStateFileSize) << "no drive record";
+    }
 }
 
 // With no ROM file anywhere the built-in free images give the same start
