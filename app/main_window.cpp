@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "files/program_loader.h"
 #include "app/app.h"
+#include "app/flip_list.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "app/settings_file.h"
@@ -40,6 +41,9 @@ void BuildMenus(HostServices& host) {
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuAttach, "Attach disk image...");
     host.AddMenuItem(kMenuDetach, "Detach disk image");
+    host.AddMenuItem(kMenuAddToFlipList, "Add to flip list");
+    host.AddMenuItem(kMenuNextDisk, "Next disk");
+    host.AddMenuItem(kMenuPreviousDisk, "Previous disk");
     host.AddMenuItem(kMenuAttachCartridge, "Attach cartridge image...");
     host.AddMenuItem(kMenuDetachCartridge, "Detach cartridge");
     host.AddMenuSeparator();
@@ -163,5 +167,6 @@ void ReadStartupSettings(Machine& m) {
             file.ReadInteger(kOtherJoystickKeyNames[i], settings.otherJoystickKeys[i]) & 0xFF);
     }
     ReadSwitches(m, file);
+    ReadFlipList(m, file);
     file.Close(m.host);
 }
