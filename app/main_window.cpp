@@ -41,9 +41,6 @@ void BuildMenus(HostServices& host) {
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuAttach, "Attach disk image...");
     host.AddMenuItem(kMenuDetach, "Detach disk image");
-    host.AddMenuItem(kMenuAddToFlipList, "Add to flip list");
-    host.AddMenuItem(kMenuNextDisk, "Next disk");
-    host.AddMenuItem(kMenuPreviousDisk, "Previous disk");
     host.AddMenuItem(kMenuAttachCartridge, "Attach cartridge image...");
     host.AddMenuItem(kMenuDetachCartridge, "Detach cartridge");
     host.AddMenuSeparator();
@@ -51,6 +48,11 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuLoadState, "Load State");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuPaste, "Paste Clipboard");
+    host.AddMenuSeparator();
+    // Placed after the older items, whose menu letters stay as they were.
+    host.AddMenuItem(kMenuNextDisk, "Next disk");
+    host.AddMenuItem(kMenuPreviousDisk, "Previous disk");
+    host.AddMenuItem(kMenuAddToFlipList, "Add to flip list");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuQuit, "Quit");
     host.AddMenuSeparator();

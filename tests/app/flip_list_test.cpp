@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/flip_list.h"
+#include "app/open_file.h"
 #include "app/recent_files.h"
 #include "core/machine.h"
 #include "files/d64.h"
@@ -117,13 +118,14 @@ TEST_F(FlipList, AttachingSeveralMakesTheListAndNextAndPreviousTurnItRoundBothEn
 }
 
 TEST_F(FlipList, OneDiskOfANumberedSetBringsItsSiblingsAndAListedOneOnlyMovesThePlace) {
-    t.host.openFilesDialogAnswers.push_back({paths_[1]});
-    Menu(kMenuAttach);
+    // Named on the command line (here without autostart), by its own name.
+    t.host.SetMenuItemChecked(kMenuAutostart, false);
+    ASSERT_TRUE(OpenFile(m, paths_[1] + ":TWO"));
     EXPECT_EQ(m.front.flipList, paths_);
     EXPECT_EQ(DriveField().rfind("8: disk 2/3: quest-b.d64", 0), 0u) << DriveField();
-    // Loaded (here without autostart) from the same set: the list stays.
-    t.host.SetMenuItemChecked(kMenuAutostart, false);
-    ASSERT_TRUE(LoadAndRemember(m, paths_[2]));
+    // Attached from the same set: the list stays.
+    t.host.openFilesDialogAnswers.push_back({paths_[2]});
+    Menu(kMenuAttach);
     EXPECT_EQ(m.front.flipList, paths_);
     EXPECT_EQ(m.front.flipPlace, 2u);
     Menu(kMenuNextDisk);
