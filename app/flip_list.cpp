@@ -231,7 +231,7 @@ void PreviousDiskCommand(Machine& m) { TurnCommand(m, -1); }
 
 void AddToFlipListCommand(Machine& m) {
     const std::vector<std::string> chosen = m.host.OpenFilesDialog(
-        "Add to flip list", "", "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
+        "Add to flip list", RecentDialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
     if (chosen.empty()) return;
     auto& list = m.front.flipList;
     if (list.empty() && m.drive.disk && !m.front.drivePath.empty()) Append(list, m.front.drivePath);

@@ -112,6 +112,8 @@ void RememberDialogFolder(Machine& m, const std::string& chosen) {
 
 }  // namespace
 
+std::string RecentDialogFolder(Machine& m) { return DialogFolder(m); }
+
 void LoadCommand(Machine& m) {
     const std::string chosen = m.host.OpenFileDialog(
         "Load", DialogFolder(m),

@@ -17,6 +17,9 @@ std::string RecentPathToOpen(const Machine& m, const std::string& entry);
 // "Recent" followed by the index in decimal.
 std::string RecentKey(int index);
 
+// The folder the file dialogs showed last ("" the first time).
+std::string RecentDialogFolder(Machine& m);
+
 void LoadCommand(Machine& m);                 // menu "Load..."
 void AttachCartridgeCommand(Machine& m);      // menu "Attach cartridge image...": a .crt, remembered
 void DetachCartridgeCommand(Machine& m);      // menu "Detach cartridge"
