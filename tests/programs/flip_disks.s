@@ -5,8 +5,8 @@
 ; then finds ONE gone. It runs through the KERNAL's file routines, so it
 ; works the same with drive 8 served from the image and with a real 1541.
 ; It fails when a turn of the disk does not reach the drive: the old disk
-; kept, or the real drive's DOS not noticing the change and answering from
-; the first disk's directory.
+; kept, or the real drive's DOS not noticing the change (the second disk has
+; another ID, which the DOS has to read again before it finds TWO).
 ; Verdict (written to $D7FF):
 ;   0  ONE read from the first disk, TWO from the second after the flip
 ;  11  ONE can't be read       12  ONE does not start with "A"
