@@ -140,7 +140,10 @@ void Append(std::vector<std::string>& list, const std::string& path) {
 }
 
 void TurnCommand(Machine& m, int step) {
-    if (TurnDisk(m, step)) SaveFlipList(m);
+    if (!TurnDisk(m, step)) return;
+    // The title names the image last attached.
+    m.host.SetWindowTitle("Tovik - " + FileNamePart(m.front.drivePath));
+    SaveFlipList(m);
 }
 
 }  // namespace

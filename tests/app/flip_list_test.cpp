@@ -93,6 +93,7 @@ TEST_F(FlipList, AttachingSeveralMakesTheListAndNextAndPreviousTurnItRoundBothEn
         EXPECT_EQ(DriveField().rfind(std::string("8: ") + step.shown, 0), 0u) << DriveField();
     }
     EXPECT_EQ(m.front.drivePath, FlipListPath(paths_[1]));
+    EXPECT_EQ(t.host.windowTitle, "Tovik - quest-b.d64");
     ASSERT_TRUE(m.drive.disk);
     EXPECT_EQ(m.drive.disk->bytes, ImageBytes("flip-b.d64"));
 
