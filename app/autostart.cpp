@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/flip_list.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/serial_bus.h"
@@ -241,9 +242,9 @@ void ShowDrive(Machine& m) {
         const int halfTrack = DriveHalfTrack(s);
         text = std::string("8 ") + (DriveLed(s) ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
                std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
-        if (m.drive.disk) text += ": " + FileNamePart(m.front.drivePath);
+        if (m.drive.disk) text += ": " + DriveDiskText(m);
     } else if (m.drive.disk) {
-        text = "8: " + FileNamePart(m.front.drivePath);
+        text = "8: " + DriveDiskText(m);
     }
     if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
     // Why drive 8 is served without a drive although the setting asks for one.

@@ -10,6 +10,7 @@
 #include "files/save_state.h"
 #include "app/app.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/open_file.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
@@ -112,6 +113,9 @@ void RunMenuCommand(Machine& m, int id) {
         case kMenuDetachCartridge: DetachCartridgeCommand(m); break;
         case kMenuAttach: AttachCommand(m); break;
         case kMenuDetach: DetachImage(m); break;
+        case kMenuNextDisk: NextDiskCommand(m); break;
+        case kMenuPreviousDisk: PreviousDiskCommand(m); break;
+        case kMenuAddToFlipList: AddToFlipListCommand(m); break;
         case kMenuWarp:
             settings.warpOn = ToggleCheck(host, kMenuWarp) ? 1 : 0;
             UpdateWarp(m);

@@ -11,11 +11,13 @@
 
 #include "app/app.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "files/crt.h"
+#include "files/image_loader.h"
 #include "files/status_message.h"
 #include "files/program_loader.h"
 #include "files/status_message.h"
@@ -40,14 +42,23 @@ bool IsAbsolute(const std::string& path) {
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// A stored entry as a path to open: a relative one lies below the folder it
-// was made relative to, not the current directory.
-std::string PathToOpen(const Machine& m, const std::string& entry) {
+}  // namespace
+
+std::string RecentPathToOpen(const Machine& m, const std::string& entry) {
+    // A relative entry lies below the folder it was made relative to, not
+    // the current directory.
     if (entry.empty() || IsAbsolute(entry)) return entry;
     return m.front.programFolder + entry;
 }
 
-}  // namespace
+std::string RecentStoredPath(const Machine& m, std::string path) {
+    // A path the dialog gave relative to the current directory is stored
+    // by the rule for any other.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (!failed) path = absolute.lexically_normal().string();
+    return RelativePath(m.front.programFolder, path, '/');
+}
 
 std::string RecentKey(int index) { return "Recent" + std::to_string(index); }
 
@@ -101,6 +112,8 @@ void RememberDialogFolder(Machine& m, const std::string& chosen) {
 
 }  // namespace
 
+std::string RecentDialogFolder(Machine& m) { return DialogFolder(m); }
+
 void LoadCommand(Machine& m) {
     const std::string chosen = m.host.OpenFileDialog(
         "Load", DialogFolder(m),
@@ -127,13 +140,33 @@ void DetachCartridgeCommand(Machine& m) {
 }
 
 void AttachCommand(Machine& m) {
-    const std::string chosen =
-        m.host.OpenFileDialog("Attach disk image", DialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
-    if (chosen.empty() || !AttachImage(m, chosen)) return;
-    m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen));
-    Remember(m, chosen);
-    RememberDialogFolder(m, chosen);
+    const std::vector<std::string> chosen = m.host.OpenFilesDialog(
+        "Attach disk image", DialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
+    if (chosen.empty() || !AttachImage(m, chosen.front())) return;
+    m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen.front()));
+    Remember(m, chosen.front());
+    RememberDialogFolder(m, chosen.front());
+    // Several images are the flip list in the order chosen, the first in
+    // the drive; one alone brings its numbered set.
+    if (chosen.size() > 1) {
+        SetFlipList(m, chosen, 0);
+        SaveFlipList(m);
+        ShowDrive(m);
+        SetStatusMessage(m, DriveDiskText(m));
+    } else {
+        FollowDriveIntoFlipList(m);
+    }
 }
+
+namespace {
+
+// A disk image loaded as a program (its first or a named program) joins
+// the flip list as an attached one does.
+void FollowLoadedDisk(Machine& m, const std::string& path) {
+    if (ImageKindOf(SplitImagePath(path).image) == ImageKind::Disk) FollowDriveIntoFlipList(m);
+}
+
+}  // namespace
 
 bool LoadAndRemember(Machine& m, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
@@ -141,16 +174,12 @@ bool LoadAndRemember(Machine& m, const std::string& chosen) {
     if (!StartProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
     m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
     Remember(m, path);
+    FollowLoadedDisk(m, path);
     return true;
 }
 
 void Remember(Machine& m, std::string path) {
-    // A path the dialog gave relative to the current directory is stored
-    // by the rule for any other.
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    if (!failed) path = absolute.lexically_normal().string();
-    path = RelativePath(m.front.programFolder, path, '/');
+    path = RecentStoredPath(m, path);
 
     SettingsFile file;
     if (!OpenSettingsToWrite(m, file)) return;  // the program stays loaded
@@ -179,10 +208,12 @@ void RecentEntryCommand(Machine& m, int id) {
     const std::string stored = file.ReadString(RecentKey(id), "");
     // An entry stored relative to the program folder by an earlier version
     // may lie outside it ("../"): it is stored whole from now on.
-    const std::string whole = std::filesystem::path(PathToOpen(m, stored)).lexically_normal().string();
+    const std::string whole = std::filesystem::path(RecentPathToOpen(m, stored)).lexically_normal().string();
     const std::string path = RelativePath(m.front.programFolder, whole, '/');
-    if (StartProgram(m, PathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
+    bool started = false;
+    if (StartProgram(m, RecentPathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
         m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        started = true;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);
@@ -190,4 +221,7 @@ void RecentEntryCommand(Machine& m, int id) {
         for (int i = 0; i < kRecentEntries; ++i) m.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
     }
     CloseSettings(m, file);
+    // After the recent list is written back, which would write over the
+    // flip list's part of the file.
+    if (started) FollowLoadedDisk(m, RecentPathToOpen(m, path));
 }

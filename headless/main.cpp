@@ -21,6 +21,7 @@
 #include "app/app.h"
 #include "app/audio_feed.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/rom_search.h"
 #include "headless/silent_host.h"
 #include "headless/options.h"
@@ -122,7 +123,12 @@ public:
     // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
         bool dosRomNoted = false;
-        bool attachPending = !options_.attachPath.empty();
+        // A disk image to load is the flip list's first; the disks to
+        // attach follow it, or go into the drive themselves without one.
+        const bool loadsDisk = ImageKindOf(SplitImagePath(options_.programPath).image) == ImageKind::Disk;
+        bool attachPending = !options_.attachPaths.empty() && !loadsDisk;
+        bool listPending = !options_.attachPaths.empty() || loadsDisk;
+        std::size_t flipsDone = 0;
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
         // The picture is copied only for the last frame, unless the debug
@@ -132,7 +138,9 @@ public:
             const auto frame = static_cast<int64_t>(m_.front.framesEnded);
             if (attachPending && frame >= options_.loadFrame) {
                 attachPending = false;
-                if (!AttachImage(m_, options_.attachPath)) return FileFailed(options_.attachPath, "");
+                if (!AttachImage(m_, options_.attachPaths.front())) {
+                    return FileFailed(options_.attachPaths.front(), "");
+                }
             }
             // A program loaded at the same frame as text is typed comes
             // first; the text waits until its autostart has typed RUN.
@@ -151,6 +159,22 @@ public:
                 dosRomNoted = true;
                 std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
+            if (listPending && frame >= options_.loadFrame) {
+                listPending = false;
+                std::vector<std::string> list;
+                if (loadsDisk) list.push_back(SplitImagePath(options_.programPath).image);
+                list.insert(list.end(), options_.attachPaths.begin(), options_.attachPaths.end());
+                SetFlipList(m_, list, 0);
+                ShowDrive(m_);
+            }
+            // Each flip as its frame comes, once the list is there.
+            while (!listPending && flipsDone < options_.flipFrames.size() && frame >= options_.flipFrames[flipsDone]) {
+                ++flipsDone;
+                if (!TurnDisk(m_, 1)) {
+                    const auto& list = m_.front.flipList;
+                    return FileFailed(list.empty() ? std::string() : list[m_.front.flipPlace], "");
+                }
+            }
             if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(m_)) {
                 typePending = false;
                 host_.clipboard = Utf8ToUtf16(options_.typeText);
@@ -163,6 +187,9 @@ public:
         if (attachPending || loadPending || typePending) {
             std::fprintf(stderr, "tovik-headless: warning: the run ended before the %s was due\n",
                          typePending && !loadPending ? "typing" : "program load");
+        } else if (flipsDone < options_.flipFrames.size()) {
+            std::fprintf(stderr, "tovik-headless: warning: the run ended before the disk flip at frame %lld\n",
+                         static_cast<long long>(options_.flipFrames[flipsDone]));
         }
         return Finish();
     }
