@@ -1,15 +1,16 @@
+#include "app/disk_write_back.h"
 #include "app/autostart.h"
 
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/flip_list.h"
 #include "core/driver.h"
 #include "app/emulator.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
-#include "app/disk_write_back.h"
 #include "media/drive_trap.h"
 #include "app/image_loading.h"
 #include "app/program_loader.h"
@@ -242,9 +243,9 @@ void ShowDrive(Emulator& e) {
         const int halfTrack = DriveHalfTrack(s);
         text = std::string("8 ") + (DriveLed(s) ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
                std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
-        if (e.machine.drive.disk) text += ": " + FileNamePart(e.front.drivePath);
+        if (e.machine.drive.disk) text += ": " + DriveDiskText(e);
     } else if (e.machine.drive.disk) {
-        text = "8: " + FileNamePart(e.front.drivePath);
+        text = "8: " + DriveDiskText(e);
     }
     if (e.machine.drive.disk && e.machine.drive.writeProtected) text += " (write-protected)";
     // Why drive 8 is served without a drive although the setting asks for one.

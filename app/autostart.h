@@ -48,7 +48,8 @@ bool AtReadyPrompt(const Emulator& e);
 bool AttachImage(Emulator& e, const std::string& path);
 void DetachImage(Emulator& e);
 // The status bar's drive field, from the slot: "8: NAME", "8: NAME
-// (write-protected)", empty while the drive is empty; with the real drive
+// (write-protected)", empty while the drive is empty, the name "disk 2/3:
+// NAME" for a disk of the flip list (app/flip_list.h); with the real drive
 // on the bus its LED (lit or dark) and the track under its head follow.
 // While "True drive" is on but no DOS ROM was found, the field says so
 // ("8: NAME - no DOS ROM", "8: no DOS ROM").

@@ -10,6 +10,7 @@
 #include "files/save_state.h"
 #include "app/app.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/open_file.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
@@ -112,6 +113,9 @@ void RunMenuCommand(Emulator& e, int id) {
         case kMenuDetachCartridge: DetachCartridgeCommand(e); break;
         case kMenuAttach: AttachCommand(e); break;
         case kMenuDetach: DetachImage(e); break;
+        case kMenuNextDisk: NextDiskCommand(e); break;
+        case kMenuPreviousDisk: PreviousDiskCommand(e); break;
+        case kMenuAddToFlipList: AddToFlipListCommand(e); break;
         case kMenuWarp:
             settings.warpOn = ToggleCheck(host, kMenuWarp) ? 1 : 0;
             UpdateWarp(e);

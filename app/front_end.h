@@ -67,4 +67,8 @@ struct FrontEndState {
     uint32_t driveActivitySeen = 0;  // the drive's activity count when last looked at
     std::string drivePath;           // the image file in drive 8, as it was opened; empty for none
     uint32_t driveShown = 0;         // the real drive's LED, motor and track as the status bar shows them
+    // The flip list (app/flip_list.h): disk images as absolute paths, and the
+    // place of the one turned to last.
+    std::vector<std::string> flipList;
+    std::size_t flipPlace = 0;
 };

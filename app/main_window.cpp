@@ -7,6 +7,7 @@
 #include "app/emulator.h"
 #include "app/program_loader.h"
 #include "app/app.h"
+#include "app/flip_list.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "app/settings_file.h"
@@ -47,6 +48,11 @@ void BuildMenus(HostServices& host) {
     host.AddMenuItem(kMenuLoadState, "Load State");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuPaste, "Paste Clipboard");
+    host.AddMenuSeparator();
+    // Placed after the older items, whose menu letters stay as they were.
+    host.AddMenuItem(kMenuNextDisk, "Next disk");
+    host.AddMenuItem(kMenuPreviousDisk, "Previous disk");
+    host.AddMenuItem(kMenuAddToFlipList, "Add to flip list");
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuQuit, "Quit");
     host.AddMenuSeparator();
@@ -163,5 +169,6 @@ void ReadStartupSettings(Emulator& e) {
             file.ReadInteger(kOtherJoystickKeyNames[i], settings.otherJoystickKeys[i]) & 0xFF);
     }
     ReadSwitches(e, file);
+    ReadFlipList(e, file);
     file.Close(e.host);
 }

@@ -50,6 +50,10 @@ enum MenuId : int {
     kMenuDetachCartridge = 61,
     // The real 1541 in drive 8.
     kMenuTrueDrive = 70,
+    // The flip list.
+    kMenuNextDisk = 71,
+    kMenuPreviousDisk = 72,
+    kMenuAddToFlipList = 73,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -12,11 +12,13 @@
 
 #include "app/app.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "core/driver.h"
 #include "app/emulator.h"
 #include "files/crt.h"
+#include "files/image_loader.h"
 #include "app/status_message.h"
 #include "app/program_loader.h"
 #include "app/status_message.h"
@@ -41,14 +43,23 @@ bool IsAbsolute(const std::string& path) {
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// A stored entry as a path to open: a relative one lies below the folder it
-// was made relative to, not the current directory.
-std::string PathToOpen(const Emulator& e, const std::string& entry) {
+}  // namespace
+
+std::string RecentPathToOpen(const Emulator& e, const std::string& entry) {
+    // A relative entry lies below the folder it was made relative to, not
+    // the current directory.
     if (entry.empty() || IsAbsolute(entry)) return entry;
     return e.front.programFolder + entry;
 }
 
-}  // namespace
+std::string RecentStoredPath(const Emulator& e, std::string path) {
+    // A path the dialog gave relative to the current directory is stored
+    // by the rule for any other.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (!failed) path = absolute.lexically_normal().string();
+    return RelativePath(e.front.programFolder, path, '/');
+}
 
 std::string RecentKey(int index) { return "Recent" + std::to_string(index); }
 
@@ -102,6 +113,8 @@ void RememberDialogFolder(Emulator& e, const std::string& chosen) {
 
 }  // namespace
 
+std::string RecentDialogFolder(Emulator& e) { return DialogFolder(e); }
+
 void LoadCommand(Emulator& e) {
     const std::string chosen = e.host.OpenFileDialog(
         "Load", DialogFolder(e),
@@ -128,13 +141,33 @@ void DetachCartridgeCommand(Emulator& e) {
 }
 
 void AttachCommand(Emulator& e) {
-    const std::string chosen =
-        e.host.OpenFileDialog("Attach disk image", DialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
-    if (chosen.empty() || !AttachImage(e, chosen)) return;
-    e.host.SetWindowTitle("Tovik - " + FileNamePart(chosen));
-    Remember(e, chosen);
-    RememberDialogFolder(e, chosen);
+    const std::vector<std::string> chosen = e.host.OpenFilesDialog(
+        "Attach disk image", DialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
+    if (chosen.empty() || !AttachImage(e, chosen.front())) return;
+    e.host.SetWindowTitle("Tovik - " + FileNamePart(chosen.front()));
+    Remember(e, chosen.front());
+    RememberDialogFolder(e, chosen.front());
+    // Several images are the flip list in the order chosen, the first in
+    // the drive; one alone brings its numbered set.
+    if (chosen.size() > 1) {
+        SetFlipList(e, chosen, 0);
+        SaveFlipList(e);
+        ShowDrive(e);
+        SetStatusMessage(e, DriveDiskText(e));
+    } else {
+        FollowDriveIntoFlipList(e);
+    }
 }
+
+namespace {
+
+// A disk image loaded as a program (its first or a named program) joins
+// the flip list as an attached one does.
+void FollowLoadedDisk(Emulator& e, const std::string& path) {
+    if (ImageKindOf(SplitImagePath(path).image) == ImageKind::Disk) FollowDriveIntoFlipList(e);
+}
+
+}  // namespace
 
 bool LoadAndRemember(Emulator& e, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
@@ -142,16 +175,12 @@ bool LoadAndRemember(Emulator& e, const std::string& chosen) {
     if (!StartProgram(e, chosen, e.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
     e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
     Remember(e, path);
+    FollowLoadedDisk(e, path);
     return true;
 }
 
 void Remember(Emulator& e, std::string path) {
-    // A path the dialog gave relative to the current directory is stored
-    // by the rule for any other.
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    if (!failed) path = absolute.lexically_normal().string();
-    path = RelativePath(e.front.programFolder, path, '/');
+    path = RecentStoredPath(e, path);
 
     SettingsFile file;
     if (!OpenSettingsToWrite(e, file)) return;  // the program stays loaded
@@ -180,10 +209,12 @@ void RecentEntryCommand(Emulator& e, int id) {
     const std::string stored = file.ReadString(RecentKey(id), "");
     // An entry stored relative to the program folder by an earlier version
     // may lie outside it ("../"): it is stored whole from now on.
-    const std::string whole = std::filesystem::path(PathToOpen(e, stored)).lexically_normal().string();
+    const std::string whole = std::filesystem::path(RecentPathToOpen(e, stored)).lexically_normal().string();
     const std::string path = RelativePath(e.front.programFolder, whole, '/');
-    if (StartProgram(e, PathToOpen(e, path), e.host.MenuItemChecked(kMenuAutostart) != 0)) {
+    bool started = false;
+    if (StartProgram(e, RecentPathToOpen(e, path), e.host.MenuItemChecked(kMenuAutostart) != 0)) {
         e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        started = true;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);
@@ -191,4 +222,7 @@ void RecentEntryCommand(Emulator& e, int id) {
         for (int i = 0; i < kRecentEntries; ++i) e.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
     }
     CloseSettings(e, file);
+    // After the recent list is written back, which would write over the
+    // flip list's part of the file.
+    if (started) FollowLoadedDisk(e, RecentPathToOpen(e, path));
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
 #include "core/memory.h"
 
 class HostServices;

@@ -5,6 +5,7 @@ namespace {
 constexpr Shortcut kShortcuts[] = {
     {kMenuLoad, 38, true, "Alt+L"},
     {kMenuAttach, 30, true, "Alt+A"},
+    {kMenuNextDisk, 49, true, "Alt+N"},
     {kMenuReset, 19, true, "Alt+R"},
     {kMenuPause, 88, false, "F12"},
     {kMenuPause, 197, false, "Pause"},

@@ -445,6 +445,16 @@ std::string QtHost::OpenFileDialog(const std::string& title, const std::string& 
     return path.toStdString();
 }
 
+std::vector<std::string> QtHost::OpenFilesDialog(const std::string& title, const std::string& defaultPath,
+                                                 const std::string& filter) {
+    ShowWindow();
+    const QStringList paths = QFileDialog::getOpenFileNames(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
+                                                            QtFileFilter(filter));
+    std::vector<std::string> chosen;
+    for (const QString& path : paths) chosen.push_back(path.toStdString());
+    return chosen;
+}
+
 std::string QtHost::SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                    const std::string& filter) {
     ShowWindow();

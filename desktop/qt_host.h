@@ -90,6 +90,8 @@ public:
 
     std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
+    std::vector<std::string> OpenFilesDialog(const std::string& title, const std::string& defaultPath,
+                                             const std::string& filter) override;
     std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,

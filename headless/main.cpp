@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "app/audio_feed.h"
 #include "app/autostart.h"
+#include "app/flip_list.h"
 #include "app/rom_search.h"
 #include "headless/silent_host.h"
 #include "headless/options.h"
@@ -124,7 +125,12 @@ public:
     // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
         bool dosRomNoted = false;
-        bool attachPending = !options_.attachPath.empty();
+        // A disk image to load is the flip list's first; the disks to
+        // attach follow it, or go into the drive themselves without one.
+        const bool loadsDisk = ImageKindOf(SplitImagePath(options_.programPath).image) == ImageKind::Disk;
+        bool attachPending = !options_.attachPaths.empty() && !loadsDisk;
+        bool listPending = !options_.attachPaths.empty() || loadsDisk;
+        std::size_t flipsDone = 0;
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
         // The picture is copied only for the last frame, unless the debug
@@ -134,7 +140,9 @@ public:
             const auto frame = static_cast<int64_t>(e_.front.framesEnded);
             if (attachPending && frame >= options_.loadFrame) {
                 attachPending = false;
-                if (!AttachImage(e_, options_.attachPath)) return FileFailed(options_.attachPath, "");
+                if (!AttachImage(e_, options_.attachPaths.front())) {
+                    return FileFailed(options_.attachPaths.front(), "");
+                }
             }
             // A program loaded at the same frame as text is typed comes
             // first; the text waits until its autostart has typed RUN.
@@ -153,6 +161,22 @@ public:
                 dosRomNoted = true;
                 std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
+            if (listPending && frame >= options_.loadFrame) {
+                listPending = false;
+                std::vector<std::string> list;
+                if (loadsDisk) list.push_back(SplitImagePath(options_.programPath).image);
+                list.insert(list.end(), options_.attachPaths.begin(), options_.attachPaths.end());
+                SetFlipList(e_, list, 0);
+                ShowDrive(e_);
+            }
+            // Each flip as its frame comes, once the list is there.
+            while (!listPending && flipsDone < options_.flipFrames.size() && frame >= options_.flipFrames[flipsDone]) {
+                ++flipsDone;
+                if (!TurnDisk(e_, 1)) {
+                    const auto& list = e_.front.flipList;
+                    return FileFailed(list.empty() ? std::string() : list[e_.front.flipPlace], "");
+                }
+            }
             if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(e_)) {
                 typePending = false;
                 host_.clipboard = Utf8ToUtf16(options_.typeText);
@@ -165,6 +189,9 @@ public:
         if (attachPending || loadPending || typePending) {
             std::fprintf(stderr, "tovik-headless: warning: the run ended before the %s was due\n",
                          typePending && !loadPending ? "typing" : "program load");
+        } else if (flipsDone < options_.flipFrames.size()) {
+            std::fprintf(stderr, "tovik-headless: warning: the run ended before the disk flip at frame %lld\n",
+                         static_cast<long long>(options_.flipFrames[flipsDone]));
         }
         return Finish();
     }

@@ -1,9 +1,11 @@
 #include "headless/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "files/crt.h"
+#include "files/image_loader.h"
 
 const char* const kUsageText =
     "Usage: tovik-headless [options]\n"
@@ -35,7 +37,11 @@ const char* const kUsageText =
     "  --no-autostart         only load it, once the machine has started up: a\n"
     "                         program goes into memory, a disk image into drive 8\n"
     "  --attach IMAGE         put a .d64 or .g64 disk image into drive 8, loading\n"
-    "                         nothing\n"
+    "                         nothing; given again, or after --load IMAGE, the\n"
+    "                         images form the flip list in that order (the\n"
+    "                         loaded image first), the first in the drive\n"
+    "  --flip-at FRAME        turn to the flip list's next image at that frame\n"
+    "                         (after the last, the first again); repeatable\n"
     "  --load-delay FRAMES    frames before loading (default: 0, or 150 with\n"
     "                         --no-autostart)\n"
     "  --cartridge FILE       attach a .crt cartridge image and start with it\n"
@@ -123,7 +129,13 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
         } else if (name == "--cartridge") {
             ok = value(options.cartridgePath);
         } else if (name == "--attach") {
-            ok = value(options.attachPath);
+            std::string path;
+            ok = value(path);
+            options.attachPaths.push_back(path);
+        } else if (name == "--flip-at") {
+            int64_t frame = 0;
+            ok = count(frame);
+            options.flipFrames.push_back(frame);
         } else if (name == "--no-autostart") {
             options.autostart = false;
         } else if (name == "--load-delay") {
@@ -155,6 +167,12 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
         options.cartridgePath = options.programPath;  // attached at the start, not loaded
         options.programPath.clear();
     }
+    if (!options.flipFrames.empty() && options.attachPaths.empty() &&
+        ImageKindOf(SplitImagePath(options.programPath).image) != ImageKind::Disk) {
+        error = "--flip-at needs disk images: --attach IMAGE, or --load IMAGE";
+        return std::nullopt;
+    }
+    std::sort(options.flipFrames.begin(), options.flipFrames.end());
     if (options.frames < 0) options.frames = kDefaultFrames;
     // An autostart resets the machine and waits for READY by itself.
     if (options.loadFrame < 0) options.loadFrame = options.autostart ? 0 : kDefaultStartupFrames;

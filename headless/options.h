@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct RunOptions {
     std::string romFolder;  // --roms; "" to search the usual places only
@@ -11,7 +12,10 @@ struct RunOptions {
     std::string screenshotPath;
     std::string programPath;
     std::string cartridgePath;  // --cartridge, or a .crt file given to --load
-    std::string attachPath;  // --attach: a disk image for drive 8, nothing loaded
+    // --attach, each time given: disk images for drive 8, nothing loaded.
+    // With them the flip list, after the image --load names, if it does.
+    std::vector<std::string> attachPaths;
+    std::vector<int64_t> flipFrames;  // --flip-at, each time given, in order: frame ends before the next disk
     bool autostart = true;
     int64_t loadFrame = -1;  // frame ends before the program is loaded (or the disk attached); -1: default
     std::string typeText;    // UTF-8, "\n" already turned into a line feed

@@ -98,6 +98,14 @@ public:
     // Dialogs. Filters are "description|pattern". An empty path means cancelled.
     virtual std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                        const std::string& filter) = 0;
+    // Several files chosen at once, in the order given; empty when cancelled.
+    // A host without one asks for a single file.
+    virtual std::vector<std::string> OpenFilesDialog(const std::string& title, const std::string& defaultPath,
+                                                     const std::string& filter) {
+        std::string path = OpenFileDialog(title, defaultPath, filter);
+        if (path.empty()) return {};
+        return {std::move(path)};
+    }
     virtual std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                        const std::string& filter) = 0;
     virtual MessageResult MessageBox(const std::string& title, const std::string& text,

@@ -8,7 +8,7 @@ image the bytes the emulator must load from it (IMAGE_NAME.prg), so that the
 tests compare what they loaded byte for byte. DRIVE_LOAD_PRG is the assembled
 tests/programs/drive_load.s, the first program of the main disk; the
 assembled basic_at_0800.s and boot_stack.s beside it go onto the autostart
-disk.
+disk, flip_disks.s onto the first of the two flip disks.
 
 Everything here is written from the 1541's disk layout: 35 (or 40) tracks,
 21/19/18/17 sectors per track zone, the BAM and directory on track 18.
@@ -283,6 +283,18 @@ def main():
     autostart.add_file(b"LONG", long_program)
     write("autostart.d64", autostart.finish())
     write("basic_at_0800.prg", basic_at_0800)
+
+    # Two sides of one program: the program and ONE on side A, TWO only on
+    # side B (the program reads ONE, then TWO once the disk has been turned).
+    with open(os.path.join(programs, "flip_disks.prg"), "rb") as f:
+        flip_disks = f.read()
+    side_a = Disk(b"FLIP SIDE A", b"FA")
+    side_a.add_file(b"FLIP", flip_disks)
+    side_a.add_file(b"ONE", b"A FROM SIDE A")
+    write("flip-a.d64", side_a.finish())
+    side_b = Disk(b"FLIP SIDE B", b"FB")
+    side_b.add_file(b"TWO", b"B FROM SIDE B")
+    write("flip-b.d64", side_b.finish())
 
 
 if __name__ == "__main__":

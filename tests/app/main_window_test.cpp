@@ -44,6 +44,9 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {1, "-", "", false},
         {1, "22", "Save State", false},      {1, "23", "Load State", false},
         {1, "-", "", false},                 {1, "24", "Paste Clipboard", false},
+        {1, "-", "", false},
+        {1, "71", "Next disk", false},       {1, "72", "Previous disk", false},
+        {1, "73", "Add to flip list", false},
         {1, "-", "", false},                 {1, "25", "Quit", false},
         {1, "-", "", false},                 {0, "T", "Emulation", false},
         {1, "26", "Joystickport: 1", false}, {1, "27", "Joystickport: 2", true},
@@ -96,6 +99,7 @@ TEST_F(MainWindow, BuildsTheMenuTreeWithIdsAndCheckMarks) {
         {kMenuLoad, "Alt+L"},  {kMenuAttach, "Alt+A"},    {kMenuReset, "Alt+R"},
         {kMenuPause, "F12"},   {kMenuWarp, "Alt+W"},      {kMenuQuit, "Alt+Q"},
         {kMenuFullScreen, "F11"}, {kMenuSwapPorts, "Alt+J"},
+        {kMenuNextDisk, "Alt+N"},
     };
     EXPECT_EQ(t.host.shortcutTexts, shortcuts);
 }

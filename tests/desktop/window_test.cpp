@@ -41,7 +41,8 @@ std::vector<std::string> ExpectedMenu() {
     for (const char* line :
          {"  21 &Autostart [x]", "  ---", "  44 A&ttach disk image...\tAlt+A", "  45 &Detach disk image",
           "  60 Atta&ch cartridge image...", "  61 D&etach cartridge", "  ---", "  22 &Save State",
-          "  23 L&oad State", "  ---", "  24 &Paste Clipboard", "  ---", "  25 &Quit\tAlt+Q", "  ---",
+          "  23 L&oad State", "  ---", "  24 &Paste Clipboard", "  ---",
+          "  71 &Next disk\tAlt+N", "  72 Pre&vious disk", "  73 Add to &flip list", "  ---", "  25 &Quit\tAlt+Q", "  ---",
           "&Emulation:", "  26 &Joystickport: 1", "  27 J&oystickport: 2 [x]", "  48 &Swap Joystick Ports\tAlt+J",
           "  S&ettings:", "    28 &Joystick keys", "    &Set Keys:", "      29 &Up", "      30 &Down",
           "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      50 &Up",

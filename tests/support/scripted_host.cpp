@@ -116,6 +116,16 @@ std::string ScriptedHost::OpenFileDialog(const std::string& title, const std::st
     return answer;
 }
 
+std::vector<std::string> ScriptedHost::OpenFilesDialog(const std::string& title, const std::string& defaultPath,
+                                                       const std::string& filter) {
+    // A scripted choice of several files, else one answer as for one file.
+    if (openFilesDialogAnswers.empty()) return HostServices::OpenFilesDialog(title, defaultPath, filter);
+    dialogs.emplace_back(title, defaultPath);
+    std::vector<std::string> answer = openFilesDialogAnswers.front();
+    openFilesDialogAnswers.pop_front();
+    return answer;
+}
+
 std::string ScriptedHost::SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                          const std::string&) {
     dialogs.emplace_back(title, defaultPath);

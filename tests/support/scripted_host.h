@@ -34,6 +34,7 @@ public:
     std::deque<WindowEvent> events;
     std::deque<MessageResult> messageAnswers;  // default: Ok for Ok boxes, No for Yes/No
     std::deque<std::string> openDialogAnswers;
+    std::deque<std::vector<std::string>> openFilesDialogAnswers;  // for OpenFilesDialog, before openDialogAnswers
     std::deque<std::string> saveDialogAnswers;
     std::deque<int> listAnswers;  // default: the preselected line
     std::u16string clipboard;
@@ -120,6 +121,8 @@ public:
     void SetWindowTitle(const std::string& title) override { windowTitle = title; }
     std::string OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
+    std::vector<std::string> OpenFilesDialog(const std::string& title, const std::string& defaultPath,
+                                             const std::string& filter) override;
     std::string SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                const std::string& filter) override;
     MessageResult MessageBox(const std::string& title, const std::string& text, bool errorIcon,
