@@ -238,12 +238,10 @@ void ServeOpen(Machine& m) {
     ram[kFileTable + index] = logical;
     ram[kFileTable + 10 + index] = kDrive;
     ram[kFileTable + 20 + index] = ram[kSecondary];
-    // Like the KERNAL, only a secondary address and a name open anything
-    // on the drive.
-    if (!(ram[kSecondary] & kNoSecondary) && ram[kNameLength] != 0) {
-        ram[kStatus] = 0;
-        DosOpen(m.drive, ram[kSecondary] & 15, RawName(m));
-    }
+    // The KERNAL's serial OPEN clears the status, and only a secondary
+    // address and a name open anything on the drive.
+    ram[kStatus] = 0;
+    if (!(ram[kSecondary] & kNoSecondary) && ram[kNameLength] != 0) DosOpen(m.drive, ram[kSecondary] & 15, RawName(m));
     Done(m);
 }
 
@@ -320,6 +318,10 @@ bool Serve(Machine& m, KernalRoutine routine) {
                 return true;
             }
             const int channel = SelectFile(m, index);
+            // Addressing the drive to talk or listen starts with a clear
+            // status: a file read to its end (64) leaves the next CHKIN
+            // reading the command channel's message, as with the 1541.
+            m.memory.ram[kStatus] = 0;
             if (routine == kChkin) {
                 m.memory.ram[kInputDevice] = kDrive;
                 Dos(m.drive).talkChannel = channel;
