@@ -15,7 +15,11 @@
 // (copy), "UJ" and "U:" (reset: "73,CBM DOS V2.6 1541,00,00"); "M-W",
 // "M-E", "U1"... and "B-..." are accepted without effect and "M-R" answers
 // zeros. Reading the channel gives the message once, ending in a carriage
-// return, after which it is "00, OK,00,00" again.
+// return, after which it is "00, OK,00,00" again. The messages are the
+// DOS's own texts ("62, FILE NOT FOUND,00,00"; 26 names the block it would
+// have written: 18,00 the BAM, or the entry's directory sector); 30 for a
+// rename or copy without '=', 60 for reading a file open for writing, 70 for
+// a fourth file open at once (the 1541 has buffers for three).
 #pragma once
 
 #include <array>
