@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint8_t kReturn = 0x0D;
+constexpr std::size_t kLongestCommand = 41;  // its buffer holds the carriage return too
 constexpr uint8_t kStatusEnd = 0x40;
 constexpr uint8_t kStatusNothing = 0x42;
 
@@ -196,8 +197,10 @@ void OpenForWriting(DriveSlot& drive, DriveChannel& channel, const OpenName& ope
     DriveDos& dos = *drive.dos;
     if (!Writable(drive)) return;
     if (open.name.empty()) return DosSetMessage(dos, kSyntaxNoName);
-    if (HasWildcards(open.name) || open.name.size() > kCbmNameLength) return DosSetMessage(dos, kSyntaxName);
-    const D64Entry* existing = FindEntry(*drive.disk, open.name, true);
+    if (HasWildcards(open.name)) return DosSetMessage(dos, kSyntaxName);
+    // A longer name is cut to the sixteen characters an entry holds.
+    const std::span<const uint8_t> name(open.name.data(), std::min(open.name.size(), kCbmNameLength));
+    const D64Entry* existing = FindEntry(*drive.disk, name, true);
     channel.type = open.type != 0 ? open.type : static_cast<uint8_t>(programByDefault ? kFilePrg : kFileSeq);
     if (open.mode == 'A') {
         if (!existing) return DosSetMessage(dos, kFileNotFound);
@@ -211,7 +214,7 @@ void OpenForWriting(DriveSlot& drive, DriveChannel& channel, const OpenName& ope
         if (existing && !open.replace) return DosSetMessage(dos, kFileExists);
         channel.replace = open.replace;
     }
-    channel.name = open.name;
+    channel.name.assign(name.begin(), name.end());
     channel.mode = DriveChannel::kWrite;
     DosSetMessage(dos, kOk);
 }
@@ -237,7 +240,10 @@ void Execute(DriveSlot& drive, std::vector<uint8_t> command) {
     if (!drive.disk) return DosSetMessage(dos, kNotReady);
     D64Disk& disk = *drive.disk;
     while (!command.empty() && command.back() == kReturn) command.pop_back();
-    if (command.empty()) return;
+    // The DOS takes a command of up to 41 characters; a carriage return
+    // alone is no command.
+    if (command.empty()) return DosSetMessage(dos, kSyntaxCommand);
+    if (command.size() > kLongestCommand) return DosSetMessage(dos, kSyntaxLong);
     const auto starts = [&](const char* text) {
         const std::string prefix(text);
         return command.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), command.begin());
@@ -369,6 +375,10 @@ DriveByte DosRead(DriveSlot& drive, int channel) {
     DriveByte byte{reading.data[reading.position++], 0};
     if (reading.position >= reading.data.size()) byte.status = kStatusEnd;
     return byte;
+}
+
+bool DosListens(DriveSlot& drive, int channel) {
+    return channel == kCommandChannel || Dos(drive).channels[static_cast<std::size_t>(channel)].mode == DriveChannel::kWrite;
 }
 
 void DosWrite(DriveSlot& drive, int channel, uint8_t value) {

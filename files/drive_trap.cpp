@@ -47,6 +47,7 @@ constexpr uint8_t kSaveSecondary = 0x61;
 
 constexpr uint8_t kStatusVerifyError = 0x10;
 constexpr uint8_t kStatusEndOfFile = 0x40;
+constexpr uint8_t kStatusNotPresent = 0x80;
 // No file: the drive never talks, so the KERNAL's byte read times out
 // (bit 1) after signalling the end (bit 6).
 constexpr uint8_t kStatusNoFile = 0x42;
@@ -393,6 +394,7 @@ bool Serve(Machine& m, KernalRoutine routine) {
             return true;
         case kChrout:
             if (ram[kOutputDevice] != kDrive) return false;
+            if (!DosListens(m.drive, Dos(m.drive).listenChannel)) m.memory.ram[kStatus] |= kStatusNotPresent;
             DosWrite(m.drive, Dos(m.drive).listenChannel, m.cpu.A);
             Done(m);
             return true;

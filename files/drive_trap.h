@@ -35,8 +35,9 @@
 // 1541: OPEN, CHKIN and CHKOUT clear it (so a file read to its end, status
 // 64, doesn't leave a later read of channel 15 with nothing), CLOSE keeps
 // it, a read adds 64 with a channel's last byte and 66 when it has nothing
-// to send. Which channel talks is kept per CHKIN: after CHKIN of the file
-// on secondary address 15 the reads are the command channel's.
+// to send; a byte sent to a channel that isn't writing sets 128 (the drive
+// doesn't take it). Which channel talks is kept per CHKIN: after CHKIN of
+// the file on secondary address 15 the reads are the command channel's.
 // Not done: the STOP key; nothing takes time.
 #pragma once
 

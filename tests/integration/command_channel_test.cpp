@@ -18,6 +18,7 @@
 #include "files/d64.h"
 #include "files/drive_trap.h"
 #include "tests/files/image_fixtures.h"
+#include "tests/integration/headless_runner.h"
 #include "tests/integration/program_runner.h"
 
 namespace {
@@ -131,6 +132,33 @@ const Sequence kSequences[] = {
      "I15",
      "O0 O0 O0 I00, OK,00,00:64 O0 I70,NO CHANNEL,00,00:64 G-:66 I00, OK,00,00:64 C64 C64 C64 C64 O0 O0 O0 "
      "I00, OK,00,00:64 C64 C64 C64 I00, OK,00,00:64"},
+    // Bytes sent to a file open for reading, to a failed one and to one
+    // opened without a name: the drive takes none, the KERNAL sets 128.
+    {"WriteToAChannelThatReads", "O2,2,DATA P2,X I15 C2 O3,3,NOPE P3,X I15 C3 O4,4 P4,X I15 C4",
+     "O0 P128 I00, OK,00,00:64 C64 O0 P128 I62, FILE NOT FOUND,00,00:64 C64 O0 P128 I00, OK,00,00:64 C64"},
+    // 41 characters are the longest command; a carriage return alone is none.
+    {"CommandLength", "P15,S:ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABC I15 "
+     "P15,S:ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD I15 P15, I15",
+     "P0 I01, FILES SCRATCHED,00,00:64 P0 I32,SYNTAX ERROR,00,00:64 P0 I31,SYNTAX ERROR,00,00:64"},
+    // A name longer than an entry's 16 characters: written cut to 16.
+    {"LongNames", "O2,2,TEXTABCDEFGHIJKLMN I15 C2 O2,2,ABCDEFGHIJKLMNOPQRST,S,W P2,A C2 I15 "
+     "O2,2,ABCDEFGHIJKLMNOP I2 I15 C2",
+     "O0 I62, FILE NOT FOUND,00,00:64 C64 O0 P0 C0 I00, OK,00,00:64 O0 IA:64 I00, OK,00,00:64 C64"},
+    {"AppendAndReplace", "O2,2,TEXT,S,A P2,MORE C2 O2,2,TEXT I2 I2 I2 I15 C2 "
+     "O2,2,@0:TEXT,S,W P2,NEW C2 O2,2,TEXT I2 C2 I15",
+     "O0 P0 C0 O0 IHELLO:0 IWORLD:0 IMORE:64 I00, OK,00,00:64 C64 O0 P0 C0 O0 INEW:64 C64 I00, OK,00,00:64"},
+    // A second file on the same secondary address takes the channel over.
+    {"SameSecondaryAddressTwice", "O2,2,DATA O3,2,TEXT G3 I15 C3 C2 A2 I15 P15,I I15 P15,V I15",
+     "O0 O0 G$48:0 I00, OK,00,00:64 C64 C64 A0:0 I00, OK,00,00:64 P0 I00, OK,00,00:64 P0 I00, OK,00,00:64"},
+    // Closing the command channel closes the drive's files.
+    {"ClosingTheCommandChannel", "O2,2,DATA G2 C15 G2 O15,15 I15 C2",
+     "O0 G$01:0 C0 G-:66 O0 I00, OK,00,00:64 C64"},
+    {"ReadPastTheEndAndTypes", "O2,2,DATA,P A2 A2 I15 C2 O2,2,TEXT,P I15 C2 O2,2,DATA,U I15 C2 "
+     "O2,2,TEXT,X I15 C2",
+     "O0 A300:64 A1:66 I00, OK,00,00:64 C64 O0 I64, FILE TYPE MISMATCH,00,00:64 C64 O0 I64, FILE TYPE MISMATCH,00,00:64 "
+     "C64 O0 I00, OK,00,00:64 C64"},
+    {"CopyAndUnknownCommands", "P15,C:COPY=TEXT I15 O2,2,COPY I2 C2 P15,C:X=NOPE I15 P15,Q I15",
+     "P0 I00, OK,00,00:64 O0 IHELLO:0 C0 P0 I62, FILE NOT FOUND,00,00:64 P0 I31,SYNTAX ERROR,00,00:64"},
     {"WarmReset", "P15,UI I15 I15", "P0 I73,CBM DOS V2.6 1541,00,00:64 I00, OK,00,00:64"},
 };
 
@@ -189,6 +217,37 @@ TEST_P(CommandChannel, SequencesReadWhatTheDosAnswers) {
         SCOPED_TRACE(sequence.name);
         EXPECT_EQ(Records(sequence), std::string("O0 ") + sequence.records);
     }
+}
+
+TEST_P(CommandChannel, BasicReadsTheMessageAfterAFileReadToItsEndAndAfterAMissingFile) {
+    // The two faults as a BASIC program meets them, through tovik-headless:
+    // INPUT#15 after GET# to ST=64 waited for ever, and after opening a
+    // missing file it read 0 and nothing. Needs the original BASIC (the free
+    // one has no variables).
+    if (GetParam() == Served::FreeRomsTrap) GTEST_SKIP() << "the free BASIC runs no such program";
+    const std::string scratch = integration::ScratchFolder();
+    const std::string disk = scratch + "disk.d64";
+    std::filesystem::copy_file(FixturePath("channels.d64"), disk);
+    const std::string program =
+        "10 OPEN15,8,15:OPEN2,8,2,\"DATA,P,R\"\n"
+        "20 GET#2,A$:N=N+1:IFST=0THEN20\n"
+        "30 PRINTN;ST:INPUT#15,E,E$,T,S:PRINTE;E$;T;S;ST\n"
+        "40 OPEN3,8,3,\"NOPE\":INPUT#15,E,E$,T,S:PRINTE;E$;T;S;ST\n"
+        "50 POKE55295,7\n"
+        "RUN\n";
+    const std::string drive = GetParam() == Served::RealRomsTrue ? "--true-drive" : "--no-true-drive";
+    const integration::HeadlessResult run = integration::RunHeadless(
+        "--roms " + integration::Quote(roms_) + " " + drive + " --attach " + integration::Quote(disk) + " --type " +
+            integration::Quote(program) + " --frames 3000 --exit-on-debug-port --save-state " +
+            integration::Quote(scratch + "out.bin"),
+        scratch);
+    EXPECT_EQ(run.status, 7) << run.errors << " (4: the program never finished)";
+    integration::SavedState state;
+    ASSERT_TRUE(state.Read(scratch + "out.bin"));
+    const int first = state.FindRow(" 300  64");
+    ASSERT_GE(first, 0) << state.Screen();
+    EXPECT_EQ(state.ScreenRow(first + 1).substr(0, 18), " 0 OK 0  0  64    ") << state.Screen();
+    EXPECT_EQ(state.ScreenRow(first + 2).substr(0, 30), " 62 FILE NOT FOUND 0  0  64   ") << state.Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandChannel, CommandChannel,
