@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint8_t kReturn = 0x0D;
+constexpr std::size_t kLongestCommand = 41;  // its buffer holds the carriage return too
 constexpr uint8_t kStatusEnd = 0x40;
 constexpr uint8_t kStatusNothing = 0x42;
 
@@ -17,6 +18,7 @@ enum Message : int {
     kOk = 0,
     kFilesScratched = 1,
     kWriteProtect = 26,
+    kSyntaxGeneral = 30,
     kSyntaxCommand = 31,
     kSyntaxLong = 32,
     kSyntaxName = 33,
@@ -24,6 +26,7 @@ enum Message : int {
     kFileNotFound = 62,
     kFileExists = 63,
     kTypeMismatch = 64,
+    kWriteFileOpen = 60,
     kNoChannel = 70,
     kDosVersion = 73,
     kNotReady = 74,
@@ -33,13 +36,13 @@ const char* MessageText(int code) {
     switch (code) {
         case kOk: return " OK";
         case kFilesScratched: return " FILES SCRATCHED";
-        case kWriteProtect: return "WRITE PROTECT ON";
-        case kSyntaxCommand: case kSyntaxLong: case kSyntaxName: case kSyntaxNoName: return "SYNTAX ERROR";
-        case 60: return "WRITE FILE OPEN";
-        case 61: return "FILE NOT OPEN";
-        case kFileNotFound: return "FILE NOT FOUND";
-        case kFileExists: return "FILE EXISTS";
-        case kTypeMismatch: return "FILE TYPE MISMATCH";
+        case kWriteProtect: return " WRITE PROTECT ON";
+        case kSyntaxGeneral: case kSyntaxCommand: case kSyntaxLong: case kSyntaxName: case kSyntaxNoName: return "SYNTAX ERROR";
+        case kWriteFileOpen: return " WRITE FILE OPEN";
+        case 61: return " FILE NOT OPEN";
+        case kFileNotFound: return " FILE NOT FOUND";
+        case kFileExists: return " FILE EXISTS";
+        case kTypeMismatch: return " FILE TYPE MISMATCH";
         case kNoChannel: return "NO CHANNEL";
         case kDosDirError: return "DIR ERROR";
         case kDosDiskFull: return "DISK FULL";
@@ -121,9 +124,50 @@ const D64Entry* FindEntry(const D64Disk& disk, std::span<const uint8_t> pattern,
     return nullptr;
 }
 
-bool Writable(DriveSlot& drive) {
-    if (drive.writeProtected) DosSetMessage(*drive.dos, kWriteProtect);
+constexpr int kDirectoryTrack = 18;
+
+// The DOS finds the notch covered when it comes to write the first block a
+// command changes: the BAM (18,0) for a new file, the directory sector of
+// the entry for a scratch or rename.
+bool Writable(DriveSlot& drive, int sector = 0) {
+    if (drive.writeProtected) DosSetMessage(*drive.dos, kWriteProtect, kDirectoryTrack, sector);
     return !drive.writeProtected;
+}
+
+std::size_t SectorOffset(int track, int sector) {
+    std::size_t offset = 0;
+    for (int t = 1; t < track; ++t) offset += static_cast<std::size_t>(SectorsOnTrack(t)) * kSectorSize;
+    return offset + static_cast<std::size_t>(sector) * kSectorSize;
+}
+
+// The directory sector holding the first entry the pattern matches, read
+// along the directory's chain as the DOS does (0 for none).
+int DirectorySectorOf(const D64Disk& disk, std::span<const uint8_t> pattern) {
+    int track = kDirectoryTrack;
+    int sector = 1;
+    for (int visited = 0; visited < 19 && track == kDirectoryTrack && sector < 19; ++visited) {
+        const std::size_t offset = SectorOffset(track, sector);
+        if (offset + kSectorSize > disk.bytes.size()) return 0;
+        const uint8_t* block = disk.bytes.data() + offset;
+        for (int slot = 0; slot < 8; ++slot) {
+            const uint8_t* entry = block + 32 * slot;
+            std::array<uint8_t, 16> name{};
+            std::copy_n(entry + 5, name.size(), name.begin());
+            if ((entry[2] & 7) != kFileDel && CbmNameMatches(pattern, CbmNameBytes(name))) return sector;
+        }
+        track = block[0];
+        sector = block[1];
+    }
+    return 0;
+}
+
+// The 1541 has buffers for three files besides the command channel.
+constexpr int kMaxFiles = 3;
+
+bool BeingWritten(const DriveDos& dos, std::span<const uint8_t> pattern) {
+    return std::any_of(dos.channels.begin(), dos.channels.end(), [&](const DriveChannel& channel) {
+        return channel.mode == DriveChannel::kWrite && CbmNameMatches(pattern, channel.name);
+    });
 }
 
 void OpenForReading(DriveSlot& drive, DriveChannel& channel, const OpenName& open) {
@@ -136,6 +180,7 @@ void OpenForReading(DriveSlot& drive, DriveChannel& channel, const OpenName& ope
     } else if (open.name[0] == '#') {
         channel.data.assign(kSectorSize, 0);  // a buffer: the drive's memory is not there to read
     } else {
+        if (BeingWritten(dos, open.name)) return DosSetMessage(dos, kWriteFileOpen);
         const D64Entry* entry = FindEntry(disk, open.name, open.mode == 'M');
         if (!entry) return DosSetMessage(dos, kFileNotFound);
         if (open.type != 0 && open.type != (entry->type & 7)) return DosSetMessage(dos, kTypeMismatch);
@@ -152,8 +197,10 @@ void OpenForWriting(DriveSlot& drive, DriveChannel& channel, const OpenName& ope
     DriveDos& dos = *drive.dos;
     if (!Writable(drive)) return;
     if (open.name.empty()) return DosSetMessage(dos, kSyntaxNoName);
-    if (HasWildcards(open.name) || open.name.size() > kCbmNameLength) return DosSetMessage(dos, kSyntaxName);
-    const D64Entry* existing = FindEntry(*drive.disk, open.name, true);
+    if (HasWildcards(open.name)) return DosSetMessage(dos, kSyntaxName);
+    // A longer name is cut to the sixteen characters an entry holds.
+    const std::span<const uint8_t> name(open.name.data(), std::min(open.name.size(), kCbmNameLength));
+    const D64Entry* existing = FindEntry(*drive.disk, name, true);
     channel.type = open.type != 0 ? open.type : static_cast<uint8_t>(programByDefault ? kFilePrg : kFileSeq);
     if (open.mode == 'A') {
         if (!existing) return DosSetMessage(dos, kFileNotFound);
@@ -167,7 +214,7 @@ void OpenForWriting(DriveSlot& drive, DriveChannel& channel, const OpenName& ope
         if (existing && !open.replace) return DosSetMessage(dos, kFileExists);
         channel.replace = open.replace;
     }
-    channel.name = open.name;
+    channel.name.assign(name.begin(), name.end());
     channel.mode = DriveChannel::kWrite;
     DosSetMessage(dos, kOk);
 }
@@ -178,12 +225,14 @@ void Finish(DriveSlot& drive, int code) {
 }
 
 // "NEW=OLD" into its two names.
-bool TwoNames(std::span<const uint8_t> arguments, std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
+// Without an '=' the DOS answers 30, with a name missing 34.
+int TwoNames(std::span<const uint8_t> arguments, std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
     const auto parts = Split(AfterColon(arguments), '=');
-    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) return false;
+    if (parts.size() != 2) return kSyntaxGeneral;
+    if (parts[0].empty() || parts[1].empty()) return kSyntaxNoName;
     first = AfterColon(parts[0]);
     second = AfterColon(parts[1]);
-    return true;
+    return kOk;
 }
 
 void Execute(DriveSlot& drive, std::vector<uint8_t> command) {
@@ -191,7 +240,10 @@ void Execute(DriveSlot& drive, std::vector<uint8_t> command) {
     if (!drive.disk) return DosSetMessage(dos, kNotReady);
     D64Disk& disk = *drive.disk;
     while (!command.empty() && command.back() == kReturn) command.pop_back();
-    if (command.empty()) return;
+    // The DOS takes a command of up to 41 characters; a carriage return
+    // alone is no command.
+    if (command.empty()) return DosSetMessage(dos, kSyntaxCommand);
+    if (command.size() > kLongestCommand) return DosSetMessage(dos, kSyntaxLong);
     const auto starts = [&](const char* text) {
         const std::string prefix(text);
         return command.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), command.begin());
@@ -215,9 +267,16 @@ void Execute(DriveSlot& drive, std::vector<uint8_t> command) {
         D64Format(disk, parts[0], parts.size() > 1 ? std::span<const uint8_t>(parts[1]) : std::span<const uint8_t>());
         Finish(drive, kOk);
     } else if (starts("S") && hasColon) {
-        if (!Writable(drive)) return;
+        const auto patterns = Split(AfterColon(command), ',');
+        if (drive.writeProtected) {
+            for (const auto& pattern : patterns) {
+                const std::vector<uint8_t> name = AfterColon(pattern);
+                const int sector = name.empty() ? 0 : DirectorySectorOf(disk, name);
+                if (sector != 0) return static_cast<void>(Writable(drive, sector));
+            }
+        }
         int scratched = 0;
-        for (const auto& pattern : Split(AfterColon(command), ',')) {
+        for (const auto& pattern : patterns) {
             const std::vector<uint8_t> name = AfterColon(pattern);
             if (!name.empty()) scratched += D64Scratch(disk, name);
         }
@@ -225,13 +284,13 @@ void Execute(DriveSlot& drive, std::vector<uint8_t> command) {
         DosSetMessage(dos, kFilesScratched, scratched);
     } else if (starts("R") && hasColon) {
         std::vector<uint8_t> newName, oldName;
-        if (!TwoNames(command, newName, oldName)) return DosSetMessage(dos, kSyntaxNoName);
-        if (!Writable(drive)) return;
+        if (const int syntax = TwoNames(command, newName, oldName)) return DosSetMessage(dos, syntax);
+        if (!Writable(drive, DirectorySectorOf(disk, oldName))) return;
         if (HasWildcards(newName)) return DosSetMessage(dos, kSyntaxName);
         Finish(drive, D64Rename(disk, newName, oldName));
     } else if (starts("C") && hasColon) {
         std::vector<uint8_t> newName, oldName;
-        if (!TwoNames(command, newName, oldName)) return DosSetMessage(dos, kSyntaxNoName);
+        if (const int syntax = TwoNames(command, newName, oldName)) return DosSetMessage(dos, syntax);
         if (!Writable(drive)) return;
         const D64Entry* entry = FindEntry(disk, oldName, false);
         if (!entry) return DosSetMessage(dos, kFileNotFound);
@@ -272,12 +331,16 @@ void DosOpen(DriveSlot& drive, int channel, std::span<const uint8_t> name) {
     opened = DriveChannel{};
     opened.mode = DriveChannel::kFailed;
     if (!drive.disk) return DosSetMessage(dos, kNotReady);
-    const OpenName open = ParseName(name);
-    const bool writing = channel == 1 || (channel != 0 && (open.mode == 'W' || open.mode == 'A'));
+    const auto open = std::count_if(dos.channels.begin(), dos.channels.end(), [](const DriveChannel& other) {
+        return other.mode == DriveChannel::kRead || other.mode == DriveChannel::kWrite;
+    });
+    if (open >= kMaxFiles) return DosSetMessage(dos, kNoChannel);
+    const OpenName parsed = ParseName(name);
+    const bool writing = channel == 1 || (channel != 0 && (parsed.mode == 'W' || parsed.mode == 'A'));
     if (writing) {
-        OpenForWriting(drive, opened, open, channel == 1);
+        OpenForWriting(drive, opened, parsed, channel == 1);
     } else {
-        OpenForReading(drive, opened, open);
+        OpenForReading(drive, opened, parsed);
     }
 }
 
@@ -312,6 +375,10 @@ DriveByte DosRead(DriveSlot& drive, int channel) {
     DriveByte byte{reading.data[reading.position++], 0};
     if (reading.position >= reading.data.size()) byte.status = kStatusEnd;
     return byte;
+}
+
+bool DosListens(DriveSlot& drive, int channel) {
+    return channel == kCommandChannel || Dos(drive).channels[static_cast<std::size_t>(channel)].mode == DriveChannel::kWrite;
 }
 
 void DosWrite(DriveSlot& drive, int channel, uint8_t value) {

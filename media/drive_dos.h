@@ -15,7 +15,13 @@
 // (copy), "UJ" and "U:" (reset: "73,CBM DOS V2.6 1541,00,00"); "M-W",
 // "M-E", "U1"... and "B-..." are accepted without effect and "M-R" answers
 // zeros. Reading the channel gives the message once, ending in a carriage
-// return, after which it is "00, OK,00,00" again.
+// return, after which it is "00, OK,00,00" again. The messages are the
+// DOS's own texts ("62, FILE NOT FOUND,00,00"; 26 names the block it would
+// have written: 18,00 the BAM, or the entry's directory sector); 30 for a
+// rename or copy without '=', 60 for reading a file open for writing, 70 for
+// a fourth file open at once (the 1541 has buffers for three), 32 for a
+// command longer than 41 characters, 31 for a carriage return alone. A name
+// written longer than 16 characters is cut to 16.
 #pragma once
 
 #include <array>
@@ -61,5 +67,9 @@ void DosOpen(DriveSlot& drive, int channel, std::span<const uint8_t> name);
 void DosClose(DriveSlot& drive, int channel);
 DriveByte DosRead(DriveSlot& drive, int channel);
 void DosWrite(DriveSlot& drive, int channel, uint8_t value);
+// Whether the channel takes bytes: the command channel and files open for
+// writing. The 1541 doesn't answer bytes sent to any other, and the KERNAL
+// sets status bit 7 (device not present).
+bool DosListens(DriveSlot& drive, int channel);
 // The end of a run of bytes sent: a command sent to channel 15 is carried out.
 void DosUnlisten(DriveSlot& drive);

@@ -1,6 +1,8 @@
 #include "media/drive_trap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,7 @@ constexpr uint8_t kSaveSecondary = 0x61;
 
 constexpr uint8_t kStatusVerifyError = 0x10;
 constexpr uint8_t kStatusEndOfFile = 0x40;
+constexpr uint8_t kStatusNotPresent = 0x80;
 // No file: the drive never talks, so the KERNAL's byte read times out
 // (bit 1) after signalling the end (bit 6).
 constexpr uint8_t kStatusNoFile = 0x42;
@@ -116,12 +119,65 @@ std::optional<std::vector<uint8_t>> RequestedFile(Machine& m, const D64Disk& dis
     return std::nullopt;
 }
 
+std::vector<uint8_t> RawName(Machine& m) {
+    const uint16_t pointer = static_cast<uint16_t>(m.memory.ram[kNamePointer] | m.memory.ram[kNamePointer + 1] << 8);
+    std::vector<uint8_t> name;
+    for (unsigned i = 0; i < m.memory.ram[kNameLength]; ++i) name.push_back(ReadMemory(m, static_cast<uint16_t>(pointer + i)));
+    return name;
+}
+
+// The KERNAL's messages during LOAD and SAVE, each starting on a new line,
+// printed only in direct mode: the message flag ($9D) has bit 7 set there.
+constexpr uint16_t kMessageFlag = 0x9D;
+constexpr uint16_t kChroutEntry = 0xFFD2;
+constexpr int kPrintStepLimit = 200000;  // a CHROUT that never returns is left
+
+// Prints as the KERNAL's message routine does, through CHROUT ($FFD2) and
+// whatever the vector at $0326 leads to: the processor runs the routine to
+// its RTS here, inside the trapped instruction, and the registers are put
+// back afterwards.
+// A CHROUT hooked to call LOAD or SAVE again prints nothing the second time,
+// so no program can make the printing nest without end.
+thread_local bool printing = false;
+
+void KernalPrint(Machine& m, std::span<const uint8_t> text) {
+    if (!(m.memory.ram[kMessageFlag] & 0x80) || printing) return;
+    printing = true;
+    const CpuState saved = m.cpu;
+    const uint16_t sentinel = saved.PC;
+    for (const uint8_t c : text) {
+        const auto back = static_cast<uint16_t>(sentinel - 1);
+        Push(C64Bus{&m}, static_cast<uint8_t>(back >> 8));
+        Push(C64Bus{&m}, static_cast<uint8_t>(back));
+        m.cpu.A = c;
+        m.cpu.PC = kChroutEntry;
+        for (int steps = 0; steps < kPrintStepLimit && !(m.cpu.PC == sentinel && m.cpu.SP == saved.SP); ++steps) {
+            CpuStep(C64Bus{&m});
+            if (m.runFlags & kRunError) break;
+        }
+        if (m.cpu.PC != sentinel || m.cpu.SP != saved.SP) break;
+    }
+    const int64_t cycles = m.cpu.cycleCounter;
+    const IrqLines lines = m.cpu.irqLines;
+    m.cpu = saved;
+    m.cpu.cycleCounter = cycles;
+    m.cpu.irqLines = lines;
+    printing = false;
+}
+
+void KernalPrint(Machine& m, const char* text, std::span<const uint8_t> name = {}) {
+    std::vector<uint8_t> line(text, text + std::strlen(text));
+    line.insert(line.end(), name.begin(), name.end());
+    KernalPrint(m, line);
+}
+
 void ServeLoad(Machine& m, const D64Disk& disk) {
     uint8_t* ram = m.memory.ram;
     const bool verify = m.cpu.A != 0;
     ram[kVerifyFlag] = m.cpu.A;
     ram[kStatus] = 0;
     if (ram[kNameLength] == 0) return Fail(m, kErrorMissingName);
+    KernalPrint(m, "\rSEARCHING FOR ", RawName(m));
     const std::vector<uint8_t> name = RequestedName(m);
     const uint8_t secondary = ram[kSecondary];
     ram[kSecondary] = kLoadSecondary;
@@ -133,6 +189,7 @@ void ServeLoad(Machine& m, const D64Disk& disk) {
     }
     DosSetMessage(Dos(m.drive), 0);
     m.drive.activity += static_cast<uint32_t>(file->size());
+    KernalPrint(m, verify ? "\rVERIFYING" : "\rLOADING");
 
     const unsigned start = secondary == 0 ? static_cast<unsigned>(ram[kLoadAddress] | ram[kLoadAddress + 1] << 8)
                                           : static_cast<unsigned>((*file)[0] | (*file)[1] << 8);
@@ -217,13 +274,6 @@ int SelectFile(Machine& m, int index) {
     return (ram[kSecondary] & kNoSecondary) ? 0 : ram[kSecondary] & 15;
 }
 
-std::vector<uint8_t> RawName(Machine& m) {
-    const uint16_t pointer = static_cast<uint16_t>(m.memory.ram[kNamePointer] | m.memory.ram[kNamePointer + 1] << 8);
-    std::vector<uint8_t> name;
-    for (unsigned i = 0; i < m.memory.ram[kNameLength]; ++i) name.push_back(ReadMemory(m, static_cast<uint16_t>(pointer + i)));
-    return name;
-}
-
 void ServeOpen(Machine& m) {
     uint8_t* ram = m.memory.ram;
     const uint8_t logical = ram[kLogicalFile];
@@ -236,12 +286,10 @@ void ServeOpen(Machine& m) {
     ram[kFileTable + index] = logical;
     ram[kFileTable + 10 + index] = kDrive;
     ram[kFileTable + 20 + index] = ram[kSecondary];
-    // Like the KERNAL, only a secondary address and a name open anything
-    // on the drive.
-    if (!(ram[kSecondary] & kNoSecondary) && ram[kNameLength] != 0) {
-        ram[kStatus] = 0;
-        DosOpen(m.drive, ram[kSecondary] & 15, RawName(m));
-    }
+    // The KERNAL's serial OPEN clears the status, and only a secondary
+    // address and a name open anything on the drive.
+    ram[kStatus] = 0;
+    if (!(ram[kSecondary] & kNoSecondary) && ram[kNameLength] != 0) DosOpen(m.drive, ram[kSecondary] & 15, RawName(m));
     Done(m);
 }
 
@@ -289,6 +337,7 @@ void ServeSave(Machine& m) {
     const auto start = static_cast<uint16_t>(ram[kSaveStart] | ram[kSaveStart + 1] << 8);
     const auto end = static_cast<uint16_t>(ram[kEndPointer] | ram[kEndPointer + 1] << 8);
     DosOpen(m.drive, 1, RawName(m));
+    KernalPrint(m, "\rSAVING ", RawName(m));
     DosWrite(m.drive, 1, static_cast<uint8_t>(start));
     DosWrite(m.drive, 1, static_cast<uint8_t>(start >> 8));
     for (unsigned address = start; address < end; ++address) {
@@ -318,6 +367,10 @@ bool Serve(Machine& m, KernalRoutine routine) {
                 return true;
             }
             const int channel = SelectFile(m, index);
+            // Addressing the drive to talk or listen starts with a clear
+            // status: a file read to its end (64) leaves the next CHKIN
+            // reading the command channel's message, as with the 1541.
+            m.memory.ram[kStatus] = 0;
             if (routine == kChkin) {
                 m.memory.ram[kInputDevice] = kDrive;
                 Dos(m.drive).talkChannel = channel;
@@ -339,6 +392,7 @@ bool Serve(Machine& m, KernalRoutine routine) {
             return true;
         case kChrout:
             if (ram[kOutputDevice] != kDrive) return false;
+            if (!DosListens(m.drive, Dos(m.drive).listenChannel)) m.memory.ram[kStatus] |= kStatusNotPresent;
             DosWrite(m.drive, Dos(m.drive).listenChannel, m.cpu.A);
             Done(m);
             return true;

@@ -23,11 +23,23 @@
 // nothing and returns error 4, with the reason left in the slot's message
 // for the status bar.
 //
+// In direct mode (bit 7 of the message flag $9D) LOAD prints the KERNAL's
+// "SEARCHING FOR NAME" and, once the file is found, "LOADING" or
+// "VERIFYING", and SAVE "SAVING NAME", each on a line of its own, through
+// the KERNAL's CHROUT run there and then, so the screen is the one the
+// KERNAL leaves with a drive on the bus.
+//
 // SAVE sends the load address and the bytes from the pointer A names up to
 // X/Y to channel 1. OPEN keeps the KERNAL's file table ($0259/$0263/$026D,
 // count $98) and its errors 1, 2 and 6; the others look the file up there.
-// Not done: the "SEARCHING FOR", "LOADING" and "SAVING" lines, the STOP
-// key; nothing takes time.
+// The status ($90) is left as the KERNAL's serial routines leave it with a
+// 1541: OPEN, CHKIN and CHKOUT clear it (so a file read to its end, status
+// 64, doesn't leave a later read of channel 15 with nothing), CLOSE keeps
+// it, a read adds 64 with a channel's last byte and 66 when it has nothing
+// to send; a byte sent to a channel that isn't writing sets 128 (the drive
+// doesn't take it). Which channel talks is kept per CHKIN: after CHKIN of
+// the file on secondary address 15 the reads are the command channel's.
+// Not done: the STOP key; nothing takes time.
 #pragma once
 
 #include <memory>

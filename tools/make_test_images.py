@@ -209,6 +209,12 @@ def main():
     write("files.d64", files.finish())
     write("files_DATA.prg", data)
 
+    # For the command channel: the same program file beside a sequential one.
+    channels = Disk(b"CHANNELS", b"CH")
+    channels.add_file(b"DATA", data)
+    channels.add_file(b"TEXT", b"HELLO\rWORLD\r", file_type=0x81)
+    write("channels.d64", channels.finish())
+
     single = Disk(b"ONE PROGRAM", b"01")
     single.add_file(b"ONLY", third)
     write("single.d64", single.finish())

@@ -103,9 +103,9 @@ TEST_F(DosDrive, ReadsFilesByNameTypeAndPattern) {
     EXPECT_EQ(Read(0, "0:BI*"), ImageBytes("multi_BIG.prg"));
     EXPECT_EQ(Read(3, "$")[0], 0x01);  // the listing, for $0401
     EXPECT_TRUE(Read(2, "NOTES,P").empty());
-    EXPECT_EQ(Message(), "64,FILE TYPE MISMATCH,00,00\r");
+    EXPECT_EQ(Message(), "64, FILE TYPE MISMATCH,00,00\r");
     EXPECT_TRUE(Read(2, "NOPE").empty());
-    EXPECT_EQ(Message(), "62,FILE NOT FOUND,00,00\r");
+    EXPECT_EQ(Message(), "62, FILE NOT FOUND,00,00\r");
     EXPECT_EQ(DosRead(drive, 2).status, 0x42);  // a channel never opened
 }
 
@@ -128,7 +128,7 @@ TEST_F(CleanDrive, WritesFilesAsTheDriveDoes) {
     EXPECT_TRUE(Read(2, "EMPTY").empty());
     ExpectConsistent();
 
-    EXPECT_EQ(Write(1, "SAVED", Bytes("X")), "63,FILE EXISTS,00,00\r");
+    EXPECT_EQ(Write(1, "SAVED", Bytes("X")), "63, FILE EXISTS,00,00\r");
     EXPECT_EQ(Write(1, "@0:SAVED", Bytes("NEW")), "00, OK,00,00\r");
     EXPECT_EQ(Read(0, "SAVED"), Bytes("NEW"));
     EXPECT_EQ(drive.disk->blocksFree, freeBefore - 1 - 1 - 1);
@@ -138,7 +138,7 @@ TEST_F(CleanDrive, WritesFilesAsTheDriveDoes) {
         const char* name;
         const char* message;
     } refused[] = {
-        {"A*,W", "33,SYNTAX ERROR,00,00\r"}, {",S,W", "34,SYNTAX ERROR,00,00\r"}, {"NOPE,A", "62,FILE NOT FOUND,00,00\r"}};
+        {"A*,W", "33,SYNTAX ERROR,00,00\r"}, {",S,W", "34,SYNTAX ERROR,00,00\r"}, {"NOPE,A", "62, FILE NOT FOUND,00,00\r"}};
     for (const auto& r : refused) EXPECT_EQ(Write(2, r.name, Bytes("X")), r.message) << r.name;
 }
 
@@ -173,8 +173,8 @@ TEST_F(DosDrive, Commands) {
         {"S0:A?,B1", "01, FILES SCRATCHED,03,00\r"},
         {"S:LOCKED", "01, FILES SCRATCHED,00,00\r"},  // locked files stay
         {"R0:RENAMED=SECOND", "00, OK,00,00\r"},
-        {"R:X=SECOND", "62,FILE NOT FOUND,00,00\r"},
-        {"R:FIRST=RENAMED", "63,FILE EXISTS,00,00\r"},
+        {"R:X=SECOND", "62, FILE NOT FOUND,00,00\r"},
+        {"R:FIRST=RENAMED", "63, FILE EXISTS,00,00\r"},
         {"C:COPY=NOTES", "00, OK,00,00\r"},
         {"M-W\x00\x05\x01\x00"s, "00, OK,00,00\r"},
         {"M-E\x00\x05"s, "00, OK,00,00\r"},
@@ -211,10 +211,18 @@ TEST_F(DosDrive, CommandsSentAsBytesRunAtUnlisten) {
 TEST_F(DosDrive, AWriteProtectedDiskIsLeftAlone) {
     drive.writeProtected = true;
     const std::vector<uint8_t> before = drive.disk->bytes;
-    for (const char* command : {"S:*", "R:A=FIRST", "N:X,Y", "V", "C:A=FIRST"}) {
-        EXPECT_EQ(Command(command), "26,WRITE PROTECT ON,00,00\r") << command;
-    }
-    EXPECT_EQ(Write(1, "NEW", Bytes("X")), "26,WRITE PROTECT ON,00,00\r");
+    // The block named is the one the DOS would have written first: the
+    // entry's directory sector, or the BAM.
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"S:*", "26, WRITE PROTECT ON,18,01\r"}, {"R:A=FIRST", "26, WRITE PROTECT ON,18,01\r"},
+        {"N:X,Y", "26, WRITE PROTECT ON,18,00\r"}, {"V", "26, WRITE PROTECT ON,18,00\r"},
+        {"C:A=FIRST", "26, WRITE PROTECT ON,18,00\r"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Command(c.command), c.message) << c.command;
+    EXPECT_EQ(Write(1, "NEW", Bytes("X")), "26, WRITE PROTECT ON,18,00\r");
     EXPECT_EQ(drive.disk->bytes, before);
     EXPECT_FALSE(drive.imageChanged);
     EXPECT_EQ(Read(0, "FIRST"), ImageBytes("multi_FIRST.prg"));  // reading works

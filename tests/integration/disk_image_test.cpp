@@ -157,6 +157,34 @@ TEST_P(DiskImageRun, DamagedImagesAreRefusedWithStatus3AndTheirMessage) {
     EXPECT_NE(missing.errors.find("multi.d64 holds no program \"NOPE\""), std::string::npos) << missing.errors;
 }
 
+TEST_P(DiskImageRun, TrapServedLoadAndSavePrintTheKernalsMessages) {
+    // In direct mode, through the KERNAL's own CHROUT: a blank line after
+    // the command (each message starts with a carriage return), then
+    // SEARCHING FOR and LOADING, VERIFYING, SAVING with the name.
+    const std::string disk = scratch_ + "disk.d64";
+    std::filesystem::copy_file(FixturePath("multi.d64"), disk);
+    const HeadlessResult run = Run("--no-true-drive --attach " + Quote(disk) + " --type " +
+                                   Quote("LOAD\"SECOND\",8\nVERIFY\"SECOND\",8\nSAVE\"NEW\",8\n") +
+                                   " --frames 600 --save-state " + Quote(scratch_ + "out.bin"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SavedState state;
+    ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+    const int first = state.FindRow("SEARCHING FOR SECOND");
+    ASSERT_GE(first, 2) << state.Screen();
+    // (BASIC's "OK" after a VERIFY is left out: the free BASIC prints none.)
+    std::string rows;
+    for (int row = first - 2; row < 25; ++row) {
+        const std::string text = state.ScreenRow(row);
+        rows += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+    }
+    const std::size_t ok = rows.find("VERIFYING\nOK\n\n");
+    if (ok != std::string::npos) rows.erase(ok + 10, 4);
+    EXPECT_EQ(rows.substr(0, rows.find("SAVING NEW\nREADY.\n") + 18),
+              "LOAD\"SECOND\",8\n\nSEARCHING FOR SECOND\nLOADING\nREADY.\nVERIFY\"SECOND\",8\n\n"
+              "SEARCHING FOR SECOND\nVERIFYING\nREADY.\nSAVE\"NEW\",8\n\nSAVING NEW\nREADY.\n")
+        << state.Screen();
+}
+
 INSTANTIATE_TEST_SUITE_P(DiskImages, DiskImageRun, ::testing::Values(Roms::Free, Roms::Real),
                          [](const auto& p) { return p.param == Roms::Free ? "FreeRoms" : "RealRoms"; });
 
@@ -227,6 +255,32 @@ TEST_P(TrueDriveRun, CommandChannelAndDirectoryThroughTheDos) {
     const std::string basic(reinterpret_cast<const char*>(state.memory->ram + 0x0801), 0x800);
     EXPECT_NE(basic.find("\"BIG\""), std::string::npos);
     EXPECT_NE(basic.find("BLOCKS FREE."), std::string::npos);
+}
+
+TEST_P(TrueDriveRun, TrapServedLoadLeavesTheScreenAsTheDosRunDoes) {
+    // The same commands on both drives, the second LOAD in a program line,
+    // where the KERNAL prints nothing: the rows from the first command to
+    // the last READY. are the same.
+    for (const char* typed : {"LOAD\"SECOND\",8\n", "10 LOAD\"NOPE\",8\nRUN\n"}) {
+        SCOPED_TRACE(typed);
+        std::string screens[2];
+        for (const bool trueDrive : {false, true}) {
+            const HeadlessResult run = Run(std::string(trueDrive ? "--true-drive" : "--no-true-drive") +
+                                           " --attach " + Image("multi.d64") + " --type " + Quote(typed) +
+                                           " --frames 1200 --save-state " + Quote(scratch_ + "out.bin"));
+            ASSERT_EQ(run.status, 0) << run.errors;
+            SavedState state;
+            ASSERT_TRUE(state.Read(scratch_ + "out.bin"));
+            const int first = state.FindRow(std::string(typed).substr(0, 5));
+            ASSERT_GE(first, 0) << state.Screen();
+            for (int row = first; row < 25; ++row) {
+                const std::string text = state.ScreenRow(row);
+                screens[trueDrive] += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+                if (text.substr(0, 6) == "READY.") break;
+            }
+        }
+        EXPECT_EQ(screens[0], screens[1]);
+    }
 }
 
 TEST_P(TrueDriveRun, LoadNameCommaEightCommaOneThroughTheDosStartsTheProgram) {

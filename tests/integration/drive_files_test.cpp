@@ -79,7 +79,7 @@ TEST_P(DriveFiles, ReadSaveLoadThroughAHookWriteAndRename) {
     EXPECT_EQ(ram[0x3F02], 0x40);
     EXPECT_EQ(Message(t, 0x3F10), "00, OK,00,00\r");
     EXPECT_EQ(Message(t, 0x3F40), "00, OK,00,00\r");
-    EXPECT_EQ(Message(t, 0x3F70), "63,FILE EXISTS,00,00\r");
+    EXPECT_EQ(Message(t, 0x3F70), "63, FILE EXISTS,00,00\r");
     EXPECT_EQ(Message(t, 0x3FA0), "00, OK,00,00\r");
 
     // The hook ran once and the drive served the load it passed on.
@@ -123,8 +123,8 @@ TEST_P(DriveFiles, AWriteProtectedDiskRefusesEveryWrite) {
     TestMachine t(roms_);
     ASSERT_EQ(Run(t, true), 0);
     EXPECT_EQ(Message(t, 0x3F10), "00, OK,00,00\r");
-    EXPECT_EQ(Message(t, 0x3F40), "26,WRITE PROTECT ON,00,00\r");
-    EXPECT_EQ(Message(t, 0x3FA0), "26,WRITE PROTECT ON,00,00\r");
+    EXPECT_EQ(Message(t, 0x3F40), "26, WRITE PROTECT ON,18,00\r");
+    EXPECT_EQ(Message(t, 0x3FA0), "26, WRITE PROTECT ON,18,00\r");
     EXPECT_EQ(t->machine.memory.ram[0x3F04], 1);  // no NEWFILE to load
     EXPECT_FALSE(t->machine.drive.imageChanged);
     EXPECT_EQ(t->machine.drive.disk->bytes, ImageBytes("files.d64"));
