@@ -93,8 +93,8 @@ bool CheckImage(HostServices& host, const std::string& path) {
 
 class Runner {
 public:
-    Runner(const RunOptions& options, Machine& m, SilentHost& host)
-        : options_(options), m_(m), host_(host) {}
+    Runner(const RunOptions& options, Machine& m, SilentHost& host, bool attached)
+        : options_(options), m_(m), host_(host), attached_(attached) {}
 
     // Steps the machine until `frames` frame ends have happened since it was
     // created, or the run has to stop. False when it has to stop.
@@ -113,7 +113,7 @@ public:
 
     // Runs to the frame limit, attaching, loading and typing on the way.
     int Run() {
-        bool attachPending = !options_.attachPath.empty();
+        bool attachPending = !options_.attachPath.empty() && !attached_;
         bool loadPending = !options_.programPath.empty();
         bool typePending = options_.typeGiven;
         // The picture is copied only for the last frame, unless the debug
@@ -199,6 +199,7 @@ private:
     const RunOptions& options_;
     Machine& m_;
     SilentHost& host_;
+    bool attached_;  // the disk went in before the state was loaded
 };
 
 }  // namespace
@@ -269,12 +270,21 @@ int main(int argc, char** argv) {
         }
         if (!note.empty()) std::fprintf(stderr, "tovik-headless: %s\n", note.c_str());
     }
+    // A disk due at the first frame goes in before the state is loaded: the
+    // state's drive then finds it in as it was when saved, where attaching
+    // it afterwards would be a disk change under a drive in mid-load.
+    const bool attachFirst = !options.loadStatePath.empty() && !options.attachPath.empty() && options.loadFrame == 0;
+    if (attachFirst && !AttachImage(m, options.attachPath)) {
+        std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n",
+                     host.lastMessage.empty() ? "can't load" : host.lastMessage.c_str(), options.attachPath.c_str());
+        return kExitFile;
+    }
     if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 
-    Runner runner(options, m, host);
+    Runner runner(options, m, host, attachFirst);
     int status = runner.Run();
 
     // Flash a program wrote goes back to its .crt file.
