@@ -61,10 +61,14 @@ TEST(StateMedia, AFreshMachineGetsTheCartridgeAndDiskBackAndRunsOnExactly) {
     SavedWithMedia saved;
     ASSERT_GT(saved.size, kCartStateFileSize + kMediaRecordFixed + 2 * kMediaEntryFixed);
 
+    // The program started afresh: its window, and Load State from the menu.
     TestMachine restarted;
     integration::SilenceAndPowerOn(restarted);
-    std::string error;
-    ASSERT_EQ(LoadState(*restarted, saved.state, &error), saved.size) << error;
+    ASSERT_TRUE(OpenMainWindow(*restarted));
+    restarted.host.openDialogAnswers.push_back(saved.state);
+    RunMenuCommand(*restarted, kMenuLoadState);
+    EXPECT_EQ(restarted.host.statusText[0], "State loaded");
+    EXPECT_EQ(restarted.host.statusText[2].substr(0, 12), "8: multi.d64") << "the drive field names the disk brought back";
     EXPECT_EQ(restarted->cartImage.path, saved.cartridge);
     EXPECT_EQ(restarted->cartImage.roml, saved.original->cartImage.roml);
     EXPECT_EQ(restarted->front.drivePath, saved.disk);
@@ -86,6 +90,7 @@ TEST(StateMedia, AFreshMachineGetsTheCartridgeAndDiskBackAndRunsOnExactly) {
     }
     TestMachine elsewhere;
     integration::SilenceAndPowerOn(elsewhere);
+    std::string error;
     ASSERT_EQ(LoadState(*elsewhere, moved + "desk.bin", &error), saved.size) << error;
     EXPECT_EQ(elsewhere->cartImage.path, moved + "desk.crt");
     EXPECT_EQ(elsewhere->front.drivePath, moved + "multi.d64");
