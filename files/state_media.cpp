@@ -48,31 +48,37 @@ uint32_t ReadLittle32(const uint8_t* p) {
 }
 
 // A medium's file as the record names it, or (moved with the state) beside
-// the state file under its own name, checked against the digest. Empty when
-// found unchanged, else the reason.
+// the state file under its own name, with the digest the record gives.
+// Empty when found, else the reason: changed when a file of that name was
+// found but none with that digest.
 std::string FindMedium(Machine& m, const StateMedium& medium, const std::string& statePath, const char* what,
                        std::size_t maxBytes, std::string& foundPath, std::vector<uint8_t>& bytes) {
     const std::string name = FileNamePart(medium.path);
     std::string candidates[2] = {medium.path, {}};
     const std::string stateFolder = statePath.substr(0, statePath.size() - FileNamePart(statePath).size());
     if (!name.empty()) candidates[1] = AbsolutePath(stateFolder.empty() ? name : stateFolder + name);
+    std::string changed;
     for (const std::string& candidate : candidates) {
-        if (candidate.empty()) continue;
+        if (candidate.empty() || candidate == changed) continue;
         std::string reason;
         auto read = m.host.ReadFile(candidate, maxBytes + 1, reason);
         if (!read) continue;
         if (read->size() > maxBytes || Sha256(*read) != medium.digest) {
-            return std::string("the ") + what + " " + name + " has changed since the state was saved (" +
-                   candidate + ")";
+            if (changed.empty()) changed = candidate;
+            continue;
         }
         foundPath = candidate;
         bytes = std::move(*read);
         return {};
     }
+    if (!changed.empty()) {
+        return std::string("the ") + what + " " + name + " has changed since the state was saved (" + changed + ")";
+    }
     return std::string("the ") + what + " " + name + " is missing (" + medium.path + ")";
 }
 
-// Whether the slot holds the medium's file (FindMedium checks it is unchanged).
+// Whether the slot holds the medium's file; when FindMedium found it at its
+// path, unchanged, the slot keeps what it holds.
 bool SameFile(const std::string& inSlot, const StateMedium& medium) {
     return !inSlot.empty() && AbsolutePath(inSlot) == medium.path;
 }
@@ -141,12 +147,13 @@ bool PlanMedia(Machine& m, const StateMedia& media, const std::string& statePath
     if (media.cartridge) {
         std::string path;
         std::vector<uint8_t> bytes;
-        const bool inPort = !m.cartImage.roml.empty() && SameFile(m.cartImage.path, *media.cartridge);
         const std::string reason = FindMedium(m, *media.cartridge, statePath, "cartridge image", kMaxCrtBytes, path, bytes);
         if (!reason.empty()) {
             error = refused + reason;
             return false;
         }
+        const bool inPort = !m.cartImage.roml.empty() && path == media.cartridge->path &&
+                            SameFile(m.cartImage.path, *media.cartridge);
         if (!inPort) {
             std::string crtError;
             const auto image = ReadCrt(bytes, FileNamePart(path), crtError);
@@ -159,7 +166,6 @@ bool PlanMedia(Machine& m, const StateMedia& media, const std::string& statePath
         }
     }
     if (media.disk) {
-        const bool inDrive = m.drive.disk && SameFile(m.front.drivePath, *media.disk);
         std::string path;
         std::vector<uint8_t> bytes;
         const std::string reason = FindMedium(m, *media.disk, statePath, "disk image", kMaxImageBytes, path, bytes);
@@ -167,6 +173,7 @@ bool PlanMedia(Machine& m, const StateMedia& media, const std::string& statePath
             error = refused + reason;
             return false;
         }
+        const bool inDrive = m.drive.disk && path == media.disk->path && SameFile(m.front.drivePath, *media.disk);
         if (!inDrive) {
             std::string imageError;
             plan.disk = OpenImage(ImageKind::Disk, std::move(bytes), FileNamePart(path), imageError);
