@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/autostart.h"
 #include "app/menu_ids.h"
+#include "app/open_file.h"
 #include "files/crt.h"
 #include "files/save_state.h"
 #include "files/sha256.h"
@@ -143,6 +144,10 @@ TEST(StateMedia, AMissingOrChangedMediumIsRefusedByNameAndChangesNothing) {
         EXPECT_EQ(StateBytes(*other, saved.folder + "after.bin"), before);
         EXPECT_TRUE(other->cartImage.roml.empty());
         EXPECT_FALSE(other->drive.disk);
+        // So does the file named on the command line or dropped on the window.
+        EXPECT_FALSE(OpenFile(*other, saved.state));
+        EXPECT_EQ(other.host.statusText[0].substr(0, std::string(c.message).size()), c.message)
+            << other.host.statusText[0];
 
         // The runner on stderr, with exit status 3.
         const auto run = RunHeadless("--roms " + integration::SharedRoms() + " --load-state " + Quote(saved.state) +
