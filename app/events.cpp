@@ -62,8 +62,9 @@ void UpdateWarp(Machine& m) {
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     // The real drive is busy while its motor turns (which also holds an
-    // autostart's wait for its LOAD open).
-    if (m.realDriveOn != 0 && DriveMotor(m.realDrive.state)) {
+    // autostart's wait for its LOAD open); without a disk it only turns
+    // while the DOS looks for one in vain, which is no load to hurry.
+    if (m.realDriveOn != 0 && m.realDrive.disk && DriveMotor(m.realDrive.state)) {
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(m);

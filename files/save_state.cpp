@@ -45,7 +45,35 @@ bool IsStateSize(std::size_t size) {
            size == kCartDriveStateFileSize;
 }
 
+// The size of the records before a media record: one of the formats that go
+// beyond the six blocks.
+bool IsExtendedStateSize(std::size_t size) { return size != kStateFileSize && IsStateSize(size); }
+
+// The records' size of a file (without its media record), or 0 when the
+// file is no state; `media` receives the media record's, `damaged` tells
+// a broken media record.
+std::size_t RecordsSize(std::span<const uint8_t> file, StateMedia& media, std::size_t& mediaLength, bool& damaged) {
+    damaged = false;
+    const std::optional<std::size_t> length = ReadMediaRecord(file, media);
+    mediaLength = length.value_or(0);
+    if (!length) {
+        damaged = true;
+        return 0;
+    }
+    if (*length == 0) return IsStateSize(file.size()) ? file.size() : 0;
+    const std::size_t records = file.size() - *length;
+    if (!IsExtendedStateSize(records)) damaged = true;
+    return damaged ? 0 : records;
+}
+
 }  // namespace
+
+bool LooksLikeStateFile(std::span<const uint8_t> bytes) {
+    StateMedia media;
+    std::size_t mediaLength = 0;
+    bool damaged = false;
+    return RecordsSize(bytes, media, mediaLength, damaged) != 0;
+}
 
 std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
@@ -66,6 +94,11 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
         offset += sizeof m.cart;
     }
     if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
+    // The media that are in, for the formats that go beyond the six blocks.
+    if (cartridge || drive) {
+        const std::vector<uint8_t> media = MediaRecord(m);
+        image.insert(image.end(), media.begin(), media.end());
+    }
     const std::string failure = m.host.WriteFile(path, image.data(), image.size());
     if (!failure.empty()) {
         if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
@@ -78,7 +111,7 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
 std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // One byte more than a state tells a longer file from a state.
     std::string reason;
-    const auto image = m.host.ReadFile(path, kCartDriveStateFileSize + 1, reason);
+    const auto image = m.host.ReadFile(path, kMaxStateFileSize + 1, reason);
     if (!image) {
         if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
         return 0;
@@ -86,7 +119,15 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    if (!IsStateSize(image->size())) {
+    StateMedia media;
+    std::size_t mediaLength = 0;
+    bool damaged = false;
+    const std::size_t records = RecordsSize(*image, media, mediaLength, damaged);
+    if (damaged) {
+        if (error) *error = NameInMessages(path) + " is not a state file: its media record is damaged";
+        return 0;
+    }
+    if (records == 0) {
         if (error) {
             *error = NameInMessages(path) + " is not a state file: it has " +
                      (image->size() > kCartDriveStateFileSize
@@ -99,11 +140,11 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
         return 0;
     }
     CartState cart{};
-    const bool withCartridge = image->size() == kCartStateFileSize || image->size() == kCartDriveStateFileSize;
-    const bool withDrive = image->size() == kDriveStateFileSize || image->size() == kCartDriveStateFileSize;
+    const bool withCartridge = records == kCartStateFileSize || records == kCartDriveStateFileSize;
+    const bool withDrive = records == kDriveStateFileSize || records == kCartDriveStateFileSize;
     DriveState drive{};
     if (withDrive) {
-        std::memcpy(&drive, image->data() + image->size() - sizeof drive, sizeof drive);
+        std::memcpy(&drive, image->data() + records - sizeof drive, sizeof drive);
         if (!m.realDrive.romLoaded) {
             if (error) *error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
             return 0;
@@ -115,11 +156,27 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     }
     if (withCartridge) {
         std::memcpy(&cart, image->data() + kStateFileSize, sizeof cart);
-        if (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType) {
+        // A state that names its cartridge brings it along (below).
+        if (!media.cartridge && (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType)) {
             if (error) {
                 *error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
                          "): attach that cartridge first";
             }
+            return 0;
+        }
+    }
+    // The media first: a cartridge going in resets the machine, which the
+    // records then replace.
+    if (mediaLength != 0) {
+        if (media.cartridge && !withCartridge) {
+            if (error) *error = NameInMessages(path) + " is not a state file: its media record is damaged";
+            return 0;
+        }
+        MediaPlan plan;
+        std::string failure;
+        if (!PlanMedia(m, media, path, withCartridge ? cart.hardwareType : 0, plan, failure) ||
+            !PutMediaBack(m, plan, failure)) {
+            if (error) *error = failure;
             return 0;
         }
     }
@@ -159,5 +216,5 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     } else if (m.realDriveOn != 0) {
         SetRealDrive(m, true);  // the state's drive was not saved: it starts afresh
     }
-    return offset;
+    return offset + mediaLength;
 }

@@ -9,10 +9,21 @@
 // cartridge too. Such a state needs the DOS ROM and a record whose fields
 // are in range; it puts the real drive on the bus. A state without a drive
 // record loaded while the real drive is on resets the drive.
+//
+// The formats with a cartridge's or the drive's record end in the media
+// record (files/state_media.h): the disk image and the cartridge that were
+// in, by path and digest. Loading such a state puts them back first (a
+// medium already in its slot stays as it is, so the drive sees no disk
+// change) or refuses, naming the file that is missing or has changed; the
+// formats saved without it load as before and leave the media alone.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+
+#include "files/state_media.h"
 
 struct Machine;
 
@@ -20,6 +31,12 @@ constexpr std::size_t kStateFileSize = 111682;
 constexpr std::size_t kCartStateFileSize = 114018;
 constexpr std::size_t kDriveStateFileSize = 113866;
 constexpr std::size_t kCartDriveStateFileSize = 116202;
+// The longest state file: both records and the longest media record.
+constexpr std::size_t kMaxStateFileSize = kCartDriveStateFileSize + kMediaRecordMax;
+
+// Whether the bytes have the shape of a state file: one of the four sizes,
+// or one of the longer formats followed by a media record.
+bool LooksLikeStateFile(std::span<const uint8_t> bytes);
 
 // Both return the bytes written or read, 0 on failure with a message for the
 // status bar in `error` (the file's name and the system's reason). A failed

@@ -196,3 +196,19 @@ TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
     EXPECT_FALSE(Checked(kMenuWarpWhileLoading));
     EXPECT_NE(Settings().find("WarpWhileLoading = 0"), std::string::npos) << "remembered";
 }
+
+// The real drive's motor turning counts as loading only with a disk in:
+// without one the DOS spins it looking for a disk (a state of a load loaded
+// with an empty drive), which must not hold warp for good.
+TEST_F(Autostart, WarpWhileLoadingNeedsADiskUnderTheRealDrive) {
+    m.realDriveOn = 1;
+    m.realDrive.state.head.motor = 1;
+    ASSERT_TRUE(AttachImage(m, Copy("single.d64")));
+    UpdateWarp(m);
+    EXPECT_EQ(m.front.warping, 1);
+    DetachImage(m);
+    m.front.framesEnded += 20;
+    m.realDrive.state.head.motor = 1;
+    UpdateWarp(m);
+    EXPECT_EQ(m.front.warping, 0);
+}

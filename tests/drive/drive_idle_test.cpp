@@ -122,9 +122,10 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     SetRealDrive(a, true);
     for (int i = 0; i < 100000; ++i) MachineStep(a);
     const std::string path = folder.File("drive.bin");
-    ASSERT_EQ(SaveState(a, path), kDriveStateFileSize);
+    // Then the media record, naming nothing: the drive was empty.
+    ASSERT_EQ(SaveState(a, path), kDriveStateFileSize + kMediaRecordFixed);
     std::vector<uint8_t> file = ReadBinaryFile(path);
-    ASSERT_EQ(file.size(), 113866u);
+    ASSERT_EQ(file.size(), 113866u + 20u);
     EXPECT_EQ(std::memcmp(file.data() + kStateFileSize, &a.realDrive.state, sizeof(DriveState)), 0);
 
     TestMachine copy{""};
@@ -134,7 +135,7 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     EXPECT_EQ(LoadState(b, path, &error), 0u) << "no DOS ROM";
     EXPECT_EQ(error, "drive.bin was saved with the real 1541: its DOS ROM was not found");
     UseIdleRom(b.realDrive);
-    ASSERT_EQ(LoadState(b, path, &error), kDriveStateFileSize) << error;
+    ASSERT_EQ(LoadState(b, path, &error), kDriveStateFileSize + kMediaRecordFixed) << error;
     EXPECT_EQ(b.realDriveOn, 1);
     for (int i = 0; i < 200000; ++i) {
         MachineStep(a);
