@@ -161,7 +161,11 @@ void AdvanceAutostart(Machine& m) {
                     PlaceAndStart(m);
                 }
             } else if (now >= state.deadline) {
-                GiveUp(m, "the machine did not reach READY");
+                // A cartridge starts itself at the reset, before BASIC: it is
+                // the usual reason for a machine that never reaches READY.
+                GiveUp(m, !m.cartImage.roml.empty() ? "not started, the cartridge " + CartridgeTitle(m) +
+                                                " started instead (File > Detach cartridge takes it out)"
+                                          : std::string("the machine did not reach READY"));
             }
             break;
         case AutostartStep::TypeLoad:
