@@ -346,6 +346,9 @@ bool QtHost::CreateStatusBar() {
     if (!window_ || status_) return false;
     // It takes its rows from the inner area until the program grows the window.
     status_ = new StatusFields(window_->statusBar());
+    // No size grip: the window's edges resize it, and the grip would sit on
+    // the last field.
+    window_->statusBar()->setSizeGripEnabled(false);
     window_->statusBar()->addWidget(status_, 1);
     return true;
 }
@@ -355,15 +358,9 @@ void QtHost::AddStatusField(int width) {
 }
 
 void QtHost::SetStatusText(int field, const std::string& text, bool centred) {
-    QLabel* label = status_ ? status_->Field(field) : nullptr;
-    if (!label) return;
-    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    const QString shown = FromUtf8(text);
-    if (label->text() == shown) return;
-    label->setText(shown);
     // A field too narrow for its text (a long note at scale 1x) shows it
-    // whole in a tooltip.
-    label->setToolTip(label->fontMetrics().horizontalAdvance(shown) > label->width() ? shown : QString());
+    // shortened, and whole in a tooltip.
+    if (status_) status_->SetText(field, FromUtf8(text), centred ? Qt::AlignHCenter : Qt::AlignLeft);
 }
 
 int QtHost::StatusBarHeight() {

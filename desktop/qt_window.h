@@ -84,13 +84,21 @@ private:
     WindowSink& sink_;
 };
 
-// Status-bar fields of fixed pixel widths side by side from the left edge.
-// They keep their widths when the window is resized and ask for no minimum
-// width, so they never hold the window wider than the picture.
+// Status-bar fields side by side from the left edge: the first (messages)
+// takes what the others leave of the bar's width; the others keep the
+// widths they were made with while the bar is wide enough. In a narrow bar
+// (the window at scale 1x) they shrink to their texts, an empty one to
+// nothing, and a text that still does not fit is shortened with an
+// ellipsis and shown whole in a tooltip: a field is never cut off at the
+// window's edge. They ask for no minimum width, so they never hold the
+// window wider than the picture.
 class StatusFields : public QWidget {
 public:
     explicit StatusFields(QWidget* parent);
     void AddField(int width);
+    // The field's whole text; what it shows may be shortened.
+    void SetText(int index, const QString& text, Qt::Alignment alignment);
+    QString Text(int index) const;
     QLabel* Field(int index) const;
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     QSize sizeHint() const override;
@@ -101,6 +109,11 @@ protected:
 
 private:
     int FieldHeight() const;
+    // The width a field needs to show its whole text.
+    int Needed(int index) const;
+    void Layout();
     std::vector<QLabel*> fields_;
+    std::vector<int> widths_;   // as made
+    std::vector<QString> texts_;
     int totalWidth_ = 0;
 };
