@@ -248,6 +248,7 @@ bool QtHost::CreateMenu() {
     // The menu bar stays in the window (no global menu bar), so that the
     // inner area below it is what the program asked for.
     window_->menuBar()->setNativeMenuBar(false);
+    window_->menuBar()->installEventFilter(new MenuBarKeys(window_->menuBar()));
     menuCreated_ = true;
     return true;
 }
@@ -258,13 +259,23 @@ void QtHost::AddMenuTitle(const std::string& text) {
     // by it instead of the inner area shrinking.
     const int inner = InnerHeight();
     menuPath_.assign(1, window_->menuBar()->addMenu(WithMnemonic(window_->menuBar(), text)));
+    LetGoWhenShown(menuPath_.back());
     ResizeWindow(QSize(window_->width(), inner + MenuBarHeight()));
 }
 
 QMenu* QtHost::CurrentMenu() const { return menuPath_.empty() ? nullptr : menuPath_.back(); }
 
 void QtHost::OpenSubMenu(const std::string& text) {
-    if (QMenu* menu = CurrentMenu()) menuPath_.push_back(menu->addMenu(WithMnemonic(menu, text)));
+    if (QMenu* menu = CurrentMenu()) {
+        menuPath_.push_back(menu->addMenu(WithMnemonic(menu, text)));
+        LetGoWhenShown(menuPath_.back());
+    }
+}
+
+void QtHost::LetGoWhenShown(QMenu* menu) {
+    // The menu takes the keyboard: the keys held for the machine are let go
+    // of now, as their releases will go to the menu.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this]() { keyboard_.ReleaseAll(); });
 }
 
 void QtHost::CloseSubMenu() {
@@ -437,6 +448,7 @@ void QtHost::KeyEvent(const QKeyEvent& event, bool down) {
 std::string QtHost::OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                    const std::string& filter) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     const QString path = QFileDialog::getOpenFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
                                                       QtFileFilter(filter));
     return path.toStdString();
@@ -445,6 +457,7 @@ std::string QtHost::OpenFileDialog(const std::string& title, const std::string& 
 std::string QtHost::SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                    const std::string& filter) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     // An existing file is overwritten without asking.
     const QString path =
         QFileDialog::getSaveFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
@@ -455,6 +468,7 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::string& 
 MessageResult QtHost::MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                                  MessageButtons buttons) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(errorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, FromUtf8(title),
                     FromUtf8(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
@@ -468,6 +482,7 @@ MessageResult QtHost::MessageBox(const std::string& title, const std::string& te
 int QtHost::ChooseFromList(const std::string& title, const std::string& heading,
                            const std::vector<std::string>& lines, int preselected) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     // A directory lines its columns up in the machine's fixed-width font.
     QDialog dialog(window_.get());
     dialog.setWindowTitle(FromUtf8(title));
@@ -542,6 +557,7 @@ void QtHost::ShowTextWindow(const std::string& title, const std::string& text) {
     }
     auto* view = dialog->findChild<QPlainTextEdit*>();
     if (view && view->toPlainText() != FromUtf8(text)) view->setPlainText(FromUtf8(text));
+    keyboard_.ReleaseAll();  // the window comes to the front with the keyboard
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

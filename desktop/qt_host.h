@@ -143,6 +143,7 @@ private:
     // A maximised or full-screen window becomes a normal one, where it was.
     void LeaveSystemSize();
     QMenu* CurrentMenu() const;
+    void LetGoWhenShown(QMenu* menu);
     // A menu text with a mnemonic: the first letter no other entry of the
     // menu has taken.
     QString WithMnemonic(QWidget* menu, const std::string& text);

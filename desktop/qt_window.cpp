@@ -6,7 +6,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -29,6 +31,13 @@ bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
         }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // A key the menu bar or an open menu did not take is passed on
+            // to the window: it is not the machine's. (The keys held when
+            // they took the keyboard were let go of then.)
+            const QWidget* focus = QApplication::focusWidget();
+            if (QApplication::activePopupWidget() || (focus && !dynamic_cast<const ScreenWidget*>(focus) && !focus->isWindow())) {
+                return false;
+            }
             const auto* key = static_cast<QKeyEvent*>(event);
             // Held keys repeat on the host, not on the emulated keyboard:
             // the KERNAL does its own repeat.
@@ -39,6 +48,21 @@ bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
         default:
             return false;
     }
+}
+
+bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* bar = qobject_cast<QMenuBar*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!bar || (key->modifiers() & Qt::AltModifier) || key->text().isEmpty() || !key->text()[0].isPrint()) {
+        return false;
+    }
+    // Escape is how the bar leaves its keyboard mode and hands the focus back.
+    if (!QApplication::activePopupWidget() && bar->hasFocus()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(bar, &escape);
+    }
+    return true;
 }
 
 QString DroppedFile(const QMimeData* data) {

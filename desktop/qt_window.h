@@ -38,8 +38,22 @@ public:
 // Takes key events (Tab included, before Qt's focus chain sees it) and, once
 // shortcuts are removed, claims every key ahead of any shortcut but those
 // with Alt (no C64 key), which open the menus by their mnemonics. True when
-// the event was taken.
+// the event was taken. Keys go to the machine only while the picture has
+// the keyboard: none while a menu is open or the menu bar has the focus.
 bool RouteKeyEvent(WindowSink& sink, QEvent* event);
+
+// Keeps the menu bar's letters for Alt. Without Alt a letter opens no menu:
+// in the bar's keyboard mode (after Escape closed a menu, or Alt alone was
+// let go of) it ends that mode and gives the keyboard back to the picture;
+// from an open menu, where no entry took it, it is dropped. Either way the
+// machine never sees it.
+class MenuBarKeys : public QObject {
+public:
+    explicit MenuBarKeys(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 class MainWindow : public QMainWindow {
 public:
