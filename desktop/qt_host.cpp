@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -23,7 +22,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
+
+#include "files/cbm_glyphs.h"
+#include "files/cbm_name.h"
 
 namespace {
 
@@ -481,21 +484,78 @@ MessageResult QtHost::MessageBox(const std::string& title, const std::string& te
 
 int QtHost::ChooseFromList(const std::string& title, const std::string& heading,
                            const std::vector<std::string>& lines, int preselected) {
+    return Choose(title, heading, lines, preselected, {});
+}
+
+int QtHost::ChooseFromCbmList(const std::string& title, const std::string& heading,
+                              const std::vector<std::string>& lines, int preselected,
+                              std::span<const uint8_t> characterRom) {
+    return Choose(title, heading, lines, preselected, characterRom);
+}
+
+QPixmap CbmTextPixmap(const std::string& hostText, std::span<const uint8_t> characterRom, QColor ink,
+                      std::size_t reverseFrom) {
+    const std::vector<uint8_t> codes = QuotedScreenCodes(HostTextToCbm(hostText));
+    QImage image(static_cast<int>(codes.size()) * 8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QRgb colour = ink.rgba();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        // Reverse mode sets the reverse bit, as the editor does: a control
+        // code, already reversed, stays so.
+        const uint8_t code = i >= reverseFrom ? static_cast<uint8_t>(codes[i] | 0x80) : codes[i];
+        const std::array<uint8_t, 8> rows = GlyphRows(characterRom, code);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) image.setPixel(static_cast<int>(i) * 8 + x, y, colour);
+            }
+        }
+    }
+    // Two host pixels for one of the machine's, as the picture starts.
+    return QPixmap::fromImage(image.scaled(image.width() * 2, image.height() * 2));
+}
+
+int QtHost::Choose(const std::string& title, const std::string& heading, const std::vector<std::string>& lines,
+                   int preselected, std::span<const uint8_t> characterRom) {
     ShowWindow();
     keyboard_.ReleaseAll();  // the dialog takes the keyboard
-    // A directory lines its columns up in the machine's fixed-width font.
+    // A directory lines its columns up in the machine's fixed-width font:
+    // its own glyphs when the character ROM is given, else the host's.
+    const bool glyphs = !characterRom.empty();
     QDialog dialog(window_.get());
     dialog.setWindowTitle(FromUtf8(title));
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* head = new QLabel(FromUtf8(heading), &dialog);
+    auto* head = new QLabel(&dialog);
+    head->setObjectName(QStringLiteral("heading"));
     head->setFont(fixed);
     head->setTextFormat(Qt::PlainText);
-    layout->addWidget(head);
+    head->setToolTip(FromUtf8(heading));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("choices"));
     list->setFont(fixed);
-    for (const std::string& line : lines) list->addItem(FromUtf8(line));
+    const QColor ink = list->palette().color(QPalette::Text);
+    if (glyphs && !heading.empty()) {
+        // The header line is printed in reverse from its opening quote on,
+        // after the line number 0.
+        head->setPixmap(CbmTextPixmap(heading, characterRom, ink, std::min(heading.find('"'), heading.size())));
+    } else {
+        head->setText(FromUtf8(heading));
+    }
+    layout->addWidget(head);
+    int widest = 0;
+    for (const std::string& line : lines) {
+        auto* item = new QListWidgetItem(list);
+        if (glyphs) {
+            const QPixmap pixmap = CbmTextPixmap(line, characterRom, ink, line.size());
+            widest = std::max(widest, pixmap.width());
+            item->setData(Qt::DecorationRole, pixmap);
+            item->setData(Qt::AccessibleTextRole, FromUtf8(line));
+            item->setToolTip(FromUtf8(line));
+        } else {
+            item->setText(FromUtf8(line));
+        }
+    }
+    if (glyphs) list->setMinimumWidth(widest + 2 * list->frameWidth() + 40);
     if (preselected >= 0 && preselected < list->count()) list->setCurrentRow(preselected);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
