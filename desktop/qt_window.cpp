@@ -54,7 +54,9 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* bar = qobject_cast<QMenuBar*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!bar || (key->modifiers() & Qt::AltModifier) || key->text().isEmpty() || !key->text()[0].isPrint()) {
+    // Space, Return, the cursor keys and Escape keep their meaning in the bar.
+    if (!bar || (key->modifiers() & Qt::AltModifier) || key->text().isEmpty() || !key->text()[0].isPrint() ||
+        key->key() == Qt::Key_Space) {
         return false;
     }
     // Escape is how the bar leaves its keyboard mode and hands the focus back.
