@@ -88,7 +88,7 @@ TEST_F(QtMenuKeys, KeysHeldBeforeAndDuringAMenuAreLetGoOfAndLettersOpenNoMenu) {
         std::set<int> seen;
     } hello[] = {{Qt::Key_H, {}}, {Qt::Key_E, {22}}, {Qt::Key_L, {82}}, {Qt::Key_L, {82}}, {Qt::Key_O, {70}}};
     for (const auto& c : hello) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         Click(c.key);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opens";
         Poll();
