@@ -218,21 +218,29 @@ void StatusFields::Layout() {
     const int count = FieldCount();
     if (count == 0) return;
     const int available = width();
+    // The other fields as wide as they were made, or as their texts need
+    // where that is wider, while the messages keep a third of the bar; else
+    // as made; where that leaves the messages less than half, they shrink to
+    // their texts (an empty one to nothing); where even that leaves them
+    // less than a quarter, the last ones are shortened.
     std::vector<int> widths(widths_);
-    int others = 0;
-    for (int i = 1; i < count; ++i) others += widths[static_cast<std::size_t>(i)];
-    // Where they would leave the messages less than half the bar, the other
-    // fields shrink to their texts (an empty one to nothing); where even
-    // that leaves them less than a quarter, the last ones are shortened.
-    const int messageLeast = available / 4;
-    if (available - others < available / 2) {
-        others = 0;
+    const auto othersWith = [&](auto width) {
+        int others = 0;
         for (int i = 1; i < count; ++i) {
-            int& w = widths[static_cast<std::size_t>(i)];
-            w = std::min(w, Needed(i));
-            others += w;
+            widths[static_cast<std::size_t>(i)] = width(i);
+            others += widths[static_cast<std::size_t>(i)];
+        }
+        return others;
+    };
+    const auto made = [&](int i) { return widths_[static_cast<std::size_t>(i)]; };
+    int others = othersWith([&](int i) { return std::max(made(i), Needed(i)); });
+    if (available - others < available / 3) {
+        others = othersWith(made);
+        if (available - others < available / 2) {
+            others = othersWith([&](int i) { return std::min(made(i), Needed(i)); });
         }
     }
+    const int messageLeast = available / 4;
     if (available - others < messageLeast) {
         for (int i = count - 1; i >= 1 && available - others < messageLeast; --i) {
             int& w = widths[static_cast<std::size_t>(i)];

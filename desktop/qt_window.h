@@ -100,7 +100,8 @@ private:
 
 // Status-bar fields side by side from the left edge: the first (messages)
 // takes what the others leave of the bar's width; the others keep the
-// widths they were made with while the bar is wide enough. In a narrow bar
+// widths they were made with while the bar is wide enough (wider for a
+// text that needs it, where the messages keep a third). In a narrow bar
 // (the window at scale 1x) they shrink to their texts, an empty one to
 // nothing, and a text that still does not fit is shortened with an
 // ellipsis and shown whole in a tooltip: a field is never cut off at the

@@ -277,10 +277,16 @@ TEST_F(QtView, EveryStatusFieldIsReadableAtScale1) {
             EXPECT_GE(Field(kStatusMessages).width(), bar - 100);
         }
     }
-    // Back at 2x the fields have their widths again and show everything.
+    // Back at 2x the fields have their widths again and show everything,
+    // a longer drive text in a field grown for it.
     host.MenuAction(kMenuScale2)->trigger();
     Settle();
+    host.SetStatusText(kStatusDrive, "8 \xE2\x97\x8F track 18: disk 2/3: a rather long name, side B.d64", false);
     EXPECT_EQ(Field(kStatusSpeed).width(), 100);
-    EXPECT_EQ(Field(kStatusDrive).width(), 200);
+    EXPECT_GT(Field(kStatusDrive).width(), 200);
+    EXPECT_EQ(Field(kStatusDrive).text(), host.Status()->Text(kStatusDrive));
     EXPECT_EQ(Field(kStatusSpeed).text().toStdString(), "fps: 50");
+    host.SetStatusText(kStatusDrive, "8: multi.d64", false);
+    EXPECT_EQ(Field(kStatusDrive).width(), 200);
+    EXPECT_EQ(Field(kStatusDrive).x() + 200, host.Status()->width());
 }
