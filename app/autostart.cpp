@@ -163,9 +163,12 @@ void AdvanceAutostart(Machine& m) {
             } else if (now >= state.deadline) {
                 // A cartridge starts itself at the reset, before BASIC: it is
                 // the usual reason for a machine that never reaches READY.
-                GiveUp(m, !m.cartImage.roml.empty() ? "not started, the cartridge " + CartridgeTitle(m) +
-                                                " started instead (File > Detach cartridge takes it out)"
-                                          : std::string("the machine did not reach READY"));
+                if (!m.cartImage.roml.empty()) {
+                    GiveUp(m, "not started, the cartridge " + CartridgeTitle(m) +
+                                  " started instead (File > Detach cartridge takes it out)");
+                } else {
+                    GiveUp(m, "the machine did not reach READY");
+                }
             }
             break;
         case AutostartStep::TypeLoad:

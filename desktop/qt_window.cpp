@@ -1,12 +1,12 @@
 #include "desktop/qt_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -35,9 +35,8 @@ bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
             // to the window: it is not the machine's. (The keys held when
             // they took the keyboard were let go of then.)
             const QWidget* focus = QApplication::focusWidget();
-            if (QApplication::activePopupWidget() || (focus && !dynamic_cast<const ScreenWidget*>(focus) && !focus->isWindow())) {
-                return false;
-            }
+            const bool ours = focus == nullptr || focus->isWindow() || dynamic_cast<const ScreenWidget*>(focus);
+            if (QApplication::activePopupWidget() || !ours) return false;
             const auto* key = static_cast<QKeyEvent*>(event);
             // Held keys repeat on the host, not on the emulated keyboard:
             // the KERNAL does its own repeat.
