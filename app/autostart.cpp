@@ -162,7 +162,14 @@ void AdvanceAutostart(Machine& m) {
                     PlaceAndStart(m);
                 }
             } else if (now >= state.deadline) {
-                GiveUp(m, "the machine did not reach READY");
+                // A cartridge starts itself at the reset, before BASIC: it is
+                // the usual reason for a machine that never reaches READY.
+                if (!m.cartImage.roml.empty()) {
+                    GiveUp(m, "not started, the cartridge " + CartridgeTitle(m) +
+                                  " started instead (File > Detach cartridge takes it out)");
+                } else {
+                    GiveUp(m, "the machine did not reach READY");
+                }
             }
             break;
         case AutostartStep::TypeLoad:

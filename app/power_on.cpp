@@ -40,6 +40,6 @@ bool PowerOn(Machine& m) {
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(m);
     m.front.lastFrameTime = m.host.Milliseconds();
-    SetStatusMessage(m, sound ? m.readyText : kNoAudioDeviceNote);
+    if (sound) SetStatusMessage(m, m.readyText);  // else OpenSound's note stands
     return sound;
 }

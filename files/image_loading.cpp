@@ -38,7 +38,7 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
     } else if (image->programs.size() > 1) {
         std::vector<std::string> lines;
         for (const ImageProgram& program : image->programs) lines.push_back(program.line);
-        which = m.host.ChooseFromList(fileName, image->heading, lines, 0);
+        which = m.host.ChooseFromCbmList(fileName, image->heading, lines, 0, m.memory.characterRom);
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return std::nullopt;  // cancelled
     }
     auto file = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);

@@ -9,6 +9,7 @@
 #include "app/remembered_settings.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/d64.h"
 #include "tests/app/front_fixture.h"
 #include "tests/files/image_fixtures.h"
@@ -211,4 +212,22 @@ TEST_F(Autostart, WarpWhileLoadingNeedsADiskUnderTheRealDrive) {
     m.realDrive.state.head.motor = 1;
     UpdateWarp(m);
     EXPECT_EQ(m.front.warping, 0);
+}
+
+// A cartridge in the port starts itself at the autostart's reset and BASIC
+// never comes: the message names the cartridge and how to take it out, for
+// a program file and a disk alike.
+TEST_F(Autostart, ACartridgeThatStartsInsteadIsNamedWithHowToTakeItOut) {
+    std::string error;
+    ASSERT_TRUE(AttachCartridge(m, std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt", error)) << error;
+    for (const char* file : {"basic_at_0800.prg", "multi.d64"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(StartProgram(m, Copy(file), true));
+        for (uint64_t i = 0; i <= kReadyTimeoutFrames && AutostartUnderWay(m); ++i) RunFrames(m, 1);
+        EXPECT_FALSE(AutostartUnderWay(m));
+        const std::string& text = t.host.statusText[0];
+        EXPECT_NE(text.find("the cartridge TEST MAGIC DESK (Magic Desk) started instead"), std::string::npos) << text;
+        EXPECT_NE(text.find("File > Detach cartridge"), std::string::npos) << text;
+        EXPECT_EQ(text.find("did not reach READY"), std::string::npos) << text;
+    }
 }
