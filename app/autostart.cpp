@@ -1,3 +1,4 @@
+#include "media/cartridge_slot.h"
 #include "app/disk_write_back.h"
 #include "app/autostart.h"
 
@@ -163,7 +164,14 @@ void AdvanceAutostart(Emulator& e) {
                     PlaceAndStart(e);
                 }
             } else if (now >= state.deadline) {
-                GiveUp(e, "the machine did not reach READY");
+                // A cartridge starts itself at the reset, before BASIC: it is
+                // the usual reason for a machine that never reaches READY.
+                if (!e.machine.cartImage.roml.empty()) {
+                    GiveUp(e, "not started, the cartridge " + CartridgeTitle(e.machine) +
+                                  " started instead (File > Detach cartridge takes it out)");
+                } else {
+                    GiveUp(e, "the machine did not reach READY");
+                }
             }
             break;
         case AutostartStep::TypeLoad:

@@ -62,8 +62,9 @@ void UpdateWarp(Emulator& e) {
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     // The real drive is busy while its motor turns (which also holds an
-    // autostart's wait for its LOAD open).
-    if (e.machine.realDriveOn != 0 && DriveMotor(e.machine.realDrive.state)) {
+    // autostart's wait for its LOAD open); without a disk it only turns
+    // while the DOS looks for one in vain, which is no load to hurry.
+    if (e.machine.realDriveOn != 0 && e.machine.realDrive.disk && DriveMotor(e.machine.realDrive.state)) {
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(e);

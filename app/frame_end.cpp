@@ -16,6 +16,39 @@ namespace {
 constexpr int64_t kFrameMs = 20;
 constexpr int64_t kMaxLateMs = 100;
 
+// A figure shown after warp starts or ends counts only frames of the new
+// kind, and comes this soon.
+constexpr int64_t kFirstFigureMs = 500;
+
+// The speed field: the frames of the last second (in warp the speed against
+// the machine's 50 frames a second). A figure never mixes paced frames with
+// warped ones: when warp starts or ends the count starts again, and until
+// its first figure is due the field says only which kind of frames run.
+void ShowSpeed(Emulator& e) {
+    FrontEndState& front = e.front;
+    const int64_t now = e.host.Milliseconds();
+    if (front.warping != front.speedWarping) {
+        front.speedWarping = front.warping;
+        front.frameCount = 0;
+        front.speedSince = now;
+        front.nextFpsUpdate = now + kFirstFigureMs;
+        e.host.SetStatusText(kStatusSpeed, front.warping != 0 ? "warp" : "fps", true);
+        return;
+    }
+    ++front.frameCount;
+    // nextFpsUpdate starts at 0 (and is set to 0 when a pause ends), so the
+    // first frame of a fresh count shows "fps: 1".
+    if (now <= front.nextFpsUpdate) return;
+    const int64_t elapsed = front.nextFpsUpdate == 0 ? 0 : now - front.speedSince;
+    const int64_t rate = elapsed > 0 ? (front.frameCount * 1000 + elapsed / 2) / elapsed : front.frameCount;
+    e.host.SetStatusText(kStatusSpeed,
+                         front.warping != 0 ? "warp: " + std::to_string(rate * 2) + "%" : "fps: " + std::to_string(rate),
+                         true);
+    front.frameCount = 0;
+    front.speedSince = now;
+    front.nextFpsUpdate = now + 1000;
+}
+
 }  // namespace
 
 void EndFrame(Emulator& e) {
@@ -23,22 +56,12 @@ void EndFrame(Emulator& e) {
     // The frame's sound first, so that it is queued before the pacing sleep.
     const bool heard = SidBeforeFrameEnd(e);
     ++front.framesEnded;
-    ++front.frameCount;
+    ShowSpeed(e);
 
     // What the trap-served drive had to say during the frame.
     if (!e.machine.drive.message.empty()) {
         SetStatusMessage(e, e.machine.drive.message);
         e.machine.drive.message.clear();
-    }
-
-    // nextFpsUpdate starts at 0, so the very first frame shows "fps: 1".
-    if (e.host.Milliseconds() > front.nextFpsUpdate) {
-        // In warp the speed, against the machine's 50 frames a second.
-        const std::string text = front.warping != 0 ? "warp: " + std::to_string(front.frameCount * 2) + "%"
-                                                    : "fps: " + std::to_string(front.frameCount);
-        e.host.SetStatusText(kStatusSpeed, text, true);
-        front.frameCount = 0;
-        front.nextFpsUpdate = e.host.Milliseconds() + 1000;
     }
 
     // The visible picture is lines 14-297, columns 52-454: the host copies it

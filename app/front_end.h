@@ -50,6 +50,8 @@ struct FrontEndState {
     HostSettings settings;
     int64_t frameCount = 0;     // frames since the frame-rate text was last written
     int64_t nextFpsUpdate = 0;  // ms
+    int64_t speedSince = 0;     // ms, when frameCount started counting
+    uint8_t speedWarping = 0;   // the kind of frames counted: warp or paced
     int64_t lastFrameTime = 0;  // ms, end of the previous pacing step
     uint64_t framesEnded = 0;   // every frame end since the machine was created
     uint8_t paused = 0;         // the machine and the sound are held at the frame end

@@ -38,7 +38,7 @@ std::optional<ProgramToLoad> OpenImageProgram(Emulator& e, const ImagePath& path
     } else if (image->programs.size() > 1) {
         std::vector<std::string> lines;
         for (const ImageProgram& program : image->programs) lines.push_back(program.line);
-        which = e.host.ChooseFromList(fileName, image->heading, lines, 0);
+        which = e.host.ChooseFromCbmList(fileName, image->heading, lines, 0, e.machine.memory.characterRom);
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return std::nullopt;  // cancelled
     }
     auto file = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);

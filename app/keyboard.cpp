@@ -222,15 +222,61 @@ void SetSymbolicKeys(Emulator& e, bool on) {
     e.host.SetMenuItemChecked(kMenuSymbolicKeys, on);
 }
 
+namespace {
+
+// The characters a paste could not type, for the status bar: each as UTF-8,
+// a control character by its code; the first few only.
+std::string UntypedText(const std::u16string& untyped) {
+    constexpr int kShown = 10;
+    std::string text;
+    int shown = 0;
+    for (std::size_t i = 0; i < untyped.size(); ++i, ++shown) {
+        if (shown == kShown) return text + " ...";
+        char32_t c = untyped[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < untyped.size() && untyped[i + 1] >= 0xDC00 && untyped[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (untyped[++i] - 0xDC00);
+        }
+        if (!text.empty()) text += ' ';
+        if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
+            static const char kDigits[] = "0123456789ABCDEF";
+            text += "U+";
+            for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(c >> shift) & 15];
+        } else if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | c >> 6);
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | c >> 12);
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | c >> 18);
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 // A clipboard of millions of characters would keep the machine typing for
-// days: what lies beyond the paste limit is dropped, and the status bar says so.
+// days: what lies beyond the paste limit is dropped, and the status bar says
+// so. It names the characters the C64 has no key for, too.
 void PasteClipboard(Emulator& e) {
     const std::u16string text = e.host.ClipboardText();
-    const std::size_t taken = QueueText(e.machine.input, text);
+    std::u16string untyped;
+    const std::size_t taken = QueueText(e.machine.input, text, &untyped);
+    std::string message;
     if (taken < text.size()) {
-        SetStatusMessage(e, "Paste cut after " + std::to_string(taken) + " of " + std::to_string(text.size()) +
-                                " characters");
+        message = "Paste cut after " + std::to_string(taken) + " of " + std::to_string(text.size()) + " characters";
     }
+    if (!untyped.empty()) {
+        message += (message.empty() ? "Paste could not type: " : "; could not type: ") + UntypedText(untyped);
+    }
+    if (!message.empty()) SetStatusMessage(e, message);
 }
 
 void SetJoystickKeysOn(Emulator& e, bool on) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/autostart.h"
 #include "app/recent_files.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
@@ -35,21 +36,30 @@ bool IsStateFile(const std::string& path, std::size_t size) {
     return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
 }
 
+bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes) {
+    if (IsStateFile(path, bytes.size())) return true;
+    return ImageKindOf(path) == ImageKind::Program && !HasExtension(path, ".prg") && LooksLikeStateFile(bytes);
+}
+
 bool OpenFile(Emulator& e, const std::string& path) {
     // One byte more than a state tells a state's size from a longer file.
     // "game.d64:NAME" names a program of the image file.
-    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
     }
-    if (!IsCrtPath(path) && IsStateFile(path, bytes->size())) {
-        if (LoadState(e, path) == 0) {
-            SetStatusMessage(e, "Can't open " + FileNamePart(path));
+    if (!IsCrtPath(path) && IsStateFile(path, *bytes)) {
+        std::string error;
+        if (LoadState(e, path, &error) == 0) {
+            // A state refused for its media names the file at fault.
+            SetStatusMessage(e, error.find(" was not loaded: ") != std::string::npos ? error
+                                                                                    : "Can't open " + FileNamePart(path));
             return false;
         }
         SetStatusMessage(e, "State loaded");
         e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        ShowDrive(e);  // the state may have brought its disk
         return true;
     }
     if (!LoadAndRemember(e, path)) {
@@ -62,7 +72,7 @@ bool OpenFile(Emulator& e, const std::string& path) {
 void QueueOpen(Emulator& e, const std::string& path) {
     e.front.pendingOpen = path;
     std::string error;
-    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1, error);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
@@ -70,7 +80,7 @@ void QueueOpen(Emulator& e, const std::string& path) {
     // cartridge, which starts the machine again, and a program that is
     // autostarted (it resets the machine itself); one only loaded waits for
     // the machine to be up.
-    const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, bytes->size()));
+    const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, *bytes));
     const bool now = state || e.host.MenuItemChecked(kMenuAutostart) != 0;
     e.front.openAtFrame = e.front.framesEnded + (now ? 0 : kStartupFrames);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct Emulator;
@@ -16,8 +17,10 @@ struct Emulator;
 constexpr uint64_t kStartupFrames = 150;
 
 // A state file is recognised by its size of exactly one state or by the
-// extension ".bin" (any case).
+// extension ".bin" (any case); with its bytes, also by the media record
+// that ends the longer formats.
 bool IsStateFile(const std::string& path, std::size_t size);
+bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Opens the file now; a file that can't be opened is reported in the status
 // bar. False when nothing was loaded.

@@ -40,6 +40,6 @@ bool PowerOn(Emulator& e) {
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(e);
     e.front.lastFrameTime = e.host.Milliseconds();
-    SetStatusMessage(e, sound ? e.machine.readyText : kNoAudioDeviceNote);
+    if (sound) SetStatusMessage(e, e.machine.readyText);  // else OpenSound's note stands
     return sound;
 }

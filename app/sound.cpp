@@ -1,6 +1,8 @@
 // The audio device's comings and goings, and the frame's sound handed to it.
 #include "app/sound.h"
 
+#include <string>
+
 #include "app/audio_feed.h"
 #include "app/menu_ids.h"
 #include "app/status_message.h"
@@ -52,12 +54,17 @@ bool OpenSound(Emulator& e) {
         }
         return true;
     }
-    // No device: say so once, then run silent.
+    // No device: the machine runs silent and the status bar says so, with
+    // the audio library's reason the first time. Nothing stops the start:
+    // a machine without sound is still a machine.
+    std::string note = kNoAudioDeviceNote;
     if (!out.missingShown) {
         out.missingShown = 1;
-        e.host.MessageBox(result == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice",
-                          AudioErrorText(e.audio), true, MessageButtons::Ok);
+        const std::string reason = AudioErrorText(e.audio);
+        note += std::string(" (") + (result == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice") +
+                (reason.empty() ? "" : ": " + reason) + ")";
     }
+    SetStatusMessage(e, note);
     if (e.front.settings.soundOn) out.offForMissing = 1;
     ShowSwitch(e, false);
     return false;

@@ -1,8 +1,9 @@
 // The sound's application side: the audio device opened at power-on and by
 // the "Sound" switch, and fed at every frame end from the SID's store.
 //
-// Without an audio device the machine runs silent: the failure is shown
-// once, the "Sound" item is unchecked and the status bar says why. Every
+// Without an audio device the machine runs silent: no dialog holds the
+// start; the "Sound" item is unchecked and the status bar says so (the
+// audio library's reason with it the first time). Every
 // power-on (Reset) and the "Sound" switch try the device again.
 #pragma once
 
@@ -18,7 +19,8 @@ bool SidBeforeFrameEnd(Emulator& e);
 void SidAfterFrameEnd(Emulator& e, bool heardBefore);
 
 // The power-on's audio part, after the cold start: closes and reopens the
-// device. False when there is no device; the machine then runs without sound.
+// device. False when there is no device, with the note in the status bar;
+// the machine then runs without sound.
 bool OpenSound(Emulator& e);
 
 // The "Sound" switch: on tries the device again if there is none.

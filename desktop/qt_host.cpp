@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -23,7 +22,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
+
+#include "files/cbm_glyphs.h"
+#include "files/cbm_name.h"
 
 namespace {
 
@@ -248,6 +251,7 @@ bool QtHost::CreateMenu() {
     // The menu bar stays in the window (no global menu bar), so that the
     // inner area below it is what the program asked for.
     window_->menuBar()->setNativeMenuBar(false);
+    window_->menuBar()->installEventFilter(new MenuBarKeys(window_->menuBar()));
     menuCreated_ = true;
     return true;
 }
@@ -258,13 +262,23 @@ void QtHost::AddMenuTitle(const std::string& text) {
     // by it instead of the inner area shrinking.
     const int inner = InnerHeight();
     menuPath_.assign(1, window_->menuBar()->addMenu(WithMnemonic(window_->menuBar(), text)));
+    LetGoWhenShown(menuPath_.back());
     ResizeWindow(QSize(window_->width(), inner + MenuBarHeight()));
 }
 
 QMenu* QtHost::CurrentMenu() const { return menuPath_.empty() ? nullptr : menuPath_.back(); }
 
 void QtHost::OpenSubMenu(const std::string& text) {
-    if (QMenu* menu = CurrentMenu()) menuPath_.push_back(menu->addMenu(WithMnemonic(menu, text)));
+    if (QMenu* menu = CurrentMenu()) {
+        menuPath_.push_back(menu->addMenu(WithMnemonic(menu, text)));
+        LetGoWhenShown(menuPath_.back());
+    }
+}
+
+void QtHost::LetGoWhenShown(QMenu* menu) {
+    // The menu takes the keyboard: the keys held for the machine are let go
+    // of now, as their releases will go to the menu.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this]() { keyboard_.ReleaseAll(); });
 }
 
 void QtHost::CloseSubMenu() {
@@ -346,6 +360,9 @@ bool QtHost::CreateStatusBar() {
     if (!window_ || status_) return false;
     // It takes its rows from the inner area until the program grows the window.
     status_ = new StatusFields(window_->statusBar());
+    // No size grip: the window's edges resize it, and the grip would sit on
+    // the last field.
+    window_->statusBar()->setSizeGripEnabled(false);
     window_->statusBar()->addWidget(status_, 1);
     return true;
 }
@@ -355,15 +372,9 @@ void QtHost::AddStatusField(int width) {
 }
 
 void QtHost::SetStatusText(int field, const std::string& text, bool centred) {
-    QLabel* label = status_ ? status_->Field(field) : nullptr;
-    if (!label) return;
-    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    const QString shown = FromUtf8(text);
-    if (label->text() == shown) return;
-    label->setText(shown);
     // A field too narrow for its text (a long note at scale 1x) shows it
-    // whole in a tooltip.
-    label->setToolTip(label->fontMetrics().horizontalAdvance(shown) > label->width() ? shown : QString());
+    // shortened, and whole in a tooltip.
+    if (status_) status_->SetText(field, FromUtf8(text), centred ? Qt::AlignHCenter : Qt::AlignLeft);
 }
 
 int QtHost::StatusBarHeight() {
@@ -440,6 +451,7 @@ void QtHost::KeyEvent(const QKeyEvent& event, bool down) {
 std::string QtHost::OpenFileDialog(const std::string& title, const std::string& defaultPath,
                                    const std::string& filter) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     const QString path = QFileDialog::getOpenFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
                                                       QtFileFilter(filter));
     return path.toStdString();
@@ -458,6 +470,7 @@ std::vector<std::string> QtHost::OpenFilesDialog(const std::string& title, const
 std::string QtHost::SaveFileDialog(const std::string& title, const std::string& defaultPath,
                                    const std::string& filter) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     // An existing file is overwritten without asking.
     const QString path =
         QFileDialog::getSaveFileName(window_.get(), FromUtf8(title), FromUtf8(defaultPath),
@@ -468,6 +481,7 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::string& 
 MessageResult QtHost::MessageBox(const std::string& title, const std::string& text, bool errorIcon,
                                  MessageButtons buttons) {
     ShowWindow();
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(errorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, FromUtf8(title),
                     FromUtf8(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
@@ -480,20 +494,78 @@ MessageResult QtHost::MessageBox(const std::string& title, const std::string& te
 
 int QtHost::ChooseFromList(const std::string& title, const std::string& heading,
                            const std::vector<std::string>& lines, int preselected) {
+    return Choose(title, heading, lines, preselected, {});
+}
+
+int QtHost::ChooseFromCbmList(const std::string& title, const std::string& heading,
+                              const std::vector<std::string>& lines, int preselected,
+                              std::span<const uint8_t> characterRom) {
+    return Choose(title, heading, lines, preselected, characterRom);
+}
+
+QPixmap CbmTextPixmap(const std::string& hostText, std::span<const uint8_t> characterRom, QColor ink,
+                      std::size_t reverseFrom) {
+    const std::vector<uint8_t> codes = QuotedScreenCodes(HostTextToCbm(hostText));
+    QImage image(static_cast<int>(codes.size()) * 8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QRgb colour = ink.rgba();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        // Reverse mode sets the reverse bit, as the editor does: a control
+        // code, already reversed, stays so.
+        const uint8_t code = i >= reverseFrom ? static_cast<uint8_t>(codes[i] | 0x80) : codes[i];
+        const std::array<uint8_t, 8> rows = GlyphRows(characterRom, code);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) image.setPixel(static_cast<int>(i) * 8 + x, y, colour);
+            }
+        }
+    }
+    // Two host pixels for one of the machine's, as the picture starts.
+    return QPixmap::fromImage(image.scaled(image.width() * 2, image.height() * 2));
+}
+
+int QtHost::Choose(const std::string& title, const std::string& heading, const std::vector<std::string>& lines,
+                   int preselected, std::span<const uint8_t> characterRom) {
     ShowWindow();
-    // A directory lines its columns up in the machine's fixed-width font.
+    keyboard_.ReleaseAll();  // the dialog takes the keyboard
+    // A directory lines its columns up in the machine's fixed-width font:
+    // its own glyphs when the character ROM is given, else the host's.
+    const bool glyphs = !characterRom.empty();
     QDialog dialog(window_.get());
     dialog.setWindowTitle(FromUtf8(title));
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* head = new QLabel(FromUtf8(heading), &dialog);
+    auto* head = new QLabel(&dialog);
+    head->setObjectName(QStringLiteral("heading"));
     head->setFont(fixed);
     head->setTextFormat(Qt::PlainText);
-    layout->addWidget(head);
+    head->setToolTip(FromUtf8(heading));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("choices"));
     list->setFont(fixed);
-    for (const std::string& line : lines) list->addItem(FromUtf8(line));
+    const QColor ink = list->palette().color(QPalette::Text);
+    if (glyphs && !heading.empty()) {
+        // The header line is printed in reverse from its opening quote on,
+        // after the line number 0.
+        head->setPixmap(CbmTextPixmap(heading, characterRom, ink, std::min(heading.find('"'), heading.size())));
+    } else {
+        head->setText(FromUtf8(heading));
+    }
+    layout->addWidget(head);
+    int widest = 0;
+    for (const std::string& line : lines) {
+        auto* item = new QListWidgetItem(list);
+        if (glyphs) {
+            const QPixmap pixmap = CbmTextPixmap(line, characterRom, ink, line.size());
+            widest = std::max(widest, pixmap.width());
+            item->setData(Qt::DecorationRole, pixmap);
+            item->setData(Qt::AccessibleTextRole, FromUtf8(line));
+            item->setToolTip(FromUtf8(line));
+        } else {
+            item->setText(FromUtf8(line));
+        }
+    }
+    if (glyphs) list->setMinimumWidth(widest + 2 * list->frameWidth() + 40);
     if (preselected >= 0 && preselected < list->count()) list->setCurrentRow(preselected);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -555,6 +627,7 @@ void QtHost::ShowTextWindow(const std::string& title, const std::string& text) {
     }
     auto* view = dialog->findChild<QPlainTextEdit*>();
     if (view && view->toPlainText() != FromUtf8(text)) view->setPlainText(FromUtf8(text));
+    keyboard_.ReleaseAll();  // the window comes to the front with the keyboard
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -12,12 +12,15 @@
 // A QApplication must exist before a QtHost is made and outlive it.
 #pragma once
 
+#include <QColor>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/host_services.h"
@@ -30,6 +33,12 @@ class QDialog;
 class QEventLoop;
 class QLabel;
 class QMenu;
+
+// Host text of PETSCII ({XX} escapes, files/cbm_name.h) drawn in the
+// machine's glyphs from a character ROM, two pixels for one, in `ink` on
+// transparent; the characters from index reverseFrom on in reverse mode.
+QPixmap CbmTextPixmap(const std::string& hostText, std::span<const uint8_t> characterRom, QColor ink,
+                      std::size_t reverseFrom);
 
 // "description|pattern|description|pattern..." as Qt's
 // "description (pattern);;description (pattern)".
@@ -98,6 +107,9 @@ public:
                              MessageButtons buttons) override;
     int ChooseFromList(const std::string& title, const std::string& heading,
                        const std::vector<std::string>& lines, int preselected) override;
+    int ChooseFromCbmList(const std::string& title, const std::string& heading,
+                          const std::vector<std::string>& lines, int preselected,
+                          std::span<const uint8_t> characterRom) override;
 
     std::u16string ClipboardText() override;
     int64_t Milliseconds() override;
@@ -145,10 +157,15 @@ private:
     // A maximised or full-screen window becomes a normal one, where it was.
     void LeaveSystemSize();
     QMenu* CurrentMenu() const;
+    void LetGoWhenShown(QMenu* menu);
     // A menu text with a mnemonic: the first letter no other entry of the
     // menu has taken.
     QString WithMnemonic(QWidget* menu, const std::string& text);
     void ShowBars(bool shown);
+    // The list dialog, drawn in the machine's glyphs when characterRom is
+    // not empty.
+    int Choose(const std::string& title, const std::string& heading, const std::vector<std::string>& lines,
+               int preselected, std::span<const uint8_t> characterRom);
 
     std::unique_ptr<MainWindow> window_;
     ScreenWidget* screen_ = nullptr;     // owned by the window

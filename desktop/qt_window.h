@@ -38,8 +38,22 @@ public:
 // Takes key events (Tab included, before Qt's focus chain sees it) and, once
 // shortcuts are removed, claims every key ahead of any shortcut but those
 // with Alt (no C64 key), which open the menus by their mnemonics. True when
-// the event was taken.
+// the event was taken. Keys go to the machine only while the picture has
+// the keyboard: none while a menu is open or the menu bar has the focus.
 bool RouteKeyEvent(WindowSink& sink, QEvent* event);
+
+// Keeps the menu bar's letters for Alt. Without Alt a letter opens no menu:
+// in the bar's keyboard mode (after Escape closed a menu, or Alt alone was
+// let go of) it ends that mode and gives the keyboard back to the picture;
+// from an open menu, where no entry took it, it is dropped. Either way the
+// machine never sees it.
+class MenuBarKeys : public QObject {
+public:
+    explicit MenuBarKeys(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 class MainWindow : public QMainWindow {
 public:
@@ -84,13 +98,22 @@ private:
     WindowSink& sink_;
 };
 
-// Status-bar fields of fixed pixel widths side by side from the left edge.
-// They keep their widths when the window is resized and ask for no minimum
-// width, so they never hold the window wider than the picture.
+// Status-bar fields side by side from the left edge: the first (messages)
+// takes what the others leave of the bar's width; the others keep the
+// widths they were made with while the bar is wide enough (wider for a
+// text that needs it, where the messages keep a third). In a narrow bar
+// (the window at scale 1x) they shrink to their texts, an empty one to
+// nothing, and a text that still does not fit is shortened with an
+// ellipsis and shown whole in a tooltip: a field is never cut off at the
+// window's edge. They ask for no minimum width, so they never hold the
+// window wider than the picture.
 class StatusFields : public QWidget {
 public:
     explicit StatusFields(QWidget* parent);
     void AddField(int width);
+    // The field's whole text; what it shows may be shortened.
+    void SetText(int index, const QString& text, Qt::Alignment alignment);
+    QString Text(int index) const;
     QLabel* Field(int index) const;
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     QSize sizeHint() const override;
@@ -101,6 +124,11 @@ protected:
 
 private:
     int FieldHeight() const;
+    // The width a field needs to show its whole text.
+    int Needed(int index) const;
+    void Layout();
     std::vector<QLabel*> fields_;
+    std::vector<int> widths_;   // as made
+    std::vector<QString> texts_;
     int totalWidth_ = 0;
 };

@@ -45,7 +45,35 @@ bool IsStateSize(std::size_t size) {
            size == kCartDriveStateFileSize;
 }
 
+// The size of the records before a media record: one of the formats that go
+// beyond the six blocks.
+bool IsExtendedStateSize(std::size_t size) { return size != kStateFileSize && IsStateSize(size); }
+
+// The records' size of a file (without its media record), or 0 when the
+// file is no state; `media` receives the media record's, `damaged` tells
+// a broken media record.
+std::size_t RecordsSize(std::span<const uint8_t> file, StateMedia& media, std::size_t& mediaLength, bool& damaged) {
+    damaged = false;
+    const std::optional<std::size_t> length = ReadMediaRecord(file, media);
+    mediaLength = length.value_or(0);
+    if (!length) {
+        damaged = true;
+        return 0;
+    }
+    if (*length == 0) return IsStateSize(file.size()) ? file.size() : 0;
+    const std::size_t records = file.size() - *length;
+    if (!IsExtendedStateSize(records)) damaged = true;
+    return damaged ? 0 : records;
+}
+
 }  // namespace
+
+bool LooksLikeStateFile(std::span<const uint8_t> bytes) {
+    StateMedia media;
+    std::size_t mediaLength = 0;
+    bool damaged = false;
+    return RecordsSize(bytes, media, mediaLength, damaged) != 0;
+}
 
 std::vector<uint8_t> StateFileBytes(Machine& m) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
@@ -69,49 +97,63 @@ std::vector<uint8_t> StateFileBytes(Machine& m) {
     return image;
 }
 
-std::size_t LoadStateImage(Machine& m, const std::vector<uint8_t>& file, const std::string& path, std::string* error,
-                           bool& takeCartridgeOut) {
-    takeCartridgeOut = false;
+bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::string& path,
+                    StateFileContents& contents, std::string& error) {
+    contents = StateFileContents{};
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    if (!IsStateSize(file.size())) {
-        if (error) {
-            *error = NameInMessages(path) + " is not a state file: it has " +
-                     (file.size() > kCartDriveStateFileSize
-                          ? "more than " + std::to_string(kCartDriveStateFileSize)
-                          : std::to_string(file.size())) +
-                     " bytes, a state file " + std::to_string(kStateFileSize) + " (" +
-                     std::to_string(kCartStateFileSize) + " with a cartridge, " +
-                     std::to_string(kDriveStateFileSize) + " with the real drive)";
-        }
-        return 0;
+    bool damaged = false;
+    const std::size_t records = RecordsSize(file, contents.media, contents.mediaLength, damaged);
+    if (damaged) {
+        error = NameInMessages(path) + " is not a state file: its media record is damaged";
+        return false;
     }
-    CartState cart{};
-    const bool withCartridge = file.size() == kCartStateFileSize || file.size() == kCartDriveStateFileSize;
-    const bool withDrive = file.size() == kDriveStateFileSize || file.size() == kCartDriveStateFileSize;
-    DriveState drive{};
-    if (withDrive) {
-        std::memcpy(&drive, file.data() + file.size() - sizeof drive, sizeof drive);
+    if (records == 0) {
+        error = NameInMessages(path) + " is not a state file: it has " +
+                (file.size() > kCartDriveStateFileSize ? "more than " + std::to_string(kCartDriveStateFileSize)
+                                                       : std::to_string(file.size())) +
+                " bytes, a state file " + std::to_string(kStateFileSize) + " (" + std::to_string(kCartStateFileSize) +
+                " with a cartridge, " + std::to_string(kDriveStateFileSize) + " with the real drive)";
+        return false;
+    }
+    contents.records = records;
+    contents.withCartridge = records == kCartStateFileSize || records == kCartDriveStateFileSize;
+    contents.withDrive = records == kDriveStateFileSize || records == kCartDriveStateFileSize;
+    if (contents.withDrive) {
+        DriveState drive{};
+        std::memcpy(&drive, file.data() + records - sizeof drive, sizeof drive);
         if (!m.realDrive.romLoaded) {
-            if (error) *error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
-            return 0;
+            error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
+            return false;
         }
         if (!DriveStateValid(drive)) {
-            if (error) *error = NameInMessages(path) + " is not a state file: its drive record is damaged";
-            return 0;
+            error = NameInMessages(path) + " is not a state file: its drive record is damaged";
+            return false;
         }
     }
-    if (withCartridge) {
+    if (contents.withCartridge) {
+        CartState cart{};
         std::memcpy(&cart, file.data() + kStateFileSize, sizeof cart);
-        if (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType) {
-            if (error) {
-                *error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
-                         "): attach that cartridge first";
-            }
-            return 0;
+        contents.cartridgeType = cart.hardwareType;
+        // A state that names its cartridge brings it along.
+        if (!contents.media.cartridge &&
+            (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType)) {
+            error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
+                    "): attach that cartridge first";
+            return false;
         }
     }
+    if (contents.media.cartridge && !contents.withCartridge) {
+        error = NameInMessages(path) + " is not a state file: its media record is damaged";
+        return false;
+    }
+    return true;
+}
+
+std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const StateFileContents& contents,
+                           bool& takeCartridgeOut) {
+    takeCartridgeOut = false;
     ResetInput(m);
     // A short file leaves the SID's record as it was, so it must be up to
     // date; the loaded chip then owes nothing.
@@ -134,18 +176,20 @@ std::size_t LoadStateImage(Machine& m, const std::vector<uint8_t>& file, const s
     // meets: line 0 draws nothing).
     m.lastNmiLines = m.cpu.irqLines.nmi;
     VicRestoreLatches(m.vic, m.vicBus);
-    if (withCartridge) {
-        m.cart = cart;
-        offset += sizeof cart;
+    if (contents.withCartridge) {
+        std::memcpy(&m.cart, file.data() + offset, sizeof m.cart);
+        offset += sizeof m.cart;
         UpdateBanking(m);  // as the state's port value and the record's lines give it
     } else if (!m.cartImage.roml.empty()) {
         takeCartridgeOut = true;  // the state's machine had none
     }
-    if (withDrive) {
+    if (contents.withDrive) {
+        DriveState drive{};
+        std::memcpy(&drive, file.data() + offset, sizeof drive);
         LoadRealDrive(m, drive);
         offset += sizeof drive;
     } else if (m.realDriveOn != 0) {
         SetRealDrive(m, true);  // the state's drive was not saved: it starts afresh
     }
-    return offset;
+    return offset + contents.mediaLength;
 }

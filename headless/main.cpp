@@ -97,8 +97,8 @@ bool CheckImage(HostServices& host, const std::string& path) {
 
 class Runner {
 public:
-    Runner(const RunOptions& options, Emulator& e, SilentHost& host)
-        : options_(options), e_(e), host_(host) {}
+    Runner(const RunOptions& options, Emulator& e, SilentHost& host, bool attached)
+        : options_(options), e_(e), host_(host), attached_(attached) {}
 
     // Steps the machine until `frames` frame ends have happened since it was
     // created, or the run has to stop. False when it has to stop.
@@ -128,7 +128,7 @@ public:
         // A disk image to load is the flip list's first; the disks to
         // attach follow it, or go into the drive themselves without one.
         const bool loadsDisk = ImageKindOf(SplitImagePath(options_.programPath).image) == ImageKind::Disk;
-        bool attachPending = !options_.attachPaths.empty() && !loadsDisk;
+        bool attachPending = !options_.attachPaths.empty() && !loadsDisk && !attached_;
         bool listPending = !options_.attachPaths.empty() || loadsDisk;
         std::size_t flipsDone = 0;
         bool loadPending = !options_.programPath.empty();
@@ -245,6 +245,7 @@ private:
     const RunOptions& options_;
     Emulator& e_;
     SilentHost& host_;
+    bool attached_;  // the disk went in before the state was loaded
 };
 
 }  // namespace
@@ -312,12 +313,23 @@ int main(int argc, char** argv) {
         }
         if (!note.empty()) std::fprintf(stderr, "tovik-headless: %s\n", note.c_str());
     }
+    // A disk due at the first frame goes in before the state is loaded: the
+    // state's drive then finds it in as it was when saved, where attaching
+    // it afterwards would be a disk change under a drive in mid-load.
+    const bool attachFirst = !options.loadStatePath.empty() && !options.attachPaths.empty() &&
+                             options.programPath.empty() && options.loadFrame == 0;
+    if (attachFirst && !AttachImage(e, options.attachPaths.front())) {
+        std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n",
+                     host.lastMessage.empty() ? "can't load" : host.lastMessage.c_str(),
+                     options.attachPaths.front().c_str());
+        return kExitFile;
+    }
     if (!options.loadStatePath.empty() && LoadState(e, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 
-    Runner runner(options, e, host);
+    Runner runner(options, e, host, attachFirst);
     int status = runner.Run();
 
     // Flash a program wrote goes back to its .crt file.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,17 @@ public:
     // index, or -1 when cancelled.
     virtual int ChooseFromList(const std::string& title, const std::string& heading,
                                const std::vector<std::string>& lines, int preselected) = 0;
+    // The same for names kept in the machine's own characters (a disk's or
+    // a tape's directory): heading and lines are host text of PETSCII, with
+    // {XX} for the bytes that have no ASCII form (files/cbm_name.h). A host
+    // that can draw shows them with the glyphs of characterRom, the
+    // character ROM in use, as a C64 lists them; the others show the text.
+    virtual int ChooseFromCbmList(const std::string& title, const std::string& heading,
+                                  const std::vector<std::string>& lines, int preselected,
+                                  std::span<const uint8_t> characterRom) {
+        (void)characterRom;
+        return ChooseFromList(title, heading, lines, preselected);
+    }
 
     // Clipboard text as UTF-16 code units, each upper-cased by the host's
     // Unicode rules one unit for one (a paste types capitals); empty when

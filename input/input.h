@@ -64,8 +64,10 @@ void SetPadJoystick(InputState& input, int port, uint8_t bits);
 void QueueKey(InputState& input, uint16_t keyValue);
 void PasteStep(InputState& input, int64_t cycleCounter);
 // Queues the keys of text, already upper-cased by the host; returns how many
-// of its units were taken (fewer than its size when a limit cut it).
-std::size_t QueueText(InputState& input, const std::u16string& text);
+// of its units were taken (fewer than its size when a limit cut it). The
+// characters taken that have no key (a carriage return aside) are added to
+// untyped, when given, each once.
+std::size_t QueueText(InputState& input, const std::u16string& text, std::u16string* untyped = nullptr);
 // Escape: the pending events are dropped and every key the paste is holding
 // down (a SHIFT half-way through a shifted character) is released.
 void CancelPaste(InputState& input);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,6 +41,39 @@ constexpr uint8_t kUnderscore = 95;
 constexpr uint8_t kLeftArrowKey = 113;
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The machine's own characters that Unicode keeps outside Latin-1 (the
+// pound sign is Latin-1's 163 and in the table): the arrows of the two
+// arrow keys, and pi, which the up-arrow key types with SHIFT. Capital pi
+// is what the host's upper-casing makes of a pasted pi.
+constexpr uint16_t kUpArrowKey = 102;
+struct UnicodeKey {
+    char16_t unit;
+    uint16_t key;
+};
+constexpr UnicodeKey kUnicodeKeys[] = {
+    {0x2190, kLeftArrowKey},               // LEFTWARDS ARROW
+    {0x2191, kUpArrowKey},                 // UPWARDS ARROW
+    {0x03C0, kUpArrowKey | kShiftedKey},  // GREEK SMALL LETTER PI
+    {0x03A0, kUpArrowKey | kShiftedKey},  // GREEK CAPITAL LETTER PI
+};
+
+int32_t KeyOfUnit(const InputState& input, char16_t unit) {
+    for (const UnicodeKey& entry : kUnicodeKeys) {
+        if (entry.unit == unit) return entry.key;
+    }
+    return input.charToKey[unit & 0xFF];
+}
+
+// Remembers a character that types nothing, once; a surrogate pair as one.
+void NoteUntyped(std::u16string& untyped, std::u16string_view character) {
+    for (std::size_t i = 0; i < untyped.size();) {
+        const std::size_t length = IsSurrogate(untyped[i]) && i + 1 < untyped.size() ? 2 : 1;
+        if (untyped.compare(i, length, character) == 0) return;
+        i += length;
+    }
+    untyped += character;
+}
 
 }  // namespace
 
@@ -99,21 +133,33 @@ void CancelPaste(InputState& input) {
     }
 }
 
-// Each UTF-16 unit is looked up by its low 8 bits, so a character beyond
-// Latin-1 types whatever its low byte names (U+0141 types A). Halves of
-// surrogate pairs are skipped: a character outside the 16-bit range has no
-// code to take the low byte of. The host has upper-cased the text already,
-// with its own Unicode rules.
-std::size_t QueueText(InputState& input, const std::u16string& text) {
+// The arrows and pi of the machine's keyboard are taken by their Unicode
+// characters; every other UTF-16 unit is looked up by its low 8 bits, so a
+// character beyond Latin-1 types whatever its low byte names (U+0141 types
+// A). Halves of surrogate pairs are skipped: a character outside the 16-bit
+// range has no code to take the low byte of. The host has upper-cased the
+// text already, with its own Unicode rules.
+std::size_t QueueText(InputState& input, const std::u16string& text, std::u16string* untyped) {
     const std::size_t limit = std::min(text.size(), kPasteTextLimit);
     std::size_t taken = 0;
     for (; taken < limit; ++taken) {
         // Room for one more character of up to four events.
         if (input.pasteQueue.size() + 4 > kPasteQueueLimit) break;
         const char16_t unit = text[taken];
-        if (IsSurrogate(unit)) continue;
-        const int32_t key = input.charToKey[unit & 0xFF];
-        if (key >= 0) QueueKey(input, static_cast<uint16_t>(key));
+        if (IsSurrogate(unit)) {
+            const bool pair = unit < 0xDC00 && taken + 1 < limit && text[taken + 1] >= 0xDC00 &&
+                              text[taken + 1] <= 0xDFFF;
+            if (untyped) NoteUntyped(*untyped, std::u16string_view(text).substr(taken, pair ? 2 : 1));
+            if (pair) ++taken;
+            continue;
+        }
+        const int32_t key = KeyOfUnit(input, unit);
+        if (key >= 0) {
+            QueueKey(input, static_cast<uint16_t>(key));
+        } else if (untyped && unit != u'\r') {
+            // The carriage return of a host line break types nothing by design.
+            NoteUntyped(*untyped, std::u16string_view(&text[taken], 1));
+        }
     }
     return taken;
 }

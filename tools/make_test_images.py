@@ -215,6 +215,13 @@ def main():
     channels.add_file(b"TEXT", b"HELLO\rWORLD\r", file_type=0x81)
     write("channels.d64", channels.finish())
 
+    # Names in the machine's own characters, as demos write them: control
+    # codes (shown reversed inside quotes), SHIFT and C= graphics, pi.
+    petscii = Disk(b"\x12PETSCII\x92 \xb0\xc3\xae", b"PT")
+    petscii.add_file(b"\x08\x09\x13DEMO\xc1\xff", third)
+    petscii.add_file(b"PART 2 \x5c\x5e\x5f", third)
+    write("petscii.d64", petscii.finish())
+
     single = Disk(b"ONE PROGRAM", b"01")
     single.add_file(b"ONLY", third)
     write("single.d64", single.finish())

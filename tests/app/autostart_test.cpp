@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/cartridge_files.h"
 #include "app/autostart.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "files/crt.h"
 #include "files/d64.h"
 #include "tests/app/front_fixture.h"
 #include "tests/files/image_fixtures.h"
@@ -195,4 +197,38 @@ TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
     EXPECT_EQ(m.front.warping, 0);
     EXPECT_FALSE(Checked(kMenuWarpWhileLoading));
     EXPECT_NE(Settings().find("WarpWhileLoading = 0"), std::string::npos) << "remembered";
+}
+
+// The real drive's motor turning counts as loading only with a disk in:
+// without one the DOS spins it looking for a disk (a state of a load loaded
+// with an empty drive), which must not hold warp for good.
+TEST_F(Autostart, WarpWhileLoadingNeedsADiskUnderTheRealDrive) {
+    m.machine.realDriveOn = 1;
+    m.machine.realDrive.state.head.motor = 1;
+    ASSERT_TRUE(AttachImage(m, Copy("single.d64")));
+    UpdateWarp(m);
+    EXPECT_EQ(m.front.warping, 1);
+    DetachImage(m);
+    m.front.framesEnded += 20;
+    m.machine.realDrive.state.head.motor = 1;
+    UpdateWarp(m);
+    EXPECT_EQ(m.front.warping, 0);
+}
+
+// A cartridge in the port starts itself at the autostart's reset and BASIC
+// never comes: the message names the cartridge and how to take it out, for
+// a program file and a disk alike.
+TEST_F(Autostart, ACartridgeThatStartsInsteadIsNamedWithHowToTakeItOut) {
+    std::string error;
+    ASSERT_TRUE(AttachCartridge(m, std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt", error)) << error;
+    for (const char* file : {"basic_at_0800.prg", "multi.d64"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(StartProgram(m, Copy(file), true));
+        for (uint64_t i = 0; i <= kReadyTimeoutFrames && AutostartUnderWay(m); ++i) RunFrames(m, 1);
+        EXPECT_FALSE(AutostartUnderWay(m));
+        const std::string& text = t.host.statusText[0];
+        EXPECT_NE(text.find("the cartridge TEST MAGIC DESK (Magic Desk) started instead"), std::string::npos) << text;
+        EXPECT_NE(text.find("File > Detach cartridge"), std::string::npos) << text;
+        EXPECT_EQ(text.find("did not reach READY"), std::string::npos) << text;
+    }
 }

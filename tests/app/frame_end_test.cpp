@@ -29,6 +29,44 @@ TEST_F(FrameEnd, FirstFrameShowsRateAtOnceThenOncePerSecond) {
     EXPECT_EQ(m.front.framesEnded, 51u);
 }
 
+// Warp starting or ending starts the count again: no figure of the paced
+// frames is shown as a warp speed, nor the warped frames as a frame rate.
+TEST_F(FrameEnd, TheSpeedFigureNeverMixesWarpedAndPacedFrames) {
+    OpenWindow();
+    m.front.settings.vsyncOn = 0;
+    t.host.SetMenuItemChecked(kMenuVsync, false);  // the clock alone says how long a frame took
+    t.host.clockMs = 1000;
+    auto frames = [&](int count, int64_t msEach) {
+        for (int i = 0; i < count; ++i) {
+            t.host.clockMs += msEach;
+            EndFrame(m);
+        }
+    };
+    frames(60, 20);  // paced, with its figures
+    EXPECT_EQ(t.host.statusText[1], "fps: 50");
+
+    // Warp begins (as an autostart does): its first frame shows no figure,
+    // nor does any frame before the first count of warped frames is due.
+    m.front.settings.warpOn = 1;
+    UpdateWarp(m);
+    frames(1, 2);
+    EXPECT_EQ(t.host.statusText[1], "warp");
+    frames(200, 2);  // 400 ms
+    EXPECT_EQ(t.host.statusText[1], "warp");
+    frames(100, 2);  // 500 frames a second are ten times the machine's speed
+    EXPECT_EQ(t.host.statusText[1], "warp: 1000%");
+
+    // Warp ends: the field says so at once and then counts paced frames only.
+    m.front.settings.warpOn = 0;
+    UpdateWarp(m);
+    frames(1, 20);
+    EXPECT_EQ(t.host.statusText[1], "fps");
+    frames(26, 20);
+    EXPECT_EQ(t.host.statusText[1], "fps: 50");
+    frames(51, 20);
+    EXPECT_EQ(t.host.statusText[1], "fps: 50");
+}
+
 TEST_F(FrameEnd, PresentsTheVisibleWindowAndClearsTheBuffer) {
     OpenWindow();
     m.front.settings.vsyncOn = 0;

@@ -3,6 +3,7 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include "app/state_media_files.h"
 #include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/open_file.h"
@@ -44,6 +45,27 @@ TEST(StateFiles, AreToldBySizeOrExtension) {
     for (const char* image : {"disk.d64", "TAPE.T64", "game.prg", "game.p00", "Game.P07"}) {
         EXPECT_FALSE(IsStateFile(image, kStateFileSize)) << image;
     }
+}
+
+// With its bytes at hand, every state format is told: the four sizes, and
+// the longer formats by the media record that ends them (whatever its
+// length), under any name but a program's or an image's.
+TEST(StateFiles, TheLongerFormatsAreToldByTheirMediaRecord) {
+    TestMachine t;
+    const std::vector<uint8_t> record = MediaRecord(*t);  // naming nothing
+    ASSERT_EQ(record.size(), kMediaRecordFixed);
+    auto state = [&record](std::size_t records, bool media) {
+        std::vector<uint8_t> bytes(records, 0);
+        if (media) bytes.insert(bytes.end(), record.begin(), record.end());
+        return bytes;
+    };
+    EXPECT_TRUE(IsStateFile("snap.sav", state(kDriveStateFileSize, true)));
+    EXPECT_TRUE(IsStateFile("snap", state(kCartDriveStateFileSize, true)));
+    EXPECT_TRUE(IsStateFile("snap", state(kDriveStateFileSize, false)));
+    EXPECT_FALSE(IsStateFile("snap", state(kStateFileSize, true))) << "the plain format has no media record";
+    EXPECT_FALSE(IsStateFile("snap", state(kDriveStateFileSize + 5, false)));
+    EXPECT_FALSE(IsStateFile("snap.prg", state(kDriveStateFileSize, true)));
+    EXPECT_FALSE(IsStateFile("snap.d64", state(kDriveStateFileSize, true)));
 }
 
 TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {

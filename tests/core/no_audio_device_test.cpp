@@ -1,6 +1,7 @@
-// A machine without an audio device runs without sound: the failure is
-// shown once, "Sound" is unchecked with a note in the status bar, and Reset
-// and the "Sound" switch try the device again.
+// A machine without an audio device runs without sound: no dialog holds the
+// start, "Sound" is unchecked with a note in the status bar (the library's
+// reason in it the first time), and Reset and the "Sound" switch try the
+// device again.
 #include <gtest/gtest.h>
 
 #include "app/emulator.h"
@@ -28,7 +29,7 @@ struct NoAudioDevice : ::testing::Test {
     }
 };
 
-TEST_F(NoAudioDevice, TheMessageComesOnceAndTheMachineRunsSilent) {
+TEST_F(NoAudioDevice, NoDialogTheNoteWithItsReasonOnceAndTheMachineRunsSilent) {
     for (const auto& [result, title] : {std::pair{AudioOpenResult::InitFailed, "SDL_Init"},
                                         std::pair{AudioOpenResult::OpenFailed, "SDL_OpenAudioDevice"}}) {
         TestMachine machine{""};
@@ -36,14 +37,15 @@ TEST_F(NoAudioDevice, TheMessageComesOnceAndTheMachineRunsSilent) {
         machine.audio.error = "no device";
         ASSERT_TRUE(OpenMainWindow(*machine));
         EXPECT_FALSE(PowerOn(*machine));
-        ASSERT_EQ(machine.host.messages.size(), 1u);
-        EXPECT_EQ(machine.host.messages[0].title, title);
-        EXPECT_EQ(machine.host.messages[0].text, "no device");
-        EXPECT_EQ(machine.host.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_TRUE(machine.host.messages.empty()) << "no modal box stops the start";
         EXPECT_EQ(machine->front.settings.soundOn, 0);
         EXPECT_EQ(machine.host.MenuItemChecked(kMenuSound), 0);
-        EXPECT_EQ(machine.host.statusText[0], kNoAudioDeviceNote);
+        EXPECT_EQ(machine.host.statusText[0], std::string(kNoAudioDeviceNote) + " (" + title + ": no device)");
         EXPECT_EQ(machine->machine.runFlags, 0u);
+        // The next try says it plainly.
+        EXPECT_FALSE(PowerOn(*machine));
+        EXPECT_EQ(machine.host.statusText[0], kNoAudioDeviceNote);
+        EXPECT_TRUE(machine.host.messages.empty());
     }
 }
 
@@ -54,7 +56,8 @@ TEST_F(NoAudioDevice, ResetTriesAgainAndTheSoundComesBack) {
     t.host.ChooseMenu(kMenuReset);
     RunFrames(2);
     EXPECT_EQ(t.audio.opens, 2);
-    EXPECT_EQ(t.host.messages.size(), 1u) << "shown once";
+    EXPECT_TRUE(t.host.messages.empty());
+    EXPECT_EQ(t.host.statusText[0], kNoAudioDeviceNote);
     EXPECT_FALSE(SoundChecked());
 
     t.audio.openResult = AudioOpenResult::Ok;
@@ -85,7 +88,7 @@ TEST_F(NoAudioDevice, TheSoundSwitchTriesAgain) {
     EXPECT_EQ(m.front.settings.soundOn, 1);
     EXPECT_FALSE(t.audio.paused);
     EXPECT_GT(t.audio.queueCalls, 0);
-    EXPECT_EQ(t.host.messages.size(), 1u);
+    EXPECT_TRUE(t.host.messages.empty());
 }
 
 // The program goes on without a device, and quitting it is a success.
@@ -93,7 +96,7 @@ TEST_F(NoAudioDevice, TheRunLoopGoesOnAndQuitsWithStatusZero) {
     t.audio.openResult = AudioOpenResult::OpenFailed;
     t.host.ChooseMenu(kMenuQuit);
     EXPECT_EQ(RunLoop(m), 0);
-    EXPECT_EQ(t.host.messages.size(), 1u);
+    EXPECT_TRUE(t.host.messages.empty());
     EXPECT_GE(m.front.framesEnded, 1u) << "the machine ran";
     EXPECT_TRUE(t.host.shutDown);
 }

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/autostart.h"
+#include "files/cbm_glyphs.h"
+#include "files/cbm_name.h"
 #include "tests/desktop/qt_fixture.h"
 
 namespace {
@@ -158,4 +161,52 @@ TEST_F(QtHostTest, ClipboardTextComesUpperCasedUnitForUnit) {
     EXPECT_EQ(host.ClipboardText(), u"PRINT \u0141\u00DF\u0178\u0401\U0001F600");
     clipboard->clear();
     EXPECT_EQ(host.ClipboardText(), u"");
+}
+
+// A disk's chooser draws its names in the machine's own characters from the
+// character ROM in use, as a C64 lists the directory: the control codes of
+// a demo's name are reversed letters, not hex; the text stays in the
+// tooltip.
+TEST_F(QtHostTest, DiskChooserDrawsTheNamesInTheC64sCharacters) {
+    Open();
+    ASSERT_TRUE(PowerOn(m));
+    const std::string path = folder.Write("petscii.d64", ReadBinaryFile(std::string(TOVIK_IMAGE_DIR) + "/petscii.d64"));
+    const std::span<const uint8_t> rom(m.machine.memory.characterRom);
+    int lines = 0;
+    bool headingDrawn = false;
+    {
+        DialogAnswer look([&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("choices"));
+            ASSERT_NE(list, nullptr);
+            lines = list->count();
+            for (int row = 0; row < list->count(); ++row) {
+                const QListWidgetItem* item = list->item(row);
+                SCOPED_TRACE(item->toolTip().toStdString());
+                EXPECT_TRUE(item->text().isEmpty()) << "no text beside the glyphs";
+                const QPixmap pixmap = item->data(Qt::DecorationRole).value<QPixmap>();
+                ASSERT_FALSE(pixmap.isNull());
+                const std::vector<uint8_t> codes = QuotedScreenCodes(HostTextToCbm(item->toolTip().toStdString()));
+                ASSERT_EQ(pixmap.size(), QSize(static_cast<int>(codes.size()) * 16, 16));
+                const QImage image = pixmap.toImage();
+                for (std::size_t i = 0; i < codes.size(); ++i) {
+                    const auto rows = GlyphRows(rom, codes[i]);
+                    for (int y = 0; y < 8; ++y) {
+                        for (int x = 0; x < 8; ++x) {
+                            const bool ink = qAlpha(image.pixel(static_cast<int>(i) * 16 + x * 2 + 1, y * 2 + 1)) != 0;
+                            ASSERT_EQ(ink, (rows[y] & (0x80 >> x)) != 0) << "character " << i << " (" << int(codes[i])
+                                                                          << ") at " << x << "," << y;
+                        }
+                    }
+                }
+            }
+            EXPECT_NE(list->item(0)->toolTip().indexOf(QStringLiteral("{08}{09}{13}DEMO")), -1);
+            auto* heading = dialog->findChild<QLabel*>(QStringLiteral("heading"));
+            ASSERT_NE(heading, nullptr);
+            headingDrawn = !heading->pixmap().isNull();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        EXPECT_FALSE(StartProgram(m, path, false));  // cancelled
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(headingDrawn);
 }

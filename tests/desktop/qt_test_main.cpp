@@ -9,9 +9,14 @@ namespace {
 QtMessageHandler standardHandler = nullptr;
 
 // The offscreen platform remarks on every window it shows that it can't pass
-// size hints on; that is no news to these tests.
+// size hints on, and on every menu that it can't grab the keyboard for or
+// raise; that is no news to these tests.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        message.contains(QLatin1String("does not support grabbing")) ||
+        message.contains(QLatin1String("does not support raise()"))) {
+        return;
+    }
     if (standardHandler) standardHandler(type, context, message);
 }
 

@@ -229,3 +229,64 @@ TEST_F(QtView, HelpShowsTheKeyMapWindowAndAbout) {
     EXPECT_EQ(aboutTitle.toStdString(), "About Tovik");
     EXPECT_EQ(aboutText.toStdString(), AboutText());
 }
+
+// At scale 1x every status field lies inside the bar and shows its text
+// whole or shortened with an ellipsis (whole in its tooltip), never cut off
+// at the window's edge; the frame rate stays whole, an empty drive field
+// gives its room to the messages.
+TEST_F(QtView, EveryStatusFieldIsReadableAtScale1) {
+    Open();
+    host.MenuAction(kMenuScale1)->trigger();
+    Settle();
+    const struct {
+        const char* message;
+        const char* speed;
+        const char* drive;
+    } cases[] = {
+        {"*ready*", "fps: 50", ""},
+        {"Starting GAME", "warp: 1480%", "8 \xE2\x97\x8F track 18: multi.d64"},
+        {"a status note far too long for the bar at this scale, read in the tooltip", "fps: 50",
+         "8 \xE2\x97\x8B track 35.5: a disk of a very long name indeed, side B.d64 (write-protected)"},
+    };
+    const int bar = host.Status()->width();
+    ASSERT_LE(bar, 403);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drive);
+        host.SetStatusText(kStatusMessages, c.message, false);
+        host.SetStatusText(kStatusSpeed, c.speed, true);
+        host.SetStatusText(kStatusDrive, c.drive, false);
+        int right = 0;
+        for (int i = 0; i < 3; ++i) {
+            QLabel& field = Field(i);
+            const QString whole = host.Status()->Text(i);
+            if (whole.isEmpty()) continue;
+            ASSERT_TRUE(field.isVisible()) << i;
+            EXPECT_GE(field.x(), right) << i;
+            right = field.x() + field.width();
+            EXPECT_LE(right, bar) << i;
+            EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()), field.contentsRect().width()) << i;
+            if (field.text() != whole) {
+                EXPECT_TRUE(field.text().contains(QChar(0x2026))) << i << ": " << field.text().toStdString();
+                EXPECT_EQ(field.toolTip(), whole) << i;
+            } else {
+                EXPECT_TRUE(field.toolTip().isEmpty()) << i;
+            }
+        }
+        EXPECT_EQ(Field(kStatusSpeed).text().toStdString(), c.speed) << "the speed is never shortened";
+        if (*c.drive == 0) {
+            EXPECT_GE(Field(kStatusMessages).width(), bar - 100);
+        }
+    }
+    // Back at 2x the fields have their widths again and show everything,
+    // a longer drive text in a field grown for it.
+    host.MenuAction(kMenuScale2)->trigger();
+    Settle();
+    host.SetStatusText(kStatusDrive, "8 \xE2\x97\x8F track 18: disk 2/3: a rather long name, side B.d64", false);
+    EXPECT_EQ(Field(kStatusSpeed).width(), 100);
+    EXPECT_GT(Field(kStatusDrive).width(), 200);
+    EXPECT_EQ(Field(kStatusDrive).text(), host.Status()->Text(kStatusDrive));
+    EXPECT_EQ(Field(kStatusSpeed).text().toStdString(), "fps: 50");
+    host.SetStatusText(kStatusDrive, "8: multi.d64", false);
+    EXPECT_EQ(Field(kStatusDrive).width(), 200);
+    EXPECT_EQ(Field(kStatusDrive).x() + 200, host.Status()->width());
+}

@@ -72,11 +72,15 @@ TEST_F(QtHostTest, WindowOpensWithPictureAreaStatusBarBelowAndMenuBarAbove) {
     EXPECT_LE(Window().menuBar()->geometry().bottom(), host.Screen()->geometry().top());
     EXPECT_GE(Window().statusBar()->geometry().top(), host.Screen()->geometry().bottom());
 
-    EXPECT_EQ(Field(0).width(), 506);
+    // The fields fill the bar: the messages take what the frame rate and
+    // the drive leave.
+    const int bar = host.Status()->width();
+    EXPECT_GE(bar, 800);
+    EXPECT_EQ(Field(0).width(), bar - 300);
     EXPECT_EQ(Field(1).width(), 100);
-    EXPECT_EQ(Field(1).x(), 506);
+    EXPECT_EQ(Field(1).x(), bar - 300);
     EXPECT_EQ(Field(2).width(), 200);
-    EXPECT_EQ(Field(2).x(), 606);
+    EXPECT_EQ(Field(2).x(), bar - 200);
 
     // Opening and showing the window is no size change of the user's.
     EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);

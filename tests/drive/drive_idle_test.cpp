@@ -124,9 +124,10 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     SetRealDrive(a.machine, true);
     for (int i = 0; i < 100000; ++i) MachineStep(a.machine);
     const std::string path = folder.File("drive.bin");
-    ASSERT_EQ(SaveState(a, path), kDriveStateFileSize);
+    // Then the media record, naming nothing: the drive was empty.
+    ASSERT_EQ(SaveState(a, path), kDriveStateFileSize + kMediaRecordFixed);
     std::vector<uint8_t> file = ReadBinaryFile(path);
-    ASSERT_EQ(file.size(), 113866u);
+    ASSERT_EQ(file.size(), 113866u + 20u);
     EXPECT_EQ(std::memcmp(file.data() + kStateFileSize, &a.machine.realDrive.state, sizeof(DriveState)), 0);
 
     TestMachine copy{""};
@@ -136,7 +137,7 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     EXPECT_EQ(LoadState(b, path, &error), 0u) << "no DOS ROM";
     EXPECT_EQ(error, "drive.bin was saved with the real 1541: its DOS ROM was not found");
     UseIdleRom(b.machine.realDrive);
-    ASSERT_EQ(LoadState(b, path, &error), kDriveStateFileSize) << error;
+    ASSERT_EQ(LoadState(b, path, &error), kDriveStateFileSize + kMediaRecordFixed) << error;
     EXPECT_EQ(b.machine.realDriveOn, 1);
     for (int i = 0; i < 200000; ++i) {
         MachineStep(a.machine);

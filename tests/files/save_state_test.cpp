@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app/emulator.h"
 #include "app/state_files.h"
@@ -148,17 +149,27 @@ TEST_F(SaveStates, DialogsProposeTheProgramNameThenThePathUsed) {
     RunMenuCommand(m, kMenuSaveState);
     EXPECT_EQ(m.front.stateDialogPath, "state/game.bin");
 
-    const std::string path = folder.File("saved");  // no extension is added
-    t.host.saveDialogAnswers.push_back(path);
+    // A name typed without an extension gets ".bin", so that the Load State
+    // dialog lists it; one with an extension is kept as typed.
+    t.host.saveDialogAnswers.push_back(folder.File("footy1"));
     RunMenuCommand(m, kMenuSaveState);
     EXPECT_EQ(t.host.statusText[0], "State saved");
+    const std::string path = folder.File("footy1.bin");
     EXPECT_EQ(ReadBinaryFile(path).size(), kStateFileSize);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("footy1")));
+    t.host.saveDialogAnswers.push_back(folder.File("footy.sav"));
+    RunMenuCommand(m, kMenuSaveState);
+    EXPECT_EQ(ReadBinaryFile(folder.File("footy.sav")).size(), kStateFileSize);
+    t.host.saveDialogAnswers.push_back(path);
+    RunMenuCommand(m, kMenuSaveState);
     RunMenuCommand(m, kMenuLoadState);  // cancelled, but shows where it would look
 
     const std::vector<std::pair<std::string, std::string>> dialogs = {
         {"Save state", "state/game.bin"},
         {"Save state", "state/game.bin"},
         {"Save state", "state/game.bin"},
+        {"Save state", path},
+        {"Save state", folder.File("footy.sav")},
         {"Load state", path},
     };
     EXPECT_EQ(t.host.dialogs, dialogs);

@@ -105,10 +105,26 @@ private:
 // A state file: every record as the file gives it, then two frames. An input
 // that is not a whole state must be refused without changing the machine; it
 // is then also tried as the start of a state whose rest is the powered-on
-// machine's, so that short inputs still reach the records.
+// machine's, so that short inputs still reach the records. Before that, the
+// input is the end of a cartridge's state, where a media record is looked
+// for with every length checked: the host has no cartridge, and no file but
+// the input (which can't hold its own digest), so that state is refused too
+// and changes nothing.
 inline void LoadStateInput(const uint8_t* data, std::size_t size) {
     FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size);
     Emulator& m = *fuzzMachine.m;
+    {
+        const std::vector<uint8_t> image = StateImage(m);
+        std::vector<uint8_t> withMedia = image;
+        withMedia.resize(kCartStateFileSize, 0);
+        withMedia.insert(withMedia.end(), data, data + size);
+        fuzzMachine.host.input = std::move(withMedia);
+        std::string error;
+        if (LoadState(m, InputHost::kInputPath, &error) != 0 || error.empty() || StateImage(m) != image) {
+            __builtin_trap();
+        }
+        fuzzMachine.host.input.assign(data, data + size);
+    }
     if (size != kStateFileSize) {
         std::vector<uint8_t> image = StateImage(m);
         std::string error;

@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"DoubleQuote", u"\"", {{1, 23}, {1, 115}, {0, 115}, {0, 23}}},
         PasteCase{"Pound", u"\u00A3", {{1, 96}, {0, 96}}},
         PasteCase{"UnderscoreIsLeftArrow", u"_", {{1, 113}, {0, 113}}},
+        // The C64's own characters as Unicode has them: the two arrow keys,
+        // and pi (SHIFT + up arrow), small or as the host upper-cased it.
+        PasteCase{"LeftArrow", u"\u2190", {{1, 113}, {0, 113}}},
+        PasteCase{"UpArrow", u"\u2191", {{1, 102}, {0, 102}}},
+        PasteCase{"Pi", u"\u03C0", {{1, 23}, {1, 102}, {0, 102}, {0, 23}}},
+        PasteCase{"CapitalPi", u"\u03A0", {{1, 23}, {1, 102}, {0, 102}, {0, 23}}},
         PasteCase{"LowByteOfWideCharacter", u"\u0141", {{1, 18}, {0, 18}}},
         // The host upper-cases beyond Latin-1 too: l with stroke becomes
         // U+0141 and types A (its own low byte would name B).
@@ -68,6 +74,28 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"Empty", u"", {}},
         PasteCase{"Mixed", u"1{ b", {{1, 112}, {0, 112}, {1, 116}, {0, 116}, {1, 52}, {0, 52}}}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// What a paste could not type is named in the status bar, each character
+// once, in the order met, as the host upper-cased it; a host line break's
+// carriage return is no such character. A paste that types everything leaves the status bar alone.
+TEST_F(PasteFixture, TheStatusBarNamesWhatCouldNotBeTyped) {
+    const struct {
+        std::u16string text;
+        const char* status;
+    } cases[] = {
+        {u"10 PRINT \"\u00A3\u2190\u2191\u03C0\"\r\n", "-"},
+        {u"A{B}C{\u00E9\t\U0001F600\U0001F600~", "Paste could not type: { } \xC3\x89 U+0009 \xF0\x9F\x98\x80 ~"},
+        {u"\u00E4\u00FF\u2192", "Paste could not type: \xC3\x84 \xC5\xB8 \xE2\x86\x92"},
+        {u"{|}~`^\\\u00C0\u00C1\u00C2\u00C3\u00C4", "Paste could not type: { | } ~ ` ^ \\ \xC3\x80 \xC3\x81 \xC3\x82 ..."},
+    };
+    for (const auto& c : cases) {
+        SetStatusMessage(m, "-");
+        t.host.clipboard = c.text;
+        PasteClipboard(m);
+        EXPECT_EQ(t.host.statusText[0], c.status);
+        CancelPaste(m.machine.input);
+    }
+}
 
 // The characters the keys print, each typed by its own key: every printable
 // ASCII character either has a key or is one of those the keyboard lacks.

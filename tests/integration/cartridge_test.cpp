@@ -162,26 +162,42 @@ TEST(EasyFlash, RunnerWritesFlashBackWhenItQuits) {
     EXPECT_EQ(image->roml[8 * kCartBankSize], 0x42);
 }
 
-// A state saved with a cartridge in carries its record; it loads only with
-// that cartridge attached, and a plain state takes the cartridge out.
+// A state saved with a cartridge in carries its record, then the media
+// record naming the .crt file: loaded into a machine without it, the state
+// brings the cartridge along. Cut back to the record (the format before
+// media records), it loads only with that cartridge attached, and a plain
+// state takes the cartridge out.
 TEST(CartridgeStates, RecordFollowsTheMachineAndLoadsBack) {
     const std::string scratch = ScratchFolder();
     TestMachine t;
     ASSERT_EQ(RunCartridge(t, CopyOfFixture("magic_desk", scratch), 100), 0);
     WriteMemory((*t).machine, 0xDE00, 3);
     const std::string state = scratch + "cart.bin";
-    ASSERT_EQ(SaveState(*t, state), kCartStateFileSize);
+    const std::size_t size = SaveState(*t, state);
+    ASSERT_GT(size, kCartStateFileSize + kMediaRecordFixed);
     WriteMemory((*t).machine, 0xDE00, 0x81);
     EXPECT_EQ(t->machine.memory.bankConfig[kBank8000], kRegionRam);
-    ASSERT_EQ(LoadState(*t, state), kCartStateFileSize);
+    ASSERT_EQ(LoadState(*t, state), size);
     EXPECT_EQ(t->machine.cart.bank, 3);
     EXPECT_EQ(t->machine.memory.bankConfig[kBank8000], kRegionRoml);
     EXPECT_EQ(ReadMemory((*t).machine, 0x9FF0), 0x13);
 
-    TestMachine plain;
+    TestMachine fresh;
     std::string error;
-    EXPECT_EQ(LoadState(*plain, state, &error), 0u);
+    ASSERT_EQ(LoadState(*fresh, state, &error), size) << error;
+    EXPECT_EQ(fresh->machine.cartImage.path, t->machine.cartImage.path);
+    EXPECT_EQ(fresh->machine.cart.bank, 3);
+    EXPECT_EQ(ReadMemory((*fresh).machine, 0x9FF0), 0x13);
+
+    std::vector<uint8_t> older = ReadBinaryFile(state);
+    older.resize(kCartStateFileSize);
+    const std::string olderState = scratch + "older.bin";
+    WriteFileToDisk(olderState, older.data(), older.size());
+    TestMachine plain;
+    EXPECT_EQ(LoadState(*plain, olderState, &error), 0u);
     EXPECT_NE(error.find("Magic Desk"), std::string::npos) << error;
+    ASSERT_EQ(LoadState(*t, olderState), kCartStateFileSize);
+    EXPECT_EQ(t->machine.cart.bank, 3);
 
     const std::string plainState = scratch + "plain.bin";
     ASSERT_EQ(SaveState(*plain, plainState), kStateFileSize);

@@ -17,6 +17,7 @@
 #include "drive/gcr_disk.h"
 #include "files/d64.h"
 #include "files/g64.h"
+#include "files/state_media.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
 
@@ -227,7 +228,12 @@ TEST_P(TrueDriveRun, DriveEightIsTheRealDriveUnlessToldNoTrueDrive) {
         const HeadlessResult run = Run(cases[i].arguments + " --frames 20 --save-state " + Quote(state));
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.errors.find("DOS ROM"), std::string::npos) << run.errors;
-        EXPECT_EQ(std::filesystem::file_size(state), cases[i].size);
+        // The machine's records, without the media record that may follow them.
+        const std::vector<uint8_t> bytes = ReadBinaryFile(state);
+        StateMedia media;
+        const auto record = ReadMediaRecord(bytes, media);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(bytes.size() - *record, cases[i].size);
     }
 }
 

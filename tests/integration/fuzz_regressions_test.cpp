@@ -24,6 +24,23 @@ TEST(FuzzRegressions, StateFiles) {
     }
     Replay(fuzz::LoadStateInput, std::vector<uint8_t>(24, 0xFF));
     Replay(fuzz::LoadStateInput, {});
+    // Media records: one naming the input file itself as the cartridge,
+    // one whose length reaches back into the cartridge's record, and one
+    // whose path runs past its end.
+    const std::string tag = "TVKMEDIA";
+    auto record = [&tag](const std::vector<uint8_t>& entries, uint32_t length) {
+        std::vector<uint8_t> bytes(tag.begin(), tag.end());
+        bytes.insert(bytes.end(), entries.begin(), entries.end());
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(length >> (8 * i)));
+        bytes.insert(bytes.end(), tag.begin(), tag.end());
+        return bytes;
+    };
+    std::vector<uint8_t> naming = {kMediumCartridge, 10, 0};
+    naming.insert(naming.end(), fuzz::InputHost::kInputPath, fuzz::InputHost::kInputPath + 10);
+    naming.resize(naming.size() + 32, 0xAB);
+    Replay(fuzz::LoadStateInput, record(naming, static_cast<uint32_t>(kMediaRecordFixed + naming.size())));
+    Replay(fuzz::LoadStateInput, record({}, 3000));
+    Replay(fuzz::LoadStateInput, record({kMediumCartridge, 0xFF, 0x0F}, kMediaRecordFixed + 3));
 }
 
 TEST(FuzzRegressions, ProgramFiles) {

@@ -88,7 +88,7 @@ struct SavedState {
     // record after it or not).
     bool Read(const std::string& path) {
         const std::vector<uint8_t> bytes = ReadBinaryFile(path);
-        if (bytes.size() != kStateFileSize && bytes.size() != kDriveStateFileSize) return false;
+        if (!LooksLikeStateFile(bytes)) return false;  // the six blocks lead every format
         const uint8_t* p = bytes.data();
         auto take = [&p](void* record, std::size_t size) {
             std::memcpy(record, p, size);

@@ -13,6 +13,7 @@
 
 #include "app/emulator.h"
 #include "app/builtin_roms.h"
+#include "files/state_media.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
 #include "headless/output_files.h"
@@ -260,8 +261,11 @@ TEST(HeadlessStates, ASavedAndLoadedStateContinuesByteForByte) {
             const std::vector<uint8_t> resumed = ReadBinaryFile(scratch + "resumed.bin");
             // Where a DOS ROM is found (beside the originals) drive 8 is the
             // real 1541, whose record the state carries on too.
-            ASSERT_TRUE(straight.size() == kStateFileSize || straight.size() == kDriveStateFileSize)
-                << straight.size();
+            StateMedia media;
+            const auto record = ReadMediaRecord(straight, media);
+            ASSERT_TRUE(record.has_value());
+            const std::size_t records = straight.size() - *record;
+            ASSERT_TRUE(records == kStateFileSize || records == kDriveStateFileSize) << straight.size();
             const auto mismatch = std::mismatch(straight.begin(), straight.end(), resumed.begin(), resumed.end());
             EXPECT_TRUE(mismatch.first == straight.end())
                 << more << " more frames: state files differ first at offset " << (mismatch.first - straight.begin());
