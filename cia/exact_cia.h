@@ -9,11 +9,10 @@
 //   is dropped. A counter at 0 with a count arriving underflows: it takes
 //   the latch (so a latch of L gives a period of L+1 cycles), and a write to
 //   the latch in the cycle after a load reaches the counter as well. The
-//   one-shot bit acts at an underflow if set now or a cycle ago; a timer
-//   switched to one-shot less than two cycles before its underflow stops,
-//   but the two counts already in its pipeline still decrement the latch
-//   value it took. Timer A counts phi2 or CNT rising edges; timer B phi2,
-//   CNT, timer A underflows, or timer A underflows while CNT is high.
+//   one-shot bit acts at an underflow if it is set now or was a cycle ago:
+//   the timer then stops with the latch in its counter. Timer A counts phi2
+//   or CNT rising edges; timer B phi2, CNT, timer A underflows, or timer A
+//   underflows while CNT is high.
 // - The interrupt control register: a source's flag rises in the cycle of
 //   its event; the IRQ output (and bit 7) follows one cycle later on the
 //   6526, in the same cycle on the 6526A. Reading the ICR returns the flags

@@ -19,7 +19,7 @@ constexpr uint16_t kTimerCount1 = 0x0002;     // ... and now decrements the coun
 constexpr uint16_t kTimerLoad0 = 0x0004;      // force load written (or the latch high byte, stopped)
 constexpr uint16_t kTimerLoad1 = 0x0008;      // ... the counter takes the latch now
 constexpr uint16_t kTimerOneShot0 = 0x0010;   // the one-shot bit as of a cycle ago
-constexpr uint16_t kTimerLoadThrough = 0x0100;  // loaded this cycle: a latch write reaches the counter
+constexpr uint16_t kTimerLoadThrough = 0x0020;  // loaded this cycle: a latch write reaches the counter
 // The stages that move on; the one-shot stage is refilled from CRA/CRB.
 constexpr uint16_t kTimerStage0 = kTimerCount0 | kTimerLoad0;
 
