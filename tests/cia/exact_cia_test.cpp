@@ -100,6 +100,62 @@ TEST_P(ExactCiaPipeline, CounterAsReadAfterTheControlWrite) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExactCiaPipeline, ::testing::ValuesIn(kPipelineCases),
                          [](const ::testing::TestParamInfo<PipelineCase>& p) { return std::string(p.param.name); });
 
+// Two control writes four cycles apart around an underflow, then a read,
+// as the suite's flipos, oneshot and cnto2 programs do them. The counter
+// holds `counter`, the latch `latch`.
+struct TwoWriteCase {
+    const char* name;
+    uint16_t counter, latch;
+    uint8_t first, second;  // CRA at cycle 100 and 104
+    unsigned reg;           // read at cycle 108
+    uint8_t expected;
+};
+
+const TwoWriteCase kTwoWriteCases[] = {
+    // flipos: one-shot written in the cycle of the underflow stops the timer.
+    {"OneShotSetInTheUnderflowCycleStops", 3, 0xFFFF, 0x01, 0x09, kTimerAHigh, 0xFF},
+    {"OneShotSetInTheUnderflowCycleStopsLow", 3, 0xFFFF, 0x01, 0x09, kTimerALow, 0xFF},
+    // ... a cycle after the underflow it is too late: the timer runs on.
+    {"OneShotSetAfterTheUnderflowRunsOn", 2, 0xFFFF, 0x01, 0x09, kTimerALow, 0xFC},
+    // ... and cleared in the cycle of the underflow, it still acts.
+    {"OneShotClearedInTheUnderflowCycleStillStops", 3, 0xFFFF, 0x09, 0x01, kTimerALow, 0xFF},
+    // oneshot: CRA reads the stopped timer's start bit as 0.
+    {"OneShotStartBitReadsZeroAfterTheUnderflow", 2, 2, 0x09, 0x09, kControlA, 0x08},
+    {"OneShotStartBitStillSetBeforeIt", 30, 30, 0x09, 0x09, kControlA, 0x09},
+};
+
+class ExactCiaTwoWrites : public ::testing::TestWithParam<TwoWriteCase> {};
+
+TEST_P(ExactCiaTwoWrites, ReadAfterTheSecondWrite) {
+    const TwoWriteCase& c = GetParam();
+    for (uint8_t model : {kCia6526, kCia6526A}) {
+        Chip chip(model);
+        chip.LoadA(10, c.counter);
+        // The latch written while the timer runs on CNT (no edges), so that
+        // the high byte does not load the counter.
+        chip.Write(20, kControlA, 0x21);
+        chip.Write(24, kTimerALow, static_cast<uint8_t>(c.latch));
+        chip.Write(28, kTimerAHigh, static_cast<uint8_t>(c.latch >> 8));
+        chip.Write(32, kControlA, 0x00);
+        chip.Write(100, kControlA, c.first);
+        chip.Write(104, kControlA, c.second);
+        EXPECT_EQ(chip.Read(108, c.reg), c.expected) << "model " << int(model);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactCiaTwoWrites, ::testing::ValuesIn(kTwoWriteCases),
+                         [](const ::testing::TestParamInfo<TwoWriteCase>& p) { return std::string(p.param.name); });
+
+// cnto2: a timer held on CNT and switched to phi2 counts from the third
+// cycle after, as if started.
+TEST(ExactCiaTimer, SwitchFromCntToPhi2CountsLikeAStart) {
+    Chip chip(kCia6526);
+    chip.LoadA(10, 0xFFFF);
+    chip.Write(20, kControlA, 0x21);
+    chip.Write(100, kControlA, 0x01);
+    EXPECT_EQ(chip.Read(104, kTimerALow), 0xFD);
+}
+
 TEST(ExactCiaTimer, StopLetsTheCountInFlightThrough) {
     Chip chip(kCia6526);
     chip.LoadA(10, 1000);
