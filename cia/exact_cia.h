@@ -5,8 +5,8 @@
 //   the next cycle: a timer started in cycle N first decrements in cycle N+2
 //   (a read in N+3 shows it); a stop in cycle N lets the count in flight
 //   through (the last decrement is in N+1). A force load written in cycle N
-//   loads the counter in cycle N+1 and the count that cycle would have fed
-//   is dropped. A counter at 0 with a count arriving underflows: it takes
+//   loads the counter in cycle N+1 (a read in N+2 sees the latch), after
+//   that cycle's underflow test, and the count behind it is dropped. A counter at 0 with a count arriving underflows: it takes
 //   the latch (so a latch of L gives a period of L+1 cycles), and a write to
 //   the latch in the cycle after a load reaches the counter as well. The
 //   one-shot bit acts at an underflow if it is set now or was a cycle ago:
@@ -73,6 +73,12 @@ template <uint8_t Model>
 void ExactCiaStep(ExactCiaState& cia);
 extern template void ExactCiaStep<kCia6526>(ExactCiaState& cia);
 extern template void ExactCiaStep<kCia6526A>(ExactCiaState& cia);
+
+// The step of a model, for a board that picks it once at power-on.
+using ExactCiaStepFunction = void (*)(ExactCiaState& cia);
+inline ExactCiaStepFunction ExactCiaStepFor(uint8_t model) {
+    return model == kCia6526A ? &ExactCiaStep<kCia6526A> : &ExactCiaStep<kCia6526>;
+}
 
 // What the chip drives onto port B's bit 6 or 7 for a timer: its underflow
 // pulse or toggle level (meaningful while the timer's PB bit is set).

@@ -22,12 +22,10 @@ struct Chip {
 
     explicit Chip(uint8_t m) : model(m) { ExactCiaReset(s, m); }
 
+    ExactCiaStepFunction step = ExactCiaStepFor(model);
+
     void Step() {
-        if (model == kCia6526) {
-            ExactCiaStep<kCia6526>(s);
-        } else {
-            ExactCiaStep<kCia6526A>(s);
-        }
+        step(s);
         ++cycle;
     }
     // Runs the cycles before `at`, leaving cycle `at` to an access.
