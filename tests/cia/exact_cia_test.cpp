@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "cia/exact_cia.h"
@@ -592,6 +593,40 @@ TEST(ExactCiaReset, AsTheResetPinLeavesIt) {
     chip.RunTo(1000);
     EXPECT_EQ(chip.Read(1000, kTimerALow), 0xFF) << "stopped";
     EXPECT_EQ(chip.s.irq, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The record as a state block: a known state and its bytes, little-endian,
+// so that a change of layout or of what a step leaves behind shows here.
+TEST(ExactCiaRecord, GoldenBytes) {
+    Chip chip(kCia6526A);
+    chip.Write(1, kDdrA, 0x3F);
+    chip.Write(2, kPortA, 0x17);
+    chip.Write(3, kTimerALow, 0x34);
+    chip.Write(4, kTimerAHigh, 0x12);  // stopped: loads
+    chip.Write(5, kInterruptControl, 0x81);
+    chip.Write(6, kControlB, 0x80);
+    chip.Write(7, kTodHours, 0x05);    // the alarm
+    chip.Write(8, kControlB, 0x00);
+    chip.Write(9, kTodHours, 0x11);    // the clock, which stops
+    chip.Write(10, kControlA, 0x01);
+    chip.RunTo(20);  // eight counts: $122C
+    const uint8_t expected[sizeof(ExactCiaState)] = {
+        0x01, 0x17, 0x00, 0x3F, 0x00, 0xFF, 0xFF, 0x07,  // model, ports, pins
+        0x07, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // lastPins, ICR, serial
+        0x00, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,  // serial, TOD state
+        0x2C, 0x12, 0x34, 0x12, 0x03, 0x00, 0x01, 0x01,  // timer A: counting, toggle high from the start
+        0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,  // timer B
+        0x00, 0x00, 0x00, 0x11, 0x00, 0x00, 0x00, 0x00,  // clock, latch
+        0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00,  // alarm, reserved
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    uint8_t bytes[sizeof(ExactCiaState)];
+    std::memcpy(bytes, &chip.s, sizeof bytes);
+    for (size_t i = 0; i < sizeof bytes; ++i) EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
 }
 
 }  // namespace
