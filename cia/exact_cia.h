@@ -6,13 +6,15 @@
 //   (a read in N+3 shows it); a stop in cycle N lets the count in flight
 //   through (the last decrement is in N+1). A force load written in cycle N
 //   loads the counter in cycle N+1 (a read in N+2 sees the latch), after
-//   that cycle's underflow test, and the count behind it is dropped. A counter at 0 with a count arriving underflows: it takes
-//   the latch (so a latch of L gives a period of L+1 cycles), and a write to
-//   the latch in the cycle after a load reaches the counter as well. The
-//   one-shot bit acts at an underflow if it is set now or was a cycle ago:
-//   the timer then stops with the latch in its counter. Timer A counts phi2
-//   or CNT rising edges; timer B phi2, CNT, timer A underflows, or timer A
-//   underflows while CNT is high.
+//   that cycle's underflow test, and the count behind it is dropped. A
+//   counter at 0 with a count arriving underflows: it takes the latch (so a
+//   latch of L gives a period of L+1 cycles), and a write to the latch in
+//   the cycle after a load reaches the counter as well. The one-shot bit
+//   acts at an underflow if it is set now or was a cycle ago: the timer then
+//   stops with the latch in its counter. Timer A counts phi2 or CNT rising
+//   edges; timer B phi2, CNT, timer A underflows, or timer A underflows
+//   while CNT is high (an underflow counts like a phi2 cycle: it decrements
+//   two cycles later).
 // - The interrupt control register: a source's flag rises in the cycle of
 //   its event; the IRQ output (and bit 7) follows one cycle later on the
 //   6526, in the same cycle on the 6526A. Reading the ICR returns the flags
@@ -42,6 +44,8 @@
 // the ICR read with timer B beyond the above, the exact cycles between an SDR
 // write and the first CNT edge, and TOD values outside BCD beyond counting
 // each digit on (a digit past 9 counts up to 15, then 0, without carry).
+// The timings above are those of the suite's cia1ta, cia1tb, cia1tab, icr01,
+// irq, oneshot, flipos, cnto2 and their 6526A forms (tests/cia/).
 //
 // The chip knows nothing of what is wired to it: the board puts the levels of
 // the port pins (keyboard matrix, joysticks, serial bus: 0 where something
