@@ -1,63 +1,19 @@
-// The exact CIA cycle by cycle, on its own: the board's calling order (pins,
-// the access of the cycle, then the step) with a cycle number the cases can
-// name. Where a test program of the C64 test suite pins a timing down, the
-// case says which.
+// The exact CIA's timers cycle by cycle: the pipeline of starts, stops,
+// force loads and one-shot, the ICR and IRQ on both models, timer B counting
+// timer A, CNT, and the PB6/PB7 outputs. Where a test program of the C64 test
+// suite pins a timing down, the case says which.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "cia/exact_cia.h"
+#include "tests/cia/exact_cia_chip.h"
 
 namespace {
 
 using namespace cia;
-
-// The chip with a cycle counter. Cycle N's access happens before the step
-// that ends cycle N.
-struct Chip {
-    ExactCiaState s{};
-    uint8_t model;
-    long cycle = 0;  // the cycle now being run
-
-    explicit Chip(uint8_t m) : model(m) { ExactCiaReset(s, m); }
-
-    ExactCiaStepFunction step = ExactCiaStepFor(model);
-
-    void Step() {
-        step(s);
-        ++cycle;
-    }
-    // Runs the cycles before `at`, leaving cycle `at` to an access.
-    void RunTo(long at) {
-        while (cycle < at) Step();
-    }
-    void Write(long at, unsigned reg, uint8_t v) {
-        RunTo(at);
-        ExactCiaWrite(s, reg, v);
-    }
-    uint8_t Read(long at, unsigned reg) {
-        RunTo(at);
-        return ExactCiaRead(s, reg);
-    }
-    uint16_t CounterA(long at) {
-        RunTo(at);
-        return s.timerA.counter;  // both bytes of the same cycle
-    }
-    // A timer A stopped with `value` in its counter and latch.
-    void LoadA(long at, uint16_t value) {
-        Write(at, kTimerALow, static_cast<uint8_t>(value));
-        Write(at + 1, kTimerAHigh, static_cast<uint8_t>(value >> 8));  // stopped: loads
-    }
-    void LoadB(long at, uint16_t value) {
-        Write(at, kTimerBLow, static_cast<uint8_t>(value));
-        Write(at + 1, kTimerBHigh, static_cast<uint8_t>(value >> 8));
-    }
-    void SetPin(uint8_t pin, bool high) {
-        s.pins = static_cast<uint8_t>(high ? (s.pins | pin) : (s.pins & ~pin));
-    }
-};
 
 // ---- Timer A's pipeline, read cycle by cycle --------------------------------
 
@@ -86,7 +42,7 @@ class ExactCiaPipeline : public ::testing::TestWithParam<PipelineCase> {};
 TEST_P(ExactCiaPipeline, CounterAsReadAfterTheControlWrite) {
     const PipelineCase& c = GetParam();
     for (uint8_t model : {kCia6526, kCia6526A}) {
-        Chip chip(model);
+        ExactChip chip(model);
         chip.LoadA(10, c.counter);
         chip.Write(20, kTimerALow, c.latch);  // the low byte alone loads nothing
         chip.Write(100, kControlA, c.control);
@@ -128,7 +84,7 @@ class ExactCiaTwoWrites : public ::testing::TestWithParam<TwoWriteCase> {};
 TEST_P(ExactCiaTwoWrites, ReadAfterTheSecondWrite) {
     const TwoWriteCase& c = GetParam();
     for (uint8_t model : {kCia6526, kCia6526A}) {
-        Chip chip(model);
+        ExactChip chip(model);
         chip.LoadA(10, c.counter);
         // The latch written while the timer runs on CNT (no edges), so that
         // the high byte does not load the counter.
@@ -148,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExactCiaTwoWrites, ::testing::ValuesIn(kTwoWrite
 // cnto2: a timer held on CNT and switched to phi2 counts from the third
 // cycle after, as if started.
 TEST(ExactCiaTimer, SwitchFromCntToPhi2CountsLikeAStart) {
-    Chip chip(kCia6526);
+    ExactChip chip(kCia6526);
     chip.LoadA(10, 0xFFFF);
     chip.Write(20, kControlA, 0x21);
     chip.Write(100, kControlA, 0x01);
@@ -156,7 +112,7 @@ TEST(ExactCiaTimer, SwitchFromCntToPhi2CountsLikeAStart) {
 }
 
 TEST(ExactCiaTimer, StopLetsTheCountInFlightThrough) {
-    Chip chip(kCia6526);
+    ExactChip chip(kCia6526);
     chip.LoadA(10, 1000);
     chip.Write(20, kControlA, 0x01);
     const uint16_t before = chip.CounterA(50);
@@ -168,7 +124,7 @@ TEST(ExactCiaTimer, StopLetsTheCountInFlightThrough) {
 }
 
 TEST(ExactCiaTimer, ContinuousPeriodIsLatchPlusOne) {
-    Chip chip(kCia6526A);
+    ExactChip chip(kCia6526A);
     chip.LoadA(10, 9);
     chip.Write(20, kControlA, 0x01);
     std::vector<long> underflows;
@@ -189,7 +145,7 @@ TEST(ExactCiaTimer, ContinuousPeriodIsLatchPlusOne) {
 // counter too; a cycle later it does not.
 TEST(ExactCiaTimer, LatchWriteRightAfterALoadReachesTheCounter) {
     for (long offset : {1, 2}) {
-        Chip chip(kCia6526);
+        ExactChip chip(kCia6526);
         chip.LoadA(10, 3);
         chip.Write(20, kControlA, 0x01);  // decrements in 22, 23, 24: the underflow in 24
         chip.Write(24 + offset, kTimerALow, 40);
@@ -223,7 +179,7 @@ class ExactCiaIcr : public ::testing::TestWithParam<IcrCase> {};
 
 TEST_P(ExactCiaIcr, ReadsAroundTheUnderflow) {
     const IcrCase& c = GetParam();
-    Chip chip(c.model);
+    ExactChip chip(c.model);
     chip.Write(5, kInterruptControl, 0x81);
     chip.LoadA(10, c.latch);
     chip.Write(100, kControlA, 0x09);
@@ -242,7 +198,7 @@ TEST(ExactCiaIcr, IrqProgramReadsBothModels) {
     for (uint8_t model : {kCia6526, kCia6526A}) {
         const uint8_t* expected = model == kCia6526 ? expectedOld : expectedNew;
         for (int n = 6; n >= 2; --n) {
-            Chip chip(model);
+            ExactChip chip(model);
             chip.Write(5, kInterruptControl, 0x81);
             chip.Write(10, kTimerALow, static_cast<uint8_t>(n + (model == kCia6526 ? 3 : 4)));
             chip.Write(11, kTimerAHigh, 0);
@@ -254,7 +210,7 @@ TEST(ExactCiaIcr, IrqProgramReadsBothModels) {
 
 TEST(ExactCiaIcr, IrqLineOneCycleLaterOnTheOldChip) {
     for (uint8_t model : {kCia6526, kCia6526A}) {
-        Chip chip(model);
+        ExactChip chip(model);
         chip.Write(5, kInterruptControl, 0x81);
         chip.LoadA(10, 2);
         chip.Write(100, kControlA, 0x09);  // underflow in the step of cycle 103
@@ -269,7 +225,7 @@ TEST(ExactCiaIcr, IrqLineOneCycleLaterOnTheOldChip) {
 
 TEST(ExactCiaIcr, MaskingInALatchedFlagRaisesTheIrqWithTheModelsDelay) {
     for (uint8_t model : {kCia6526, kCia6526A}) {
-        Chip chip(model);
+        ExactChip chip(model);
         chip.LoadA(10, 2);
         chip.Write(20, kControlA, 0x09);
         chip.RunTo(40);
@@ -303,7 +259,7 @@ TEST(ExactCiaTimerB, CountsTimerAUnderflowsAsCia1tabShows) {
     };
     for (int r = 0; r < 4; ++r) {
         for (int j = 0; j < 12; ++j) {
-            Chip chip(kCia6526);
+            ExactChip chip(kCia6526);
             chip.Write(2, kDdrB, 0xFF);
             chip.Write(3, kPortB, 0x00);
             chip.Write(10, kTimerALow, 0x15);
@@ -320,7 +276,7 @@ TEST(ExactCiaTimerB, CountsTimerAUnderflowsAsCia1tabShows) {
 }
 
 TEST(ExactCiaTimerB, CntModes) {
-    Chip chip(kCia6526);
+    ExactChip chip(kCia6526);
     chip.LoadA(10, 2);
     chip.LoadB(12, 100);
     chip.Write(20, kControlA, 0x21);  // timer A counts CNT rising edges
@@ -344,7 +300,7 @@ TEST(ExactCiaTimerB, CntModes) {
 }
 
 TEST(ExactCiaPorts, TimerOutputsOverrideTheDirection) {
-    Chip chip(kCia6526A);
+    ExactChip chip(kCia6526A);
     chip.Write(1, kDdrB, 0x00);  // all inputs: the timer output still drives PB6
     chip.LoadA(2, 4);
     chip.Write(10, kControlA, 0x07);  // start, PB on, toggle
@@ -370,7 +326,7 @@ TEST(ExactCiaPorts, TimerOutputsOverrideTheDirection) {
 }
 
 TEST(ExactCiaPorts, PinsReadAsTheWiringHoldsThem) {
-    Chip chip(kCia6526);
+    ExactChip chip(kCia6526);
     chip.Write(1, kDdrA, 0xFF);
     chip.Write(2, kPortA, 0xFE);  // a keyboard column selected
     EXPECT_EQ(ExactCiaPortAOutput(chip.s), 0xFE);
@@ -379,254 +335,6 @@ TEST(ExactCiaPorts, PinsReadAsTheWiringHoldsThem) {
     chip.Write(4, kDdrA, 0x0F);
     EXPECT_EQ(ExactCiaPortAOutput(chip.s), 0xFE);
     EXPECT_EQ(chip.Read(5, kPortA), 0x7E);
-}
-
-// ---- FLAG ----------------------------------------------------------------
-
-TEST(ExactCiaFlag, FallingEdgeSetsBitFour) {
-    Chip chip(kCia6526A);
-    chip.Write(1, kInterruptControl, 0x90);
-    chip.RunTo(10);
-    chip.SetPin(kPinFlag, false);
-    EXPECT_EQ(chip.Read(10, kInterruptControl), 0x00) << "seen by the step of the cycle";
-    chip.RunTo(11);
-    EXPECT_EQ(chip.s.irq, 1);
-    EXPECT_EQ(chip.Read(11, kInterruptControl), 0x90);
-    chip.RunTo(20);
-    EXPECT_EQ(chip.Read(20, kInterruptControl), 0x00) << "a held low level is one edge";
-    chip.SetPin(kPinFlag, true);
-    chip.RunTo(30);
-    EXPECT_EQ(chip.Read(30, kInterruptControl), 0x00) << "the rising edge sets nothing";
-}
-
-// ---- Serial port --------------------------------------------------------
-
-TEST(ExactCiaSerial, SendsEightBitsOnTimerAThenInterrupts) {
-    Chip chip(kCia6526A);
-    chip.Write(1, kInterruptControl, 0x88);
-    chip.LoadA(2, 3);
-    chip.Write(10, kControlA, 0x41);  // start, continuous, serial out
-    chip.Write(11, kSerialData, 0xA5);  // taken by the first underflow, in 14
-    // Sample SP at each rising CNT edge, as a receiver would.
-    std::vector<uint8_t> bits;
-    uint8_t lastCnt = ExactCiaCntOutput(chip.s);
-    long irqAt = -1;
-    for (long at = 12; at < 12 + 4 * 40; ++at) {
-        if (at == 20) chip.Write(20, kSerialData, 0x3C);  // the next byte waits in SDR
-        chip.RunTo(at + 1);
-        const uint8_t cnt = ExactCiaCntOutput(chip.s);
-        if (cnt && !lastCnt) bits.push_back(ExactCiaSpOutput(chip.s));
-        lastCnt = cnt;
-        if (chip.s.irq && irqAt < 0) irqAt = at;
-    }
-    ASSERT_GE(bits.size(), 16u);
-    uint8_t first = 0, second = 0;
-    for (int i = 0; i < 8; ++i) first = static_cast<uint8_t>(first << 1 | bits[i]);
-    for (int i = 8; i < 16; ++i) second = static_cast<uint8_t>(second << 1 | bits[i]);
-    EXPECT_EQ(first, 0xA5);
-    EXPECT_EQ(second, 0x3C) << "the buffered byte follows without a gap";
-    // Sixteen underflows, four cycles apart, from the one that took the byte.
-    EXPECT_EQ(irqAt, 14 + 15 * 4);
-    EXPECT_EQ(chip.Read(chip.cycle, kInterruptControl), 0x89) << "the serial flag beside timer A's";
-}
-
-TEST(ExactCiaSerial, ReceivesOnCntEdges) {
-    Chip chip(kCia6526);
-    chip.Write(1, kInterruptControl, 0x88);
-    const uint8_t byte = 0x5B;
-    long at = 10;
-    for (int i = 7; i >= 0; --i) {
-        chip.RunTo(at);
-        chip.SetPin(kPinCnt, false);
-        chip.SetPin(kPinSp, (byte >> i) & 1);
-        chip.RunTo(at + 2);
-        chip.SetPin(kPinCnt, true);  // the bit is taken on this edge
-        if (i > 0) {
-            EXPECT_EQ(chip.Read(at + 3, kInterruptControl), 0x00);
-        }
-        at += 4;
-    }
-    chip.RunTo(at + 2);
-    EXPECT_EQ(chip.Read(at + 2, kSerialData), byte);
-    EXPECT_EQ(chip.Read(at + 2, kInterruptControl), 0x88);
-}
-
-// ---- Time of day ------------------------------------------------------------
-
-struct Tod : ::testing::Test {
-    Chip chip{kCia6526};
-    long at = 10;
-
-    // n rising edges on the TOD pin.
-    void Pulses(int n) {
-        for (int i = 0; i < n; ++i) {
-            chip.RunTo(at);
-            chip.SetPin(kPinTod, true);
-            chip.RunTo(at + 2);
-            chip.SetPin(kPinTod, false);
-            at += 4;
-        }
-        chip.RunTo(at);
-    }
-    void Set(uint8_t h, uint8_t m, uint8_t s, uint8_t t) {
-        chip.Write(at++, kTodHours, h);
-        chip.Write(at++, kTodMinutes, m);
-        chip.Write(at++, kTodSeconds, s);
-        chip.Write(at++, kTodTenths, t);
-    }
-    std::vector<uint8_t> Time() {
-        std::vector<uint8_t> v;
-        for (unsigned r : {kTodHours, kTodMinutes, kTodSeconds, kTodTenths}) v.push_back(chip.Read(at++, r));
-        return v;
-    }
-};
-
-TEST_F(Tod, FiveOrSixPulsesMakeATenth) {
-    chip.Write(at++, kControlA, 0x80);  // 50 Hz
-    Set(0x01, 0x00, 0x00, 0x00);
-    Pulses(4);
-    EXPECT_EQ(Time(), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00}));
-    Pulses(1);
-    EXPECT_EQ(Time(), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x01}));
-    Pulses(5 * 9);
-    EXPECT_EQ(Time(), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00})) << "ten tenths carry into the seconds";
-    chip.Write(at++, kControlA, 0x00);  // 60 Hz
-    Set(0x01, 0x00, 0x00, 0x00);
-    Pulses(5);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x00);
-    Pulses(1);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x01);
-}
-
-TEST_F(Tod, ReadingHoursLatchesUntilTenths) {
-    chip.Write(at++, kControlA, 0x80);
-    Set(0x03, 0x59, 0x59, 0x09);
-    EXPECT_EQ(chip.Read(at++, kTodHours), 0x03);
-    Pulses(5);  // 4:00:00.0 inside, but the reads stay latched
-    EXPECT_EQ(chip.Read(at++, kTodMinutes), 0x59);
-    EXPECT_EQ(chip.Read(at++, kTodSeconds), 0x59);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x09);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x00) << "the tenths read released the latch";
-    EXPECT_EQ(chip.Read(at++, kTodSeconds), 0x00);
-    EXPECT_EQ(chip.Read(at++, kTodHours), 0x04);
-}
-
-TEST_F(Tod, WritingHoursStopsUntilTenths) {
-    chip.Write(at++, kControlA, 0x80);
-    chip.Write(at++, kTodHours, 0x05);
-    Pulses(20);
-    chip.Write(at++, kTodMinutes, 0x10);
-    chip.Write(at++, kTodSeconds, 0x20);
-    Pulses(20);
-    EXPECT_EQ(Time(), (std::vector<uint8_t>{0x05, 0x10, 0x20, 0x00})) << "stopped";
-    chip.Write(at++, kTodTenths, 0x03);
-    Pulses(4);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x03) << "a fresh tenth after the restart";
-    Pulses(1);
-    EXPECT_EQ(chip.Read(at++, kTodTenths), 0x04);
-}
-
-struct WrapCase {
-    uint8_t from[4];  // hours, minutes, seconds, tenths
-    uint8_t to[4];
-};
-
-TEST_F(Tod, TwelveHourWrap) {
-    const WrapCase cases[] = {
-        {{0x11, 0x59, 0x59, 0x09}, {0x92, 0x00, 0x00, 0x00}},  // 11 AM to 12 PM
-        {{0x91, 0x59, 0x59, 0x09}, {0x12, 0x00, 0x00, 0x00}},  // 11 PM to 12 AM
-        {{0x92, 0x59, 0x59, 0x09}, {0x81, 0x00, 0x00, 0x00}},  // 12 PM to 1 PM
-        {{0x09, 0x59, 0x59, 0x09}, {0x10, 0x00, 0x00, 0x00}},
-        {{0x01, 0x09, 0x59, 0x09}, {0x01, 0x10, 0x00, 0x00}},
-    };
-    chip.Write(at++, kControlA, 0x80);
-    for (const WrapCase& c : cases) {
-        // Hour 12 written flips PM: write the opposite to get the one wanted.
-        const uint8_t hours = (c.from[0] & 0x1F) == 0x12 ? c.from[0] ^ 0x80 : c.from[0];
-        Set(hours, c.from[1], c.from[2], c.from[3]);
-        ASSERT_EQ(chip.Read(at++, kTodHours), c.from[0]);
-        chip.Read(at++, kTodTenths);
-        Pulses(5);
-        EXPECT_EQ(Time(), (std::vector<uint8_t>{c.to[0], c.to[1], c.to[2], c.to[3]})) << "from " << int(c.from[0]);
-    }
-}
-
-TEST_F(Tod, HourTwelveWriteFlipsPm) {
-    chip.Write(at++, kTodHours, 0x12);
-    EXPECT_EQ(chip.Read(at++, kTodHours), 0x92);
-    chip.Read(at++, kTodTenths);
-    chip.Write(at++, kTodHours, 0x92);
-    EXPECT_EQ(chip.Read(at++, kTodHours), 0x12);
-    chip.Read(at++, kTodTenths);
-    chip.Write(at++, kTodHours, 0x91);
-    EXPECT_EQ(chip.Read(at++, kTodHours), 0x91);
-}
-
-TEST_F(Tod, AlarmRaisesBitTwo) {
-    chip.Write(at++, kControlA, 0x80);
-    chip.Write(at++, kInterruptControl, 0x84);
-    chip.Write(at++, kControlB, 0x80);  // writes go to the alarm
-    Set(0x02, 0x00, 0x00, 0x03);
-    chip.Write(at++, kControlB, 0x00);
-    EXPECT_EQ(Time(), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00})) << "the clock itself untouched";
-    Set(0x02, 0x00, 0x00, 0x01);
-    Pulses(5);
-    EXPECT_EQ(chip.s.irq, 0);
-    Pulses(5);
-    EXPECT_EQ(chip.s.irq, 1) << "2:00:00.3";
-    EXPECT_EQ(chip.Read(at++, kInterruptControl), 0x84);
-    Pulses(5);
-    EXPECT_EQ(chip.Read(at++, kInterruptControl), 0x00) << "only on becoming equal";
-}
-
-// ---- Reset ---------------------------------------------------------------
-
-TEST(ExactCiaReset, AsTheResetPinLeavesIt) {
-    Chip chip(kCia6526A);
-    EXPECT_EQ(chip.s.model, kCia6526A);
-    EXPECT_EQ(chip.Read(0, kPortA), 0xFF);
-    EXPECT_EQ(chip.Read(0, kPortB), 0xFF);
-    EXPECT_EQ(chip.Read(0, kTimerALow), 0xFF);
-    EXPECT_EQ(chip.Read(0, kTimerBHigh), 0xFF);
-    EXPECT_EQ(chip.Read(0, kControlA), 0x00);
-    EXPECT_EQ(chip.Read(0, kInterruptControl), 0x00);
-    chip.RunTo(1000);
-    EXPECT_EQ(chip.Read(1000, kTimerALow), 0xFF) << "stopped";
-    EXPECT_EQ(chip.s.irq, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// The record as a state block: a known state and its bytes, little-endian,
-// so that a change of layout or of what a step leaves behind shows here.
-TEST(ExactCiaRecord, GoldenBytes) {
-    Chip chip(kCia6526A);
-    chip.Write(1, kDdrA, 0x3F);
-    chip.Write(2, kPortA, 0x17);
-    chip.Write(3, kTimerALow, 0x34);
-    chip.Write(4, kTimerAHigh, 0x12);  // stopped: loads
-    chip.Write(5, kInterruptControl, 0x81);
-    chip.Write(6, kControlB, 0x80);
-    chip.Write(7, kTodHours, 0x05);    // the alarm
-    chip.Write(8, kControlB, 0x00);
-    chip.Write(9, kTodHours, 0x11);    // the clock, which stops
-    chip.Write(10, kControlA, 0x01);
-    chip.RunTo(20);  // eight counts: $122C
-    const uint8_t expected[sizeof(ExactCiaState)] = {
-        0x01, 0x17, 0x00, 0x3F, 0x00, 0xFF, 0xFF, 0x07,  // model, ports, pins
-        0x07, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // lastPins, ICR, serial
-        0x00, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,  // serial, TOD state
-        0x2C, 0x12, 0x34, 0x12, 0x03, 0x00, 0x01, 0x01,  // timer A: counting, toggle high from the start
-        0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,  // timer B
-        0x00, 0x00, 0x00, 0x11, 0x00, 0x00, 0x00, 0x00,  // clock, latch
-        0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00,  // alarm, reserved
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    };
-    uint8_t bytes[sizeof(ExactCiaState)];
-    std::memcpy(bytes, &chip.s, sizeof bytes);
-    for (size_t i = 0; i < sizeof bytes; ++i) EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
 }
 
 }  // namespace
