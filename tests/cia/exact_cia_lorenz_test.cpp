@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,8 @@ struct ProgramCase {
     const char* name;
     uint8_t model;
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactCiaTimerProgram : public ::testing::TestWithParam<ProgramCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ const PipelineCase kPipelineCases[] = {
     {"OneShotStopsWithTheLatch", 2, 7, 0x09, {2, 2, 1, 7, 7, 7}},
     {"LatchZeroUnderflowsEveryCycle", 1, 0, 0x01, {1, 1, 0, 0, 0, 0}},
 };
+
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactCiaPipeline : public ::testing::TestWithParam<PipelineCase> {};
 
@@ -78,6 +81,8 @@ const TwoWriteCase kTwoWriteCases[] = {
     {"OneShotStartBitReadsZeroAfterTheUnderflow", 2, 2, 0x09, 0x09, kControlA, 0x08},
     {"OneShotStartBitStillSetBeforeIt", 30, 30, 0x09, 0x09, kControlA, 0x09},
 };
+
+void PrintTo(const TwoWriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactCiaTwoWrites : public ::testing::TestWithParam<TwoWriteCase> {};
 
@@ -174,6 +179,8 @@ const IcrCase kIcrCases[] = {
     {"Old6526ReadBeforeTheUnderflowLosesNothing", kCia6526, 3, {0x00, 0x81, 0x00}},
     {"Old6526OneCycleLaterSeesBoth", kCia6526, 1, {0x81, 0x00, 0x00}},
 };
+
+void PrintTo(const IcrCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactCiaIcr : public ::testing::TestWithParam<IcrCase> {};
 
