@@ -1,3 +1,4 @@
+#include "core/board.h"
 #include "media/cartridge_slot.h"
 #include "app/disk_write_back.h"
 #include "app/autostart.h"
@@ -31,10 +32,10 @@ constexpr int kRows = 25;
 // A row of the text screen as ASCII: letters, digits and punctuation as
 // they show, the cursor's reversed cell as its character, anything else '~'.
 std::string ScreenRow(const Emulator& e, int row) {
-    const unsigned base = static_cast<unsigned>(e.machine.memory.ram[kScreenPage]) << 8;
+    const unsigned base = static_cast<unsigned>(PeekRam(e.machine, kScreenPage)) << 8;
     std::string text;
     for (int column = 0; column < kColumns; ++column) {
-        const unsigned code = e.machine.memory.ram[(base + row * kColumns + column) & 0xFFFF] & 0x7F;
+        const unsigned code = PeekRam(e.machine, (base + row * kColumns + column) & 0xFFFF) & 0x7F;
         if (code == 0) {
             text += '@';
         } else if (code <= 26) {
@@ -69,7 +70,7 @@ void GiveUp(Emulator& e, const std::string& why) {
 // Nothing when the load has not ended there (yet); false for an error.
 std::optional<bool> TypedLoadEnded(const Emulator& e) {
     if (!AtReadyPrompt(e)) return std::nullopt;
-    const int readyRow = e.machine.memory.ram[kCursorRow] - 1;
+    const int readyRow = PeekRam(e.machine, kCursorRow) - 1;
     for (int row = readyRow - 1; row >= 0; --row) {
         if (RowStarts(e, row, "?")) return false;
         if (RowStarts(e, row, "LOAD\"")) return true;
@@ -94,8 +95,8 @@ void PlaceAndStart(Emulator& e) {
 }  // namespace
 
 bool AtReadyPrompt(const Emulator& e) {
-    const int row = e.machine.memory.ram[kCursorRow];
-    return row >= 1 && row < kRows && e.machine.memory.ram[kKeysWaiting] == 0 && RowStarts(e, row - 1, "READY.");
+    const int row = PeekRam(e.machine, kCursorRow);
+    return row >= 1 && row < kRows && PeekRam(e.machine, kKeysWaiting) == 0 && RowStarts(e, row - 1, "READY.");
 }
 
 std::u16string LoadCommandText(const std::vector<uint8_t>& petsciiName) {
@@ -189,7 +190,7 @@ void AdvanceAutostart(Emulator& e) {
             const auto ended = TypedLoadEnded(e);
             if (ended && *ended) {
                 const unsigned load = state.program.size() >= 2 ? state.program[0] | (state.program[1] << 8) : 0;
-                const unsigned end = e.machine.memory.ram[0xAE] | (e.machine.memory.ram[0xAF] << 8);
+                const unsigned end = PeekRamWord(e.machine, 0xAE);
                 SetStatusMessage(e, LoadedText(state.shownName, load, end));
                 const auto dot = state.fileName.find_last_of('.');
                 e.front.stateDialogPath = "state/" + state.fileName.substr(0, dot) + ".bin";
@@ -236,20 +237,20 @@ namespace {
 
 // The real drive's LED, motor and head position in one number.
 uint32_t RealDriveShown(const Emulator& e) {
-    if (e.machine.realDriveOn == 0) return 0;
-    const DriveState& s = e.machine.realDrive.state;
-    return 1u | (DriveLed(s) ? 2u : 0u) | (DriveMotor(s) ? 4u : 0u) | static_cast<uint32_t>(DriveHalfTrack(s)) << 3;
+    const DriveFront front = RealDriveFront(e.machine);
+    if (!front.on) return 0;
+    return 1u | (front.led ? 2u : 0u) | (front.motor ? 4u : 0u) | static_cast<uint32_t>(front.halfTrack) << 3;
 }
 
 }  // namespace
 
 void ShowDrive(Emulator& e) {
     std::string text;
-    if (e.machine.realDriveOn != 0) {
+    const DriveFront front = RealDriveFront(e.machine);
+    if (front.on) {
         // The LED as a lit or dark dot, then the track (half-tracks as .5).
-        const DriveState& s = e.machine.realDrive.state;
-        const int halfTrack = DriveHalfTrack(s);
-        text = std::string("8 ") + (DriveLed(s) ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
+        const int halfTrack = front.halfTrack;
+        text = std::string("8 ") + (front.led ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
                std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
         if (e.machine.drive.disk) text += ": " + DriveDiskText(e);
     } else if (e.machine.drive.disk) {
@@ -257,7 +258,7 @@ void ShowDrive(Emulator& e) {
     }
     if (e.machine.drive.disk && e.machine.drive.writeProtected) text += " (write-protected)";
     // Why drive 8 is served without a drive although the setting asks for one.
-    if (e.machine.realDriveOn == 0 && e.front.settings.trueDrive != 0 && !e.machine.realDrive.romLoaded) {
+    if (!front.on && e.front.settings.trueDrive != 0 && !RealDriveHasRom(e.machine)) {
         text = text.empty() ? "8: no DOS ROM" : text + " - no DOS ROM";
     }
     e.front.driveShown = RealDriveShown(e);
@@ -269,7 +270,7 @@ void ShowRealDrive(Emulator& e) {
 }
 
 void UseTrueDriveSetting(Emulator& e) {
-    const bool on = e.front.settings.trueDrive != 0 && e.machine.realDrive.romLoaded;
-    if (on != (e.machine.realDriveOn != 0)) SetRealDrive(e.machine, on);
+    const bool on = e.front.settings.trueDrive != 0 && RealDriveHasRom(e.machine);
+    if (on != RealDriveFront(e.machine).on) SetRealDrive(e.machine, on);
     ShowDrive(e);
 }

@@ -1,6 +1,7 @@
 // Window events and menu commands, once per frame from the frame end, and the
 // joystick-key command that waits for a key.
 #include "input/input.h"
+#include "core/board.h"
 #include "core/driver.h"
 #include "app/disk_write_back.h"
 #include "app/status_message.h"
@@ -64,7 +65,7 @@ void UpdateWarp(Emulator& e) {
     // The real drive is busy while its motor turns (which also holds an
     // autostart's wait for its LOAD open); without a disk it only turns
     // while the DOS looks for one in vain, which is no load to hurry.
-    if (e.machine.realDriveOn != 0 && e.machine.realDrive.disk && DriveMotor(e.machine.realDrive.state)) {
+    if (RealDriveHasDisk(e.machine) && RealDriveFront(e.machine).motor) {
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     const bool loading = front.framesEnded < front.driveBusyUntil || AutostartUnderWay(e);
@@ -130,7 +131,7 @@ void RunMenuCommand(Emulator& e, int id) {
             settings.trueDrive = ToggleCheck(host, kMenuTrueDrive) ? 1 : 0;
             SaveSwitches(e);
             UseTrueDriveSetting(e);
-            if (settings.trueDrive != 0 && !e.machine.realDrive.romLoaded) SetStatusMessage(e, kNoDosRomNote);
+            if (settings.trueDrive != 0 && !RealDriveHasRom(e.machine)) SetStatusMessage(e, kNoDosRomNote);
             break;
         case kMenuAutostart:
             ToggleCheck(host, kMenuAutostart);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/board.h"
 #include "app/emulator.h"
 #include "app/app.h"
 #include "app/sound.h"
@@ -67,11 +68,11 @@ void EndFrame(Emulator& e) {
     // The visible picture is lines 14-297, columns 52-454: the host copies it
     // in rows straight out of the frame buffer. A host that can't draw this
     // frame just skips it.
-    e.host.PresentScreen(e.machine.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+    e.host.PresentScreen(VisiblePicture(e.machine), kFrameWidth);
 
     // The renderer draws only what is visible, so everything else must read
     // as black: the whole buffer starts every frame at zero.
-    std::fill(std::begin(e.machine.video.frameBuffer), std::end(e.machine.video.frameBuffer), 0u);
+    ClearPicture(e.machine);
 
     if (front.settings.vsyncOn != 0) PaceFrame(e);
     HandleEvents(e);

@@ -4,6 +4,7 @@
 // their commands; and the clipboard typed through the paste queue.
 #include <string>
 
+#include "core/board.h"
 #include "app/app.h"
 #include "app/shortcuts.h"
 #include "core/driver.h"
@@ -166,7 +167,7 @@ void PollKeyboard(Emulator& e) {
     // the line for a moment (here until the next poll), beside CIA2's
     // interrupt. The processor takes the NMI only when the line falls, so a
     // CIA2 interrupt nobody has acknowledged blocks RESTORE, as on a C64.
-    e.machine.cpu.irqLines.nmi &= static_cast<uint8_t>(~kNmiRestore);
+    HoldRestore(e.machine, false);
     for (int k = 1; k < 256; ++k) {
         if (input.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
@@ -179,7 +180,7 @@ void PollKeyboard(Emulator& e) {
             }
             if (k == kScanTab) {
                 input.hostKeyState[k] = kHeldPositional;  // not in the matrix
-                e.machine.cpu.irqLines.nmi |= kNmiRestore;
+                HoldRestore(e.machine, true);
                 continue;
             }
             if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {

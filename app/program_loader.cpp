@@ -1,3 +1,4 @@
+#include "core/board.h"
 #include "app/cartridge_files.h"
 #include "media/cartridge_slot.h"
 #include "app/program_loader.h"
@@ -107,7 +108,7 @@ PlacedProgram PlaceProgram(Emulator& e, const std::vector<uint8_t>& bytes, const
     // Straight into RAM, whatever is banked in; what would lie beyond $FFFF
     // is dropped.
     const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - placed.load);
-    if (count != 0) std::memcpy(e.machine.memory.ram + placed.load, bytes.data() + 2, count);
+    PokeRamBytes(e.machine, static_cast<uint16_t>(placed.load), bytes.data() + 2, count);
     placed.end = (placed.load + count) & 0xFFFF;
 
     const auto dot = fileName.find_last_of('.');
@@ -117,8 +118,8 @@ PlacedProgram PlaceProgram(Emulator& e, const std::vector<uint8_t>& bytes, const
     // What the KERNAL's LOAD from drive 8 leaves: the device, the end of
     // file in the status, the end pointer on the address after the last
     // byte (programs and BASIC listings read it).
-    e.machine.memory.ram[kCurrentDevice] = 8;
-    e.machine.memory.ram[kStatus] = kStatusEndOfFile;
+    PokeRam(e.machine, kCurrentDevice, 8);
+    PokeRam(e.machine, kStatus, kStatusEndOfFile);
     PokeRamWord(e.machine, kLoadEnd, static_cast<uint16_t>(placed.end));
     if (placed.load <= kBasicStart && (placed.end == 0 || placed.end > kBasicStart)) {
         // Over the start of BASIC: its program ends where the bytes end, and
@@ -137,7 +138,7 @@ PlacedProgram PlaceProgram(Emulator& e, const std::vector<uint8_t>& bytes, const
 bool StartsWithBasicLine(const Emulator& e, const PlacedProgram& placed) {
     // The link and the line number, $0801-$0804, all loaded by the program.
     const bool covers = placed.load <= kBasicStart && (placed.end == 0 || placed.end >= kBasicStart + 4);
-    const unsigned link = e.machine.memory.ram[kBasicStart] | (e.machine.memory.ram[kBasicStart + 1] << 8);
+    const unsigned link = PeekRamWord(e.machine, kBasicStart);
     return covers && link > kBasicStart + 4;
 }
 
@@ -151,6 +152,6 @@ void StartPlacedProgram(Emulator& e, const PlacedProgram& placed) {
     } else {
         // Machine code goes on at its load address with the next
         // instruction; the other registers are left alone.
-        e.machine.cpu.PC = static_cast<uint16_t>(placed.load);
+        JumpTo(e.machine, static_cast<uint16_t>(placed.load));
     }
 }

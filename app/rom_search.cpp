@@ -1,5 +1,7 @@
 #include "app/rom_search.h"
 
+#include "core/board.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -67,10 +69,7 @@ std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders
 
 bool UseDosRom(Emulator& e, HostServices& host, const std::string& path) {
     const auto bytes = host.ReadFile(path, kDriveRomSize + 1);
-    if (!bytes || bytes->size() != kDriveRomSize) return false;
-    std::copy(bytes->begin(), bytes->end(), e.machine.realDrive.rom);
-    e.machine.realDrive.romLoaded = true;
-    return true;
+    return bytes && InsertDosRom(e.machine, bytes->data(), bytes->size());
 }
 
 RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& folders) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board.h"
 #include "app/cartridge_files.h"
 #include "app/state_files.h"
 #include "core/driver.h"
@@ -114,7 +115,7 @@ public:
             // program had on the screen when it went wrong.
             if (result == FrameResult::Error && !options_.screenshotPath.empty()) {
                 host_.keepPicture = true;
-                host_.PresentScreen(e_.machine.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+                host_.PresentScreen(VisiblePicture(e_.machine), kFrameWidth);
             }
             if (e_.machine.runFlags & (kRunError | kRunQuit)) return false;
             if (options_.exitOnDebugPort && e_.machine.debugPortValue >= 0) return false;
@@ -156,7 +157,7 @@ public:
             // Without a DOS ROM drive 8 is served by the trap, as the
             // desktop program's drive field says; noted once a disk is in,
             // or at once when --true-drive asked for the real drive.
-            if (!dosRomNoted && options_.trueDrive && !e_.machine.realDrive.romLoaded &&
+            if (!dosRomNoted && options_.trueDrive && !RealDriveHasRom(e_.machine) &&
                 (options_.trueDriveGiven || e_.machine.drive.disk)) {
                 dosRomNoted = true;
                 std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
@@ -304,7 +305,7 @@ int main(int argc, char** argv) {
     // --no-true-drive; a state saved with the real drive loads either way.
     const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
     if (!dos.empty()) UseDosRom(e, host, dos);
-    if (options.trueDrive && e.machine.realDrive.romLoaded) SetRealDrive(e.machine, true);
+    if (options.trueDrive && RealDriveHasRom(e.machine)) SetRealDrive(e.machine, true);
     if (!options.cartridgePath.empty()) {
         std::string note;
         if (!AttachCartridge(e, options.cartridgePath, error, &note)) {
