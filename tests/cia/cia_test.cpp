@@ -6,6 +6,7 @@
 
 #include "cia/cia.h"
 #include "core/driver.h"
+#include "core/interrupt_wiring.h"
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
 

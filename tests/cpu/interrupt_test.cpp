@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cia/cia.h"
+#include "core/interrupt_wiring.h"
 #include "tests/cpu/cpu_fixture.h"
 
 namespace {
