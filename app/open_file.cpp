@@ -31,13 +31,15 @@ bool IsStateFile(const std::string& path, std::size_t size) {
     // A program or image that happens to have a state's size is still taken
     // by its extension.
     if (ImageKindOf(path) != ImageKind::Program || HasExtension(path, ".prg")) return false;
-    return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
+    return size == kStateFileSize || size == kCartStateFileSize || size == kDriveStateFileSize ||
+           size == kCartDriveStateFileSize || HasExtension(path, ".bin");
 }
 
 bool OpenFile(Machine& m, const std::string& path) {
-    // One byte more than a state tells a state's size from a longer file.
+    // One byte more than the largest state tells a state's size from a longer
+    // file.
     // "game.d64:NAME" names a program of the image file.
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1);
+    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartDriveStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(m, "Can't open " + FileNamePart(path));
         return false;
@@ -61,7 +63,7 @@ bool OpenFile(Machine& m, const std::string& path) {
 void QueueOpen(Machine& m, const std::string& path) {
     m.front.pendingOpen = path;
     std::string error;
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartStateFileSize + 1, error);
+    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kCartDriveStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
