@@ -38,6 +38,16 @@ void UpdateHead(DriveState& s) {
     DiskHeadSetWriteMode(s.head, ViaCb2Output(s.via2));
 }
 
+// A jammed 6502 fetches nothing and answers no interrupt until it is reset;
+// only its clock goes on, and with it the VIAs and the disk under the head.
+// The time passes in short slices so that the head's bytes still reach VIA 2
+// one at a time.
+int JammedCycles(DriveState& s) {
+    const int n = s.owed < 16 ? s.owed : 16;
+    AddCycles(s.cpu, static_cast<uint64_t>(n));
+    return n;
+}
+
 }  // namespace
 
 uint8_t DrivePulls(const DriveState& s) {
@@ -255,7 +265,7 @@ void DriveRun(Drive& d, int cycles) {
         s.cpu.irqLines.irq = irq;
         d.loops.events += irq != 0;
         const uint16_t pc = s.cpu.PC;
-        const int n = CpuStep(bus);
+        const int n = s.jammed != 0 ? JammedCycles(s) : CpuStep(bus);
         // A disk going in or out: every pass of a loop may read another
         // write-protect sense, so none is skipped.
         if (s.head.diskChange != 0) [[unlikely]] {
