@@ -46,41 +46,42 @@ std::string CartCheckSizes(const CartImage& image, uint16_t size) {
     return {};
 }
 
-void CartInsert(CartState& cart, const CartImage& image) {
+void CartInsert(CartState& cart, CartImage& image) {
     cart = CartState{};
     for (uint8_t& byte : cart.eeprom.words) byte = 0xFF;  // an erased chip
     CartReset(cart, image);
 }
 
 // The RAM and the EEPROM keep their contents through a reset.
-void CartReset(CartState& cart, const CartImage& image) {
+void CartReset(CartState& cart, CartImage& image) {
     CartState fresh{};
     std::memcpy(fresh.ram, cart.ram, sizeof fresh.ram);
     std::memcpy(fresh.eeprom.words, cart.eeprom.words, sizeof fresh.eeprom.words);
     fresh.eeprom.dataOut = 1;
     fresh.hardwareType = image.hardwareType;
     cart = fresh;
-    if (const CartType* type = FindCartType(image.hardwareType)) type->reset(cart, image);
+    image.type = FindCartType(image.hardwareType);
+    if (image.type) image.type->reset(cart, image);
 }
 
 int CartReadIo(CartState& cart, CartImage& image, uint16_t address) {
-    const CartType* type = FindCartType(image.hardwareType);
+    const CartType* type = image.type;
     return type && type->readIo ? type->readIo(cart, image, address) : -1;
 }
 
 void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {
-    const CartType* type = FindCartType(image.hardwareType);
+    const CartType* type = image.type;
     if (type && type->writeIo) type->writeIo(cart, image, address, value);
 }
 
 int CartReadRoml(CartState& cart, CartImage& image, uint16_t address) {
-    const CartType* type = FindCartType(image.hardwareType);
+    const CartType* type = image.type;
     if (type && type->readRoml) return type->readRoml(cart, image, address);
     return CartRomlByte(image, cart.bank, address);
 }
 
 uint8_t CartReadRomh(CartState& cart, CartImage& image, uint16_t address) {
-    const CartType* type = FindCartType(image.hardwareType);
+    const CartType* type = image.type;
     if (type && type->readRomh) return type->readRomh(cart, image, address);
     return CartRomhByte(image, cart.bank, address);
 }
@@ -90,6 +91,6 @@ const uint8_t* CartVicRomh(const CartState& cart, const CartImage& image) {
 }
 
 void CartWriteRom(CartState& cart, CartImage& image, uint16_t address, uint8_t value) {
-    const CartType* type = FindCartType(image.hardwareType);
+    const CartType* type = image.type;
     if (type && type->writeRom) type->writeRom(cart, image, address, value);
 }

@@ -36,6 +36,8 @@ struct CartPacket {
     uint16_t size = 0;
 };
 
+struct CartType;
+
 // The cartridge's contents and where they came from: host-side, never
 // saved in a state (the .crt file holds them).
 struct CartImage {
@@ -58,6 +60,10 @@ struct CartImage {
     // they changed.
     std::vector<uint8_t> eepromOnFile;
     const int64_t* clock = nullptr;  // the processor's cycle counter, for the Epyx FastLoad
+    // The entry of hardwareType in the type table, looked up when the
+    // cartridge goes in or is reset (null: a type without one), so that no
+    // access searches the table.
+    const CartType* type = nullptr;
 };
 
 struct CartType {
@@ -85,8 +91,9 @@ const CartType* FindCartType(uint16_t hardwareType);
 std::string CartTypeName(uint16_t hardwareType);
 
 // A cartridge put into the port: RAM cleared, EEPROM erased, then reset.
-void CartInsert(CartState& cart, const CartImage& image);
-void CartReset(CartState& cart, const CartImage& image);
+// Both look up the image's type for the accesses that follow.
+void CartInsert(CartState& cart, CartImage& image);
+void CartReset(CartState& cart, CartImage& image);
 int CartReadIo(CartState& cart, CartImage& image, uint16_t address);  // negative: open bus
 void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value);
 int CartReadRoml(CartState& cart, CartImage& image, uint16_t address);

@@ -86,6 +86,27 @@ TEST(CartTypes, RegistersSelectBanksAndLines) {
     }
 }
 
+// The type is looked up once, when the cartridge goes in (and at a reset):
+// every access goes to the entry the image then holds, not to the table.
+TEST(CartTypes, AccessesGoToTheTypeLookedUpWhenTheCartridgeWentIn) {
+    CartImage image = MakeImage(19, 4);
+    CartState cart;
+    CartInsert(cart, image);
+    ASSERT_EQ(image.type, FindCartType(19));
+    CartType marked = *image.type;
+    marked.readIo = [](CartState&, CartImage&, uint16_t) { return 0x42; };
+    image.type = &marked;
+    EXPECT_EQ(CartReadIo(cart, image, 0xDE00), 0x42);
+    CartWriteIo(cart, image, 0xDE00, 0x02);
+    EXPECT_EQ(cart.bank, 2) << "the entry's other functions are the type's own";
+    CartReset(cart, image);
+    EXPECT_EQ(image.type, FindCartType(19)) << "a reset looks it up again";
+    image.hardwareType = 9999;
+    CartReset(cart, image);
+    EXPECT_EQ(image.type, nullptr);
+    EXPECT_EQ(CartReadIo(cart, image, 0xDE00), -1) << "no type: nothing answers in I/O";
+}
+
 TEST(CartTypes, BanksBeyondTheImageWrapAround) {
     CartImage image = MakeImage(19, 4);
     CartState cart{};
