@@ -282,16 +282,37 @@ INSTANTIATE_TEST_SUITE_P(Values, VicBank,
                                            BankCase{0x97, 0x0000}, BankCase{0xFE, 0x4000}));
 
 // A state file is untrusted: whatever a loaded record holds, the chip stays
-// in bounds and the line logic still works.
+// in bounds, a read of $0D still acknowledges and lets go of the line, and
+// the registers written afresh bring back a timer that works.
 TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
     for (int fill : {0x00, 0x7F, 0xFF}) {
+        SCOPED_TRACE(fill);
         std::memset(&m.cia1, fill, sizeof m.cia1);
         std::memset(&m.input.matrix, fill, sizeof m.input.matrix);
+        m.cpu.irqLines.irq = kIrqCia1 | kIrqVic;
         for (uint16_t r = 0; r < 16; ++r) Read(static_cast<uint16_t>(0xDC00 + r));
+        EXPECT_EQ(m.cia1.timerA.interruptFlag, 0);
+        EXPECT_EQ(m.cia1.timerB.interruptFlag, 0);
+        EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic) << "the read of $0D let go of CIA1's line only";
         Advance(7);
         Advance(0);
+
+        Write(0xDC0E, 0x00);  // stop both timers, count cycles
+        Write(0xDC0F, 0x00);
+        Read(0xDC0D);
+        Write(0xDC0D, 0x7F);  // every mask cleared
+        Write(0xDC0D, 0x81);  // timer A's set
+        Write(0xDC04, 10);
+        Write(0xDC05, 0);
+        Write(0xDC0E, 0x11);  // force load, start, continuous
+        Advance(6);
+        EXPECT_EQ(CounterA(), 4);
+        EXPECT_FALSE(Cia1Irq());
+        Advance(6);
+        EXPECT_TRUE(Cia1Irq());
+        EXPECT_EQ(Read(0xDC0D), 0x81);
+        EXPECT_FALSE(Cia1Irq());
     }
-    SUCCEED();
 }
 
 // A program with every CIA interrupt masked waits for each underflow by
