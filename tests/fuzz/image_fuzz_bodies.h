@@ -24,33 +24,49 @@
 
 namespace fuzz {
 
+// What an image came to: refused with a reason, or opened with the
+// programs it offers, some of whose files may not be readable (each of
+// those said why).
+struct ImageOutcome {
+    std::string refusal;  // empty: it opened
+    std::size_t programs = 0;
+    std::size_t unreadable = 0;
+};
+
 // Everything an opened image offers: each program's file, each name found
 // by itself and as a pattern.
-inline void TakeImageApart(ImageKind kind, std::vector<uint8_t> bytes) {
-    std::string error;
-    const auto image = OpenImage(kind, std::move(bytes), "fuzz", error);
-    if (!image) return;
+inline ImageOutcome TakeImageApart(ImageKind kind, std::vector<uint8_t> bytes) {
+    ImageOutcome outcome;
+    const auto image = OpenImage(kind, std::move(bytes), "fuzz", outcome.refusal);
+    if (!image) {
+        if (outcome.refusal.empty()) __builtin_trap();
+        return outcome;
+    }
+    outcome.refusal.clear();
+    outcome.programs = image->programs.size();
     for (std::size_t i = 0; i < image->programs.size(); ++i) {
-        (void)ImageProgramFile(*image, i, "fuzz", error);
+        std::string error;
+        if (!ImageProgramFile(*image, i, "fuzz", error)) {
+            if (error.empty()) __builtin_trap();
+            ++outcome.unreadable;
+        }
         const std::string name = CbmToHostText(image->programs[i].name);
         if (HostTextToCbm(name) != image->programs[i].name) __builtin_trap();
         (void)FindImageProgram(*image, name);
         (void)FindImageProgram(*image, name + "*");
     }
+    return outcome;
 }
 
 // A disk image: the input's first byte picks the image size (bits 0-1) and
 // whether the rest is the whole image (bit 2) or is spread over a blank one:
 // first over track 18 (BAM and directory), the remainder from track 1 on,
 // where directory entries and chains can lead.
-inline void D64Input(const uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+inline ImageOutcome D64Input(const uint8_t* data, std::size_t size) {
+    if (size == 0) return {};
     const uint8_t mode = data[0];
     const std::vector<uint8_t> rest(data + 1, data + size);
-    if (mode & 4) {
-        TakeImageApart(ImageKind::Disk, rest);
-        return;
-    }
+    if (mode & 4) return TakeImageApart(ImageKind::Disk, rest);
     static constexpr std::size_t kSizes[4] = {kD64Size35, kD64Size35Errors, kD64Size40, kD64Size40Errors};
     std::vector<uint8_t> image(kSizes[mode & 3], 0);
     constexpr std::size_t kTrack18 = 357 * kSectorSize;  // sectors of tracks 1-17 before it
@@ -70,15 +86,15 @@ inline void D64Input(const uint8_t* data, std::size_t size) {
             (void)D64DirectoryProgram(*disk, CbmNameBytes(entry.name));
         }
     }
-    TakeImageApart(ImageKind::Disk, std::move(image));
+    return TakeImageApart(ImageKind::Disk, std::move(image));
 }
 
-inline void T64Input(const uint8_t* data, std::size_t size) {
-    TakeImageApart(ImageKind::Tape, std::vector<uint8_t>(data, data + size));
+inline ImageOutcome T64Input(const uint8_t* data, std::size_t size) {
+    return TakeImageApart(ImageKind::Tape, std::vector<uint8_t>(data, data + size));
 }
 
-inline void P00Input(const uint8_t* data, std::size_t size) {
-    TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
+inline ImageOutcome P00Input(const uint8_t* data, std::size_t size) {
+    return TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
 }
 
 // The drive on a disk: a fresh one, or (first byte odd) one whose track 18
@@ -129,13 +145,14 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
 // A .g64 file as it is: refused with a reason, or taken, written out and
 // read back, its tracks scanned for sectors and turned under the head, read
 // and written; and as drive 8 takes it, its sectors' files read, and a
-// sector written without the head formatted back onto its track.
-inline void G64Input(const uint8_t* data, std::size_t size) {
+// sector written without the head formatted back onto its track. Returns
+// the refusal's reason, empty when the file was taken.
+inline std::string G64Input(const uint8_t* data, std::size_t size) {
     std::string error;
     const auto disk = ReadG64({data, size}, error);
     if (!disk) {
         if (error.empty()) __builtin_trap();
-        return;
+        return error;
     }
     if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
     std::vector<uint8_t> image(kD64Size40, 0);
@@ -159,6 +176,7 @@ inline void G64Input(const uint8_t* data, std::size_t size) {
         (void)DiskHeadStep(head, disk.get(), 500);
         break;
     }
+    return {};
 }
 
 }  // namespace fuzz
