@@ -321,7 +321,7 @@ TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
 TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
     TestMachine t{""};
     Machine& m = *t;
-    ASSERT_TRUE(PowerOn(m));
+    ColdStart(m);
     const uint8_t program[] = {
         0xA9, 0x10, 0x8D, 0x04, 0xDC,  // timer A latch = 10000
         0xA9, 0x27, 0x8D, 0x05, 0xDC,

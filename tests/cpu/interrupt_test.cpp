@@ -139,7 +139,7 @@ TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
     Machine& r = *withRoms;
-    ReadRomImages(r);
+    ReadRomFolder(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);
