@@ -36,8 +36,6 @@ struct CartPacket {
     uint16_t size = 0;
 };
 
-struct CartType;
-
 // The cartridge's contents and where they came from: host-side, never
 // saved in a state (the .crt file holds them).
 struct CartImage {
@@ -55,15 +53,16 @@ struct CartImage {
     uint32_t bankMask = 0;
     uint32_t banksInFile = 0;  // highest bank in the file + 1
     uint8_t flashWritten = 0;  // set when a flash byte changed since it was read
+    // Where hardwareType stands in the type table, looked up when the
+    // cartridge goes in or is reset (kNoCartType: a type without an entry),
+    // so that no access searches the table. One byte, in the record's
+    // padding: the records after it keep their places.
+    uint8_t typeIndex = 0xFF;
     // GMod2: the EEPROM's words as its file beside the .crt holds them (or
     // as the cartridge came in without one), to write the file only when
     // they changed.
     std::vector<uint8_t> eepromOnFile;
     const int64_t* clock = nullptr;  // the processor's cycle counter, for the Epyx FastLoad
-    // The entry of hardwareType in the type table, looked up when the
-    // cartridge goes in or is reset (null: a type without one), so that no
-    // access searches the table.
-    const CartType* type = nullptr;
 };
 
 struct CartType {
@@ -87,6 +86,10 @@ struct CartType {
 
 // The type of a hardware type number; nullptr for one not supported.
 const CartType* FindCartType(uint16_t hardwareType);
+constexpr uint8_t kNoCartType = 0xFF;
+// The entry the image's type was looked up as (CartInsert, CartReset), or
+// null.
+const CartType* CartTypeOf(const CartImage& image);
 // "Magic Desk" etc., or "type N" for one not supported.
 std::string CartTypeName(uint16_t hardwareType);
 

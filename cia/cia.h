@@ -39,7 +39,7 @@
 
 // What a chip is wired to; owned and bound by the Machine.
 struct CiaBus {
-    uint8_t* interruptLine = nullptr;     // CIA1: the IRQ byte; CIA2: the NMI byte
+    uint8_t* interruptLine = nullptr;     // the interrupt byte the board wires it to
     uint8_t interruptBit = 1;             // this chip's bit in that byte
     // The levels outside circuits put on the ports' pins: 0 where something
     // pulls the line low, 1 where nothing does. A port reads the chip's own

@@ -38,16 +38,6 @@ void UpdateHead(DriveState& s) {
     DiskHeadSetWriteMode(s.head, ViaCb2Output(s.via2));
 }
 
-// A jammed 6502 fetches nothing and answers no interrupt until it is reset;
-// only its clock goes on, and with it the VIAs and the disk under the head.
-// The time passes in short slices so that the head's bytes still reach VIA 2
-// one at a time.
-int JammedCycles(DriveState& s) {
-    const int n = s.owed < 16 ? s.owed : 16;
-    AddCycles(s.cpu, static_cast<uint64_t>(n));
-    return n;
-}
-
 }  // namespace
 
 uint8_t DrivePulls(const DriveState& s) {
@@ -261,11 +251,13 @@ void DriveRun(Drive& d, int cycles) {
     const DriveBus bus{&d};
     s.owed += cycles;
     while (s.owed > 0) {
-        const auto irq = static_cast<uint8_t>((ViaIrq(s.via1) ? 1 : 0) | (ViaIrq(s.via2) ? 2 : 0));
+        // A jammed processor answers no interrupt (the mask is 0 while jammed).
+        const auto irq = static_cast<uint8_t>(((ViaIrq(s.via1) ? 1 : 0) | (ViaIrq(s.via2) ? 2 : 0)) &
+                                              static_cast<uint8_t>(s.jammed - 1));
         s.cpu.irqLines.irq = irq;
         d.loops.events += irq != 0;
         const uint16_t pc = s.cpu.PC;
-        const int n = s.jammed != 0 ? JammedCycles(s) : CpuStep(bus);
+        const int n = CpuStep(bus);
         // A disk going in or out: every pass of a loop may read another
         // write-protect sense, so none is skipped.
         if (s.head.diskChange != 0) [[unlikely]] {

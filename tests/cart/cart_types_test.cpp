@@ -87,24 +87,19 @@ TEST(CartTypes, RegistersSelectBanksAndLines) {
 }
 
 // The type is looked up once, when the cartridge goes in (and at a reset):
-// every access goes to the entry the image then holds, not to the table.
+// the accesses go to the entry found then, whatever hardwareType says later.
 TEST(CartTypes, AccessesGoToTheTypeLookedUpWhenTheCartridgeWentIn) {
-    CartImage image = MakeImage(19, 4);
+    CartImage image = MakeImage(19, 4);  // Magic Desk: $DE00 selects the bank
     CartState cart;
     CartInsert(cart, image);
-    ASSERT_EQ(image.type, FindCartType(19));
-    CartType marked = *image.type;
-    marked.readIo = [](CartState&, CartImage&, uint16_t) { return 0x42; };
-    image.type = &marked;
-    EXPECT_EQ(CartReadIo(cart, image, 0xDE00), 0x42);
+    ASSERT_EQ(CartTypeOf(image), FindCartType(19));
+    image.hardwareType = 9999;  // no type at all
     CartWriteIo(cart, image, 0xDE00, 0x02);
-    EXPECT_EQ(cart.bank, 2) << "the entry's other functions are the type's own";
+    EXPECT_EQ(cart.bank, 2) << "still the Magic Desk looked up at the insert";
     CartReset(cart, image);
-    EXPECT_EQ(image.type, FindCartType(19)) << "a reset looks it up again";
-    image.hardwareType = 9999;
-    CartReset(cart, image);
-    EXPECT_EQ(image.type, nullptr);
-    EXPECT_EQ(CartReadIo(cart, image, 0xDE00), -1) << "no type: nothing answers in I/O";
+    EXPECT_EQ(CartTypeOf(image), nullptr) << "a reset looks it up again";
+    CartWriteIo(cart, image, 0xDE00, 0x03);
+    EXPECT_EQ(cart.bank, 0) << "no type: nothing answers in I/O";
 }
 
 TEST(CartTypes, BanksBeyondTheImageWrapAround) {

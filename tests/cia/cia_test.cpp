@@ -281,6 +281,24 @@ INSTANTIATE_TEST_SUITE_P(Values, VicBank,
                                            BankCase{0x02, 0x4000}, BankCase{0x03, 0x0000},
                                            BankCase{0x97, 0x0000}, BankCase{0xFE, 0x4000}));
 
+// The chip alone knows no keyboard or serial bus: a port reads its own
+// outputs and the levels the board puts on its pins, bit by bit.
+TEST(CiaPins, APortReadsItsOutputsAndThePinLevelsTogether) {
+    CiaState cia;
+    CiaReset(cia);
+    CiaBus bus;
+    CiaWriteRegister(cia, bus, 0x2, 0xF0);  // port A: high nibble out
+    CiaWriteRegister(cia, bus, 0x0, 0x5F);  // drives 0101 there
+    CiaWriteRegister(cia, bus, 0x3, 0x00);  // port B: all in
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x0), 0x5F) << "nothing outside: the inputs float high";
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x1), 0xFF);
+    bus.portAPins = 0x3C;
+    bus.portBPins = 0xA5;
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x0), 0x1C);
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x1), 0xA5);
+    EXPECT_EQ(CiaPortAOutput(cia), 0x5F) << "what the chip drives is its own";
+}
+
 // A state file is untrusted: whatever a loaded record holds, the chip stays
 // in bounds, a read of $0D still acknowledges and lets go of the line, and
 // the registers written afresh bring back a timer that works.

@@ -103,8 +103,14 @@ inline ImageOutcome P00Input(const uint8_t* data, std::size_t size) {
 // command, open, write, read, close, unlisten) and a channel (bits 3-6), the
 // remaining bytes its name or data. A disk the reader takes must stay one
 // it takes, whatever the drive is asked to do.
-inline void DriveInput(const uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+struct DriveOutcome {
+    std::vector<std::string> replies;  // channel 15's message after each command
+    std::size_t files = 0;             // the directory's entries at the end
+};
+
+inline DriveOutcome DriveInput(const uint8_t* data, std::size_t size) {
+    DriveOutcome outcome;
+    if (size == 0) return outcome;
     std::vector<uint8_t> blank(kD64Size35, 0);
     std::string error;
     auto disk = ReadD64(std::move(blank), error);
@@ -117,7 +123,7 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         std::copy_n(data + 1, count, disk->bytes.begin() + kTrack18);
         at += count;
         auto reread = ReadD64(std::move(disk->bytes), error);
-        if (!reread) return;
+        if (!reread) return outcome;
         *disk = std::move(*reread);
     }
     DriveSlot drive;
@@ -130,7 +136,12 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         ++at;
         const int channel = (op >> 3) & 15;
         switch (op & 7) {
-            case 0: DosOpen(drive, kCommandChannel, piece); break;
+            case 0: {
+                DosOpen(drive, kCommandChannel, piece);
+                const std::vector<uint8_t>& reply = Dos(drive).reply;
+                outcome.replies.emplace_back(reply.begin(), std::find(reply.begin(), reply.end(), 0x0D));
+                break;
+            }
             case 1: DosOpen(drive, channel, piece); break;
             case 2: for (const uint8_t b : piece) DosWrite(drive, channel, b); break;
             case 3: for (int i = 0; i < 300; ++i) (void)DosRead(drive, channel); break;
@@ -140,6 +151,8 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         if (!ReadD64(drive.disk->bytes, error)) __builtin_trap();
         for (const D64Entry& entry : drive.disk->entries) (void)ReadD64File(*drive.disk, entry, error);
     }
+    outcome.files = drive.disk->entries.size();
+    return outcome;
 }
 
 // A .g64 file as it is: refused with a reason, or taken, written out and

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,19 @@ TEST(ImageFuzzRegressions, DriveScripts) {
             "\r\x0C\r\x09SAVED\r\x0B\r\0S:*\r\0V\r\0R:A=SAVED\r\0C:B=A\r"s,
         "\x02\0N:X\r\x09Y,W\r\x0C\r"s,  // write-protected
     };
-    for (const std::string& script : scripts) {
-        fuzz::DriveInput(reinterpret_cast<const uint8_t*>(script.data()), script.size());
+    // What channel 15 says after each command: a file that was scratched
+    // can't be renamed or copied, and a write-protected disk takes no format.
+    const std::vector<std::string> replies[] = {
+        {"00, OK,00,00", "01, FILES SCRATCHED,01,00", "00, OK,00,00", "62,FILE NOT FOUND,00,00",
+         "62,FILE NOT FOUND,00,00"},
+        {"26,WRITE PROTECT ON,00,00"},
+    };
+    for (std::size_t i = 0; i < std::size(scripts); ++i) {
+        SCOPED_TRACE(i);
+        const fuzz::DriveOutcome outcome =
+            fuzz::DriveInput(reinterpret_cast<const uint8_t*>(scripts[i].data()), scripts[i].size());
+        EXPECT_EQ(outcome.replies, replies[i]);
+        EXPECT_EQ(outcome.files, 0u);
     }
     // The main fixture's track 18 under the drive, then every command letter.
     std::vector<uint8_t> input = ImageBytes("multi.d64");
@@ -93,7 +105,20 @@ TEST(ImageFuzzRegressions, DriveScripts) {
         input.insert(input.end(), command, command + std::strlen(command));
         input.push_back('\r');
     }
-    fuzz::DriveInput(input.data(), input.size());
+    const fuzz::DriveOutcome outcome = fuzz::DriveInput(input.data(), input.size());
+    const std::vector<std::string> expected = {
+        "01, FILES SCRATCHED,08,00",   // S:*
+        "00, OK,00,00",                // V
+        "00, OK,00,00",                // N:A
+        "62,FILE NOT FOUND,00,00",     // R:Q=FIRST, after the scratch
+        "62,FILE NOT FOUND,00,00",     // C:Z=BIG
+        "00, OK,00,00",                // I
+        std::string(1, '\0'),         // M-R: a byte of the drive's memory, not a message
+        "73,CBM DOS V2.6 1541,00,00",  // UJ: the drive's reset message
+        "00, OK,00,00",                // B-P
+    };
+    EXPECT_EQ(outcome.replies, expected);
+    EXPECT_EQ(outcome.files, 0u) << "the eight files scratched";
 }
 
 // A .g64 of two short tracks, whole and cut at every length, and with each
