@@ -236,7 +236,8 @@ namespace {
 uint32_t RealDriveShown(const Machine& m) {
     if (m.realDriveOn == 0) return 0;
     const DriveState& s = m.realDrive.state;
-    return 1u | (DriveLed(s) ? 2u : 0u) | (DriveMotor(s) ? 4u : 0u) | static_cast<uint32_t>(DriveHalfTrack(s)) << 3;
+    return 1u | (DriveLed(s) ? 2u : 0u) | (DriveMotor(s) ? 4u : 0u) | (DriveJammed(s) ? 8u : 0u) |
+           static_cast<uint32_t>(DriveHalfTrack(s)) << 4;
 }
 
 }  // namespace
@@ -254,6 +255,8 @@ void ShowDrive(Machine& m) {
         text = "8: " + DriveDiskText(m);
     }
     if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
+    // A jammed drive says so as a jammed C64 does, and the C64 runs on.
+    if (m.realDriveOn != 0 && DriveJammed(m.realDrive.state)) text += " - " + std::string(kDriveJamText);
     // Why drive 8 is served without a drive although the setting asks for one.
     if (m.realDriveOn == 0 && m.front.settings.trueDrive != 0 && !m.realDrive.romLoaded) {
         text = text.empty() ? "8: no DOS ROM" : text + " - no DOS ROM";
@@ -263,7 +266,11 @@ void ShowDrive(Machine& m) {
 }
 
 void ShowRealDrive(Machine& m) {
-    if (RealDriveShown(m) != m.front.driveShown) ShowDrive(m);
+    const uint32_t shown = RealDriveShown(m);
+    if (shown == m.front.driveShown) return;
+    const bool jammedNow = (shown & 8u) != 0 && (m.front.driveShown & 8u) == 0;
+    ShowDrive(m);
+    if (jammedNow) SetStatusMessage(m, "Drive 8: " + std::string(kDriveJamText));
 }
 
 void UseTrueDriveSetting(Machine& m) {

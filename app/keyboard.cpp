@@ -9,6 +9,7 @@
 #include "core/driver.h"
 #include "files/status_message.h"
 #include "core/machine.h"
+#include "core/interrupt_wiring.h"
 #include "cpu/cpu_state.h"
 #include "input/input.h"
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kAudioFrequency = 22500;
+#include "core/paced_timing.h"
+
+constexpr int kAudioFrequency = paced_timing::kSamplesPerSecond;
 constexpr int kAudioDeviceBufferSamples = 512;
 
 enum class AudioOpenResult { Ok, InitFailed, OpenFailed };

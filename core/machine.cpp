@@ -1,5 +1,6 @@
 #include "core/machine.h"
 
+#include "core/interrupt_wiring.h"
 #include "vic/vic_memory.h"
 
 namespace {
@@ -16,17 +17,16 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     : host(hostServices), audio(audioDevice) {
     VicMapMemory(vicBus, memory, nullptr);
     vicBus.irqLine = &cpu.irqLines.irq;
+    vicBus.irqBit = kIrqVic;
     vicBus.frameBuffer = video.frameBuffer;
     vicBus.palette = video.palette;
 
     cia1Bus.interruptLine = &cpu.irqLines.irq;
     cia1Bus.interruptBit = kIrqCia1;
-    cia1Bus.input = &input.matrix;
     cia2Bus.interruptLine = &cpu.irqLines.nmi;
     cia2Bus.interruptBit = kNmiCia2;
     cia2Bus.portAWritten = SelectVicBank;
     cia2Bus.portAContext = this;
-    cia2Bus.serialBus = 1;
 
     cartImage.clock = &cpu.cycleCounter;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "core/driver.h"
 #include "core/memory.h"
 #include "core/sound.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "core/memory.h"
 #include "vic/vic_memory.h"
 #include "tests/support/test_machine.h"

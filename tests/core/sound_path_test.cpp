@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "app/app.h"
 #include "core/driver.h"
 #include "core/memory.h"
 #include "sid/audio_output.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cia/cia.h"
+#include "core/interrupt_wiring.h"
 #include "tests/cpu/cpu_fixture.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
     Machine& r = *withRoms;
-    ReadRomImages(r);
+    ReadRomFolder(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

@@ -5,7 +5,7 @@
 
 TestMachine::TestMachine(const std::string& romFolder) {
     host.manualClock = true;
-    machine = CreateMachine(host, audio);
+    machine = std::make_unique<Machine>(host, audio);  // as CreateMachine (app/app.h) does
     machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
@@ -23,6 +23,12 @@ std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
     std::string error;
     auto bytes = ReadFileFromDisk(path, 1 << 24, error);
     return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+void ReadRomFolder(Machine& m) {
+    for (int image = 0; image < kRomImageCount; ++image) {
+        m.romImages[image] = ReadBinaryFile(m.romFolder + kRomFileNames[image]);
+    }
 }
 
 bool HaveFreeRoms() {

@@ -1,12 +1,13 @@
-// A machine on a scripted host, for tests.
+// A machine on a scripted host, for tests. It is the board alone, made as
+// the application makes it: a chip test that includes this reaches nothing
+// of app/; one that drives the front end includes the app/ headers it uses.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/recent_files.h"
 #include "core/machine.h"
 #include "tests/support/scripted_host.h"
 
@@ -25,6 +26,11 @@ struct TestMachine {
 };
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path);
+
+// The three ROM images from the machine's romFolder into romImages (a
+// missing one stays empty), for chip tests that run the KERNAL without the
+// application's power-on.
+void ReadRomFolder(Machine& m);
 
 // Whether the free ROM images (BASIC, KERNAL, character ROM) lie in
 // ../shared/roms: a clone without them builds and tests, skipping what needs
