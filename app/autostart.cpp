@@ -239,7 +239,8 @@ namespace {
 uint32_t RealDriveShown(const Emulator& e) {
     const DriveFront front = RealDriveFront(e.machine);
     if (!front.on) return 0;
-    return 1u | (front.led ? 2u : 0u) | (front.motor ? 4u : 0u) | static_cast<uint32_t>(front.halfTrack) << 3;
+    return 1u | (front.led ? 2u : 0u) | (front.motor ? 4u : 0u) | (front.jammed ? 8u : 0u) |
+           static_cast<uint32_t>(front.halfTrack) << 4;
 }
 
 }  // namespace
@@ -257,6 +258,8 @@ void ShowDrive(Emulator& e) {
         text = "8: " + DriveDiskText(e);
     }
     if (e.machine.drive.disk && e.machine.drive.writeProtected) text += " (write-protected)";
+    // A jammed drive says so as a jammed C64 does, and the C64 runs on.
+    if (front.jammed) text += " - " + std::string(kDriveJamText);
     // Why drive 8 is served without a drive although the setting asks for one.
     if (!front.on && e.front.settings.trueDrive != 0 && !RealDriveHasRom(e.machine)) {
         text = text.empty() ? "8: no DOS ROM" : text + " - no DOS ROM";
@@ -266,7 +269,11 @@ void ShowDrive(Emulator& e) {
 }
 
 void ShowRealDrive(Emulator& e) {
-    if (RealDriveShown(e) != e.front.driveShown) ShowDrive(e);
+    const uint32_t shown = RealDriveShown(e);
+    if (shown == e.front.driveShown) return;
+    const bool jammedNow = (shown & 8u) != 0 && (e.front.driveShown & 8u) == 0;
+    ShowDrive(e);
+    if (jammedNow) SetStatusMessage(e, "Drive 8: " + std::string(kDriveJamText));
 }
 
 void UseTrueDriveSetting(Emulator& e) {

@@ -54,9 +54,12 @@ void DetachImage(Emulator& e);
 // While "True drive" is on but no DOS ROM was found, the field says so
 // ("8: NAME - no DOS ROM", "8: no DOS ROM").
 void ShowDrive(Emulator& e);
-// Once per frame: the drive field again when the real drive's LED, motor or
-// track changed.
+// Once per frame: the drive field again when the real drive's LED, motor,
+// track or jam changed; a jam is also said in the status bar, once.
 void ShowRealDrive(Emulator& e);
+// What the drive field and the status bar say of a jammed drive: the C64's
+// own jam text.
+constexpr const char* kDriveJamText = "CPU: Jam occured.";
 
 // "True drive" as set: drive 8 becomes the real 1541 (reset, as when it is
 // plugged in) when the setting is on and a DOS ROM was read, and the

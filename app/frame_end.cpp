@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "app/emulator.h"
+#include "core/paced_timing.h"
 #include "app/app.h"
 #include "app/sound.h"
 #include "app/status_message.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The frame period on the host's millisecond clock, and how late a frame
 // may be before the timetable starts again.
-constexpr int64_t kFrameMs = 20;
+constexpr int64_t kFrameMs = paced_timing::kFrameMilliseconds;
 constexpr int64_t kMaxLateMs = 100;
 
 // A figure shown after warp starts or ends counts only frames of the new

@@ -33,7 +33,8 @@ bool IsStateFile(const std::string& path, std::size_t size) {
     // A program or image that happens to have a state's size is still taken
     // by its extension.
     if (ImageKindOf(path) != ImageKind::Program || HasExtension(path, ".prg")) return false;
-    return size == kStateFileSize || size == kCartStateFileSize || HasExtension(path, ".bin");
+    return size == kStateFileSize || size == kCartStateFileSize || size == kDriveStateFileSize ||
+           size == kCartDriveStateFileSize || HasExtension(path, ".bin");
 }
 
 bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes) {
@@ -42,7 +43,8 @@ bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes) {
 }
 
 bool OpenFile(Emulator& e, const std::string& path) {
-    // One byte more than a state tells a state's size from a longer file.
+    // One byte more than the largest state tells a state's size from a longer
+    // file.
     // "game.d64:NAME" names a program of the image file.
     const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1);
     if (!bytes) {

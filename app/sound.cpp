@@ -8,6 +8,7 @@
 #include "app/status_message.h"
 #include "core/driver.h"
 #include "app/emulator.h"
+#include "core/paced_timing.h"
 #include "core/sound.h"
 #include "sid/audio_output.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // A silent chip is caught up at a frame end once it is owed this much: one
 // emulated second, so that no later register access waits long for it.
-constexpr int64_t kSilentCatchUpCycles = 50 * 20280;
+constexpr int64_t kSilentCatchUpCycles = paced_timing::kCyclesPerSecond;
 
 void ShowSwitch(Emulator& e, bool on) {
     e.front.settings.soundOn = on ? 1 : 0;

@@ -53,6 +53,11 @@ struct CartImage {
     uint32_t bankMask = 0;
     uint32_t banksInFile = 0;  // highest bank in the file + 1
     uint8_t flashWritten = 0;  // set when a flash byte changed since it was read
+    // Where hardwareType stands in the type table, looked up when the
+    // cartridge goes in or is reset (kNoCartType: a type without an entry),
+    // so that no access searches the table. One byte, in the record's
+    // padding: the records after it keep their places.
+    uint8_t typeIndex = 0xFF;
     // GMod2: the EEPROM's words as its file beside the .crt holds them (or
     // as the cartridge came in without one), to write the file only when
     // they changed.
@@ -81,12 +86,17 @@ struct CartType {
 
 // The type of a hardware type number; nullptr for one not supported.
 const CartType* FindCartType(uint16_t hardwareType);
+constexpr uint8_t kNoCartType = 0xFF;
+// The entry the image's type was looked up as (CartInsert, CartReset), or
+// null.
+const CartType* CartTypeOf(const CartImage& image);
 // "Magic Desk" etc., or "type N" for one not supported.
 std::string CartTypeName(uint16_t hardwareType);
 
 // A cartridge put into the port: RAM cleared, EEPROM erased, then reset.
-void CartInsert(CartState& cart, const CartImage& image);
-void CartReset(CartState& cart, const CartImage& image);
+// Both look up the image's type for the accesses that follow.
+void CartInsert(CartState& cart, CartImage& image);
+void CartReset(CartState& cart, CartImage& image);
 int CartReadIo(CartState& cart, CartImage& image, uint16_t address);  // negative: open bus
 void CartWriteIo(CartState& cart, CartImage& image, uint16_t address, uint8_t value);
 int CartReadRoml(CartState& cart, CartImage& image, uint16_t address);

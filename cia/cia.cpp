@@ -1,6 +1,5 @@
 // The CIA 6526: register file, interval timers with their interrupts, and the
-// ports as CIA1 (keyboard, joysticks) and CIA2 (VIC-II bank, serial bus) use
-// them.
+// ports, which read what the chip drives and what the board puts on the pins.
 #include "cia/cia.h"
 
 #include <cstring>
@@ -59,43 +58,6 @@ uint8_t ReadControl(const CiaState& cia, unsigned reg, const CiaTimer& t) {
 // bit nothing, so the pull-up holds it at 1. Anything outside may still pull
 // a pin low; a read gives the pins.
 uint8_t PortOutput(uint8_t latch, uint8_t ddr) { return static_cast<uint8_t>(latch | ~ddr); }
-
-// CIA1's two ports as the wires leave them: port A is wired to the keyboard
-// matrix's columns and control port 2, port B to its rows and control port 1.
-// Each line is low when anything pulls it: the port's own output, a joystick,
-// or a pressed key joining it to a line of the other port that is low. A key
-// joins its column and its row both ways, so several columns selected at once
-// show the rows of all their keys, and rows driven low from port B show on
-// port A. Joysticks and keys pull the same lines side by side.
-struct Cia1Pins {
-    uint8_t a;
-    uint8_t b;
-};
-
-Cia1Pins ReadCia1Pins(const CiaState& cia, const InputMatrix& input) {
-    const uint8_t driveA = PortOutput(cia.portA, cia.ddrA) & static_cast<uint8_t>(~input.joystickBits[1]);
-    const uint8_t driveB = PortOutput(cia.portB, cia.ddrB) & static_cast<uint8_t>(~input.joystickBits[0]);
-    Cia1Pins pins{driveA, driveB};
-    for (unsigned column = 0; column < 8; ++column) {
-        const uint8_t rows = static_cast<uint8_t>(~input.keyColumns[column]);  // its pressed keys
-        if (rows == 0) continue;
-        if (((driveA >> column) & 1) == 0) pins.b &= static_cast<uint8_t>(~rows);
-        if ((rows & ~driveB) != 0) pins.a &= static_cast<uint8_t>(~(1u << column));
-    }
-    return pins;
-}
-
-// CIA2's port A as the serial bus drives bits 6 and 7. The machine's outputs
-// on bits 4 (CLOCK OUT) and 5 (DATA OUT) reach the bus through inverting
-// open-collector drivers: a 1 on the pin pulls the line low. Pins 6 (CLOCK
-// IN) and 7 (DATA IN) read the lines themselves. With no device attached
-// nothing else pulls them, so each reads 1 unless the machine itself holds it.
-uint8_t ReadSerialPortA(const CiaState& cia) {
-    const uint8_t out = PortOutput(cia.portA, cia.ddrA);
-    const uint8_t clockIn = (out & 0x10) ? 0x00 : 0x40;
-    const uint8_t dataIn = (out & 0x20) ? 0x00 : 0x80;
-    return static_cast<uint8_t>(out & (0x3F | clockIn | dataIn));
-}
 
 void PortAChanged(const CiaState& cia, CiaBus& bus) {
     if (bus.portAWritten) bus.portAWritten(bus.portAContext, PortOutput(cia.portA, cia.ddrA));
@@ -185,10 +147,9 @@ uint8_t CiaReadRegister(CiaState& cia, CiaBus& bus, unsigned reg) {
     reg &= 0x0F;
     switch (reg) {
     case kPortA:
-        if (bus.input) return ReadCia1Pins(cia, *bus.input).a;
-        return bus.serialBus ? ReadSerialPortA(cia) : PortOutput(cia.portA, cia.ddrA);
+        return static_cast<uint8_t>(PortOutput(cia.portA, cia.ddrA) & bus.portAPins);
     case kPortB:
-        return bus.input ? ReadCia1Pins(cia, *bus.input).b : PortOutput(cia.portB, cia.ddrB);
+        return static_cast<uint8_t>(PortOutput(cia.portB, cia.ddrB) & bus.portBPins);
     case kDdrA:
         return cia.ddrA;
     case kDdrB:

@@ -5,13 +5,12 @@
 // counting processor cycles, their interrupts, the ports with their data
 // direction registers (a port reads its pins: the output latch where the
 // direction is out, 1 where it is in, and low wherever something outside
-// pulls the line), wired as the keyboard matrix and joysticks (CIA1) and the
-// VIC-II bank and serial bus (CIA2) use them. Not emulated: the time-of-day
-// clock, the serial register, FLAG, counting CNT pulses or timer A
-// underflows. CIA2's port A sees only the machine's own outputs pull the
-// serial lines low; with the real 1541 on the bus the memory map adds the
-// drive's pulls to what it reads (core/serial_bus.h), and without it the
-// KERNAL finds no drive and answers DEVICE NOT PRESENT.
+// pulls the line). What is outside is the board's business: it hands the
+// chip the levels on the pins (CiaBus's portAPins and portBPins, set from
+// the keyboard matrix, the joysticks and the serial bus by core/cia_wiring.h
+// before each port read), and the chip knows nothing of keys or drives. Not
+// emulated: the time-of-day clock, the serial register, FLAG, counting CNT
+// pulses or timer A underflows.
 //
 // The timers advance once per instruction by its whole cycle count, after the
 // instruction: an instruction that reads a counter sees the value from before
@@ -23,7 +22,7 @@
 // stopped loads the counter too.
 //
 // Interrupts: every underflow latches its timer's interruptFlag; the chip's
-// line (bit 0 of the IRQ byte for CIA1, of the NMI byte for CIA2) is raised
+// line (its bit of the interrupt byte the board wires it to) is raised
 // only when that timer's interrupt is enabled, at the underflow or, for a
 // flag latched before, when the mask is set. Reading $0D returns the flags
 // as the chip does (bit 0 timer A, bit 1 timer B, bit 7 when a flagged
@@ -40,17 +39,24 @@
 
 // What a chip is wired to; owned and bound by the Machine.
 struct CiaBus {
-    uint8_t* interruptLine = nullptr;     // CIA1: the IRQ byte; CIA2: the NMI byte
+    uint8_t* interruptLine = nullptr;     // the interrupt byte the board wires it to
     uint8_t interruptBit = 1;             // this chip's bit in that byte
-    const InputMatrix* input = nullptr;   // CIA1 only: keyboard and joysticks on the ports
+    // The levels outside circuits put on the ports' pins: 0 where something
+    // pulls the line low, 1 where nothing does. A port reads the chip's own
+    // drive (CiaPortAOutput) and these together.
+    uint8_t portAPins = 0xFF;
+    uint8_t portBPins = 0xFF;
     // CIA2 only: called with port A's outputs (the VIC-II bank) whenever its
     // latch or direction register is written.
     void (*portAWritten)(void* context, uint8_t value) = nullptr;
     void* portAContext = nullptr;
-    // CIA2 only: port A bits 6 and 7 read the serial bus's CLOCK and DATA
-    // lines (1 while nothing pulls them low) instead of the port register.
-    uint8_t serialBus = 0;
 };
+
+// What the chip drives onto a port's pins: an output bit its latch, an input
+// bit nothing, so the pull-up holds it at 1. Anything outside may still pull
+// a pin low.
+inline uint8_t CiaPortAOutput(const CiaState& cia) { return static_cast<uint8_t>(cia.portA | ~cia.ddrA); }
+inline uint8_t CiaPortBOutput(const CiaState& cia) { return static_cast<uint8_t>(cia.portB | ~cia.ddrB); }
 
 void CiaReset(CiaState& cia);
 void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value);

@@ -1,6 +1,5 @@
-// The CIA 6526 record (one per chip) and the keyboard/joystick picture that
-// CIA1's ports present. CiaState is a save-state block (38 bytes,
-// little-endian); InputMatrix is host-fed and not saved.
+// The CIA 6526 record (one per chip): a save-state block (38 bytes,
+// little-endian).
 #pragma once
 
 #include <cstddef>
@@ -47,27 +46,3 @@ static_assert(offsetof(CiaState, portA) == 34);
 static_assert(offsetof(CiaState, portB) == 35);
 static_assert(offsetof(CiaState, ddrA) == 36);
 static_assert(offsetof(CiaState, ddrB) == 37);
-
-// Input devices CIA1 can present.
-enum InputDevice : uint8_t {
-    kInputJoystickPort1 = 0,
-    kInputJoystickPort2 = 1,
-    kInputKeyboard = 2,
-};
-
-// Joystick bits, active high.
-enum JoystickBits : uint8_t {
-    kJoyUp = 1,
-    kJoyDown = 2,
-    kJoyLeft = 4,
-    kJoyRight = 8,
-    kJoyFire = 16,
-};
-
-// The keys and both joysticks are on the wires at once; activeDevice only
-// records which one changed last, for the front end.
-struct InputMatrix {
-    uint8_t activeDevice;     // InputDevice
-    uint8_t joystickBits[2];  // control port 1, control port 2
-    uint8_t keyColumns[8];    // active low; bit r of column c is matrix code c*16+r
-};

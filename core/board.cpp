@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/interrupt_wiring.h"
 #include "core/machine.h"
 #include "drive/drive.h"
 
@@ -36,7 +37,7 @@ void ClearPicture(Machine& m) { std::fill(std::begin(m.video.frameBuffer), std::
 DriveFront RealDriveFront(const Machine& m) {
     if (m.realDriveOn == 0) return {};
     const DriveState& s = m.realDrive.state;
-    return {true, DriveLed(s), DriveMotor(s), DriveHalfTrack(s)};
+    return {true, DriveLed(s), DriveMotor(s), DriveJammed(s), DriveHalfTrack(s)};
 }
 
 bool InsertDosRom(Machine& m, const uint8_t* bytes, std::size_t size) {

@@ -38,11 +38,12 @@ const uint32_t* VisiblePicture(const Machine& m);
 void ClearPicture(Machine& m);
 
 // Drive 8 as the real 1541's front shows it: on the bus, the LED, the
-// motor, the head's half-track.
+// motor, its processor jammed, the head's half-track.
 struct DriveFront {
     bool on = false;
     bool led = false;
     bool motor = false;
+    bool jammed = false;
     int halfTrack = 0;
 };
 DriveFront RealDriveFront(const Machine& m);

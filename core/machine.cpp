@@ -1,5 +1,6 @@
 #include "core/machine.h"
 
+#include "core/interrupt_wiring.h"
 #include "core/memory.h"
 
 namespace {
@@ -15,17 +16,16 @@ void SelectVicBank(void* context, uint8_t value) {
 Machine::Machine() {
     VicMapMemory(vicBus, memory, nullptr);
     vicBus.irqLine = &cpu.irqLines.irq;
+    vicBus.irqBit = kIrqVic;
     vicBus.frameBuffer = video.frameBuffer;
     vicBus.palette = video.palette;
 
     cia1Bus.interruptLine = &cpu.irqLines.irq;
     cia1Bus.interruptBit = kIrqCia1;
-    cia1Bus.input = &input.matrix;
     cia2Bus.interruptLine = &cpu.irqLines.nmi;
     cia2Bus.interruptBit = kNmiCia2;
     cia2Bus.portAWritten = SelectVicBank;
     cia2Bus.portAContext = this;
-    cia2Bus.serialBus = 1;
 
     cartImage.clock = &cpu.cycleCounter;
 

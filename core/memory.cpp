@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cia/cia.h"
+#include "core/cia_wiring.h"
 #include "core/serial_bus.h"
 #include "core/sound.h"
 #include "sid/sid.h"
@@ -111,9 +112,10 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
     case 0x8: case 0x9: case 0xA: case 0xB:
         return m.memory.colourRam[address & 0x3FF];
     case 0xC:
+        if ((address & 0x0E) == 0) WireCia1Ports(m.cia1, m.cia1Bus, m.input.matrix);  // the ports
         return CiaReadRegister(m.cia1, m.cia1Bus, address & 0x0F);
     case 0xD:
-        if ((m.realDriveOn != 0) & ((address & 0x0F) == 0)) return ReadSerialPort(m);
+        if ((address & 0x0F) == 0) return ReadSerialPort(m);
         return CiaReadRegister(m.cia2, m.cia2Bus, address & 0x0F);
     default:
         return ReadCartIo(m, address);  // $DE00-$DFFF

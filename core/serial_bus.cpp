@@ -1,6 +1,7 @@
 #include "core/serial_bus.h"
 
 #include "cia/cia.h"
+#include "core/cia_wiring.h"
 #include "core/drive_slot.h"
 #include "core/machine.h"
 #include "core/memory.h"
@@ -82,12 +83,13 @@ int64_t AccessCycle(Machine& m, bool write) {
 void CatchUpRealDriveForAccess(Machine& m, bool write) { DriveCatchUp(m.realDrive, AccessCycle(m, write)); }
 
 uint8_t ReadSerialPort(Machine& m) {
-    CatchUpRealDriveForAccess(m, false);
-    uint8_t value = CiaReadRegister(m.cia2, m.cia2Bus, 0);
-    const uint8_t pulls = DrivePulls(m.realDrive.state);
-    if (pulls & kSerialClock) value &= 0xBF;
-    if (pulls & kSerialData) value &= 0x7F;
-    return value;
+    uint8_t low = MachineSerialPulls(m.cia2);
+    if (m.realDriveOn != 0) {
+        CatchUpRealDriveForAccess(m, false);
+        low |= DrivePulls(m.realDrive.state);
+    }
+    m.cia2Bus.portAPins = SerialPortPins(low);
+    return CiaReadRegister(m.cia2, m.cia2Bus, 0);
 }
 
 void SerialPortWritten(Machine& m) { DriveSetOutsidePulls(m.realDrive, MachineSerialPulls(m.cia2)); }

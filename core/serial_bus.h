@@ -33,8 +33,9 @@ void CatchUpRealDriveForAccess(Machine& m, bool write);
 // A state's drive record: the real drive on the bus, exactly as saved.
 void LoadRealDrive(Machine& m, const DriveState& record);
 
-// CIA2 port A as read with the real drive on the bus: the value the CIA gives
-// with the drive's pulls added.
+// CIA2 port A as read: the chip's outputs with the serial lines on bits 6
+// and 7, pulled by the machine itself and, while it is on the bus, the real
+// drive (brought up to the access first).
 uint8_t ReadSerialPort(Machine& m);
 // After a write to CIA2's port A: the drive sees the machine's new outputs.
 void SerialPortWritten(Machine& m);

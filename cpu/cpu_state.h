@@ -6,18 +6,10 @@
 #include <cstdint>
 #include <type_traits>
 
-// Interrupt request lines, one bit per source. No source ever clears
-// another's bit.
-enum IrqSource : uint8_t {
-    kIrqCia1 = 1,  // IRQ byte bit 0: CIA1 timer interrupt
-    kIrqVic = 2,   // IRQ byte bit 1: VIC-II raster and collision interrupts
-};
-enum NmiSource : uint8_t {
-    kNmiCia2 = 1,     // NMI byte bit 0: CIA2 timer interrupt
-    kNmiRestore = 2,  // NMI byte bit 1: the RESTORE key
-};
-
 #pragma pack(push, 1)
+// Interrupt request lines, one bit per source; which source has which bit is
+// the board's wiring (core/interrupt_wiring.h for the C64, drive/drive.cpp
+// for the 1541).
 struct IrqLines {
     uint8_t irq;  // level-sensitive: any bit set requests an IRQ
     uint8_t nmi;  // edge-triggered: taken when it changes from zero to non-zero

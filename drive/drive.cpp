@@ -4,16 +4,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/paced_timing.h"
 #include "cpu/cpu.h"
 #include "cpu/decode.h"
 #include "drive/via.h"
 
 namespace {
 
-// Drive cycles per machine cycle: 1,000,000 / 1,014,000.
-constexpr uint64_t kDriveCycles = 500;
-constexpr uint64_t kMachineCycles = 507;
-constexpr uint64_t kMostMachineCycles = 1014000;
+// Drive cycles per machine cycle, and the most machine cycles one catch-up
+// runs (a second's worth).
+constexpr uint64_t kDriveCycles = paced_timing::kDriveRatioDrive;
+constexpr uint64_t kMachineCycles = paced_timing::kDriveRatioMachine;
+constexpr uint64_t kMostMachineCycles = paced_timing::kCyclesPerSecond;
 
 // VIA 1's port B pins as the serial bus drives them: the inputs read 1 while
 // their line is low; both device jumpers closed (device 8) read 0. The
@@ -249,7 +251,9 @@ void DriveRun(Drive& d, int cycles) {
     const DriveBus bus{&d};
     s.owed += cycles;
     while (s.owed > 0) {
-        const auto irq = static_cast<uint8_t>((ViaIrq(s.via1) ? 1 : 0) | (ViaIrq(s.via2) ? 2 : 0));
+        // A jammed processor answers no interrupt (the mask is 0 while jammed).
+        const auto irq = static_cast<uint8_t>(((ViaIrq(s.via1) ? 1 : 0) | (ViaIrq(s.via2) ? 2 : 0)) &
+                                              static_cast<uint8_t>(s.jammed - 1));
         s.cpu.irqLines.irq = irq;
         d.loops.events += irq != 0;
         const uint16_t pc = s.cpu.PC;

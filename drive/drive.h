@@ -27,6 +27,11 @@
 // second) are turned into drive cycles (1,000,000 a second) by DriveCatchUp
 // with the ratio 500/507 kept exactly: the remainder is carried in the record.
 //
+// A jam opcode hangs the drive's processor as it hangs a 6502: it goes no
+// further and takes no interrupt until the drive is reset, while its clock,
+// the VIAs, the head and the serial lines it holds run on as they are.
+// The machine beside it goes on (DriveJammed lets the front end say so).
+//
 // Calling order: DriveBuild once (the decode table), DriveReset at power-on,
 // DriveSetOutsidePulls whenever another device's serial outputs change,
 // DriveCatchUp with the machine's cycle before anything looks at the drive.
@@ -105,7 +110,12 @@ struct DriveBus {
     void Write(uint16_t address, uint8_t value) const;
     uint8_t ReadZeroPage(uint8_t address) const { return d->state.ram[address]; }
     uint8_t& LastNmiLines() const { return d->state.lastNmiLines; }
-    void Jam() const { d->state.jammed = 1; }
+    // The processor hangs on the jam: it stays at the opcode, one cycle at a
+    // time, whatever is pending (DriveRun holds its interrupts back).
+    void Jam() const {
+        d->state.jammed = 1;
+        --d->state.cpu.PC;
+    }
 };
 
 // Builds the decode table; once per Drive.
@@ -141,5 +151,7 @@ void DriveSetOutsidePulls(Drive& d, uint8_t pulls);
 // The LED (VIA 2 PB3) and the motor.
 inline bool DriveLed(const DriveState& s) { return (s.via2.orb & s.via2.ddrb & 0x08) != 0; }
 inline bool DriveMotor(const DriveState& s) { return s.head.motor != 0; }
+// The processor ran a jam opcode and hangs until a reset.
+inline bool DriveJammed(const DriveState& s) { return s.jammed != 0; }
 // The track under the head, in half-tracks from track 1 (0 = track 1).
 inline int DriveHalfTrack(const DriveState& s) { return s.head.halfTrack; }

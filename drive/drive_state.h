@@ -27,7 +27,7 @@ struct DriveState {
     int32_t owed;           // drive cycles still to run (negative: run ahead)
     uint8_t outsidePulls;   // serial lines the other devices pull low (SerialLine bits)
     uint8_t lastNmiLines;   // the processor's NMI edge memory (nothing drives NMI)
-    uint8_t jammed;         // a jam opcode ran
+    uint8_t jammed;         // a jam opcode ran: the processor hangs until a reset
     uint8_t reserved;
 };
 #pragma pack(pop)

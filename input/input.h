@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "cia/cia_state.h"
+#include "input/input_matrix.h"
 
 struct PasteEvent {
     int32_t action;  // 1 press, 0 release

@@ -36,14 +36,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/paced_timing.h"
 #include "sid/sid.h"
 
 // The rate of the samples the output makes; the host's device opens at it.
-constexpr int kAudioFrequency = 22500;
-// The machine's cycles per second at 20 ms frames of 20,280 cycles.
-constexpr int64_t kPacedCyclesPerSecond = 1014000;
+constexpr int kAudioFrequency = paced_timing::kSamplesPerSecond;
 // The nominal period in cycles per sample, as a 32.32 fixed-point value.
-constexpr uint64_t kNominalSamplePeriod = (uint64_t{kPacedCyclesPerSecond} << 32) / kAudioFrequency;
+using paced_timing::kNominalSamplePeriod;
 // Target and bounds of the device queue, in samples.
 constexpr int64_t kAudioTargetDepth = 768;  // 34 ms
 constexpr int64_t kAudioClearDepth = kAudioFrequency / 4;  // 250 ms

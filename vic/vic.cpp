@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/paced_timing.h"
 #include "vic/border.h"
 #include "vic/cells.h"
 #include "vic/renderer.h"
@@ -37,7 +38,7 @@ void UpdateBadLine(VicState& vic) {
 
 namespace {
 
-constexpr int64_t kLastLine = 311;
+constexpr int64_t kLastLine = paced_timing::kLinesPerFrame - 1;
 
 // Cycle 1: the raster counter moves on. Line 311 (or any line a loaded record
 // puts outside 0-310) ends the frame: the bus says so, and the driver hands
@@ -118,16 +119,16 @@ inline void Timetable(VicState& vic, VicBus& bus, unsigned cycle) {
 
 // For a quiet cycle of the timetable: the next cycle on which something may
 // happen (a cell counts, drawn or not).
-constexpr std::array<uint8_t, 65> MakeNextWork() {
-    std::array<uint8_t, 65> next{};
-    for (unsigned c = 0; c < 65; ++c) {
+constexpr std::array<uint8_t, paced_timing::kCyclesPerLine> MakeNextWork() {
+    std::array<uint8_t, paced_timing::kCyclesPerLine> next{};
+    for (unsigned c = 0; c < paced_timing::kCyclesPerLine; ++c) {
         unsigned e = c + 1;
         while (kVicTimetable.event[e] == kVicQuiet) ++e;
         next[c] = static_cast<uint8_t>(e);
     }
     return next;
 }
-constexpr std::array<uint8_t, 65> kNextWork = MakeNextWork();
+constexpr std::array<uint8_t, paced_timing::kCyclesPerLine> kNextWork = MakeNextWork();
 
 }  // namespace
 

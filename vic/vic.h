@@ -25,11 +25,9 @@
 
 #include <cstdint>
 
+#include "core/paced_timing.h"
 #include "vic/vic_state.h"
 
-
-// The VIC-II's bit in the processor's IRQ byte.
-constexpr uint8_t kVicIrqBit = 2;
 
 // Bits of interruptStatus and interruptEnable.
 constexpr uint8_t kVicIrqRaster = 1;
@@ -54,6 +52,7 @@ struct VicBus {
     // wired by the board (core/memory.cpp), never null once the Machine is built.
     const uint8_t* view[16] = {};
     uint8_t* irqLine = nullptr;           // the processor's IRQ byte
+    uint8_t irqBit = 0;                   // this chip's bit in it
     uint32_t* frameBuffer = nullptr;      // kFrameWidth x kFrameHeight
     const uint32_t* palette = nullptr;    // 16 entries
     // Scroll values the text renderer uses for the rest of a line, taken at
@@ -90,11 +89,11 @@ constexpr VicEvent VicEventAt(unsigned cycle) {
     case 2: return kVicRasterCompare;
     case 14: return kVicScrollLatch;
     case 63: return kVicSpritesAndBorder;
-    case 65: return kVicLineEnd;
+    case paced_timing::kCyclesPerLine: return kVicLineEnd;
     default:
         if (cycle >= kFirstCellCycle && cycle <= kLastCellCycle) return kVicCell;
         // Only a loaded record holds a cycle above 65: the line ends there.
-        return cycle > 65 ? kVicLineEnd : kVicQuiet;
+        return cycle > paced_timing::kCyclesPerLine ? kVicLineEnd : kVicQuiet;
     }
 }
 

@@ -14,9 +14,9 @@ void UpdateDisplayMode(VicState& vic) {
 void SetIrqLine(VicBus& bus, bool raised) {
     if (!bus.irqLine) return;
     if (raised) {
-        *bus.irqLine |= kVicIrqBit;
+        *bus.irqLine |= bus.irqBit;
     } else {
-        *bus.irqLine &= static_cast<uint8_t>(~kVicIrqBit);
+        *bus.irqLine &= static_cast<uint8_t>(~bus.irqBit);
     }
 }
 

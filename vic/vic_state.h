@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/paced_timing.h"
+
 constexpr int kFrameWidth = 504;   // frame-buffer columns
-constexpr int kFrameHeight = 312;  // frame-buffer lines = raster lines
+constexpr int kFrameHeight = paced_timing::kLinesPerFrame;  // frame-buffer lines = raster lines
 constexpr int kLineMaskSize = 512;
 
 #pragma pack(push, 1)

@@ -11,6 +11,8 @@
 #include "core/driver.h"
 #include "core/memory.h"
 #include "files/crt.h"
+#include "core/serial_bus.h"
+#include "drive/drive.h"
 #include "files/d64.h"
 #include "tests/app/front_fixture.h"
 #include "tests/files/image_fixtures.h"
@@ -119,6 +121,36 @@ TEST_F(Autostart, WithoutAutostartAProgramIsOnlyLoadedAndAnImageOnlyAttached) {
     EXPECT_EQ(m.machine.memory.ram[0xC000], before) << "nothing loaded";
     EXPECT_TRUE(m.machine.drive.disk);
     EXPECT_EQ(t.host.statusText[0], "single.d64 attached to drive 8");
+}
+
+// A jam in the drive's processor is shown in the drive field and said once
+// in the status bar, with the C64's own words; the C64 runs on, and the
+// drive hangs until it is reset.
+TEST_F(Autostart, JammedDriveIsShownWhileTheMachineRunsOn) {
+    m.machine.realDrive.rom[0] = 0x02;  // $C000: a jam
+    m.machine.realDrive.rom[0x3FFC] = 0x00, m.machine.realDrive.rom[0x3FFD] = 0xC0;
+    m.machine.realDrive.romLoaded = true;
+    SetRealDrive(m.machine, true);
+    const uint64_t frames = m.front.framesEnded;
+    RunFrames(m, 3);
+    EXPECT_EQ(m.machine.runFlags & kRunError, 0) << m.machine.errorText;
+    EXPECT_EQ(m.front.framesEnded - frames, 3u);
+    ASSERT_TRUE(DriveJammed(m.machine.realDrive.state));
+    const uint16_t pc = m.machine.realDrive.state.cpu.PC;
+    EXPECT_NE(t.host.statusText[kStatusDrive].find(" - CPU: Jam occured."), std::string::npos)
+        << t.host.statusText[kStatusDrive];
+    EXPECT_EQ(t.host.statusText[0], "Drive 8: CPU: Jam occured.");
+    t.host.statusText[0].clear();
+    RunFrames(m, 2);
+    EXPECT_EQ(t.host.statusText[0], "") << "said once";
+    EXPECT_EQ(m.machine.realDrive.state.cpu.PC, pc) << "the drive hangs";
+    EXPECT_TRUE(t.host.messages.empty()) << "no box: the C64 is not stopped";
+
+    m.machine.realDrive.rom[0] = 0x4C, m.machine.realDrive.rom[1] = 0x00, m.machine.realDrive.rom[2] = 0xC0;  // JMP $C000
+    SetRealDrive(m.machine, true);  // a reset frees it
+    RunFrames(m, 1);
+    EXPECT_FALSE(DriveJammed(m.machine.realDrive.state));
+    EXPECT_EQ(t.host.statusText[kStatusDrive].find("Jam"), std::string::npos);
 }
 
 TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {

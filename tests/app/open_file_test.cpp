@@ -9,6 +9,7 @@
 #include "app/open_file.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
+#include "core/serial_bus.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
 #include "tests/files/image_fixtures.h"
@@ -36,7 +37,11 @@ protected:
 };
 
 TEST(StateFiles, AreToldBySizeOrExtension) {
-    EXPECT_TRUE(IsStateFile("a/b/game", kStateFileSize));
+    // All four layouts: plain, with a cartridge, with the real drive, with both.
+    for (const std::size_t size : {kStateFileSize, kCartStateFileSize, kDriveStateFileSize, kCartDriveStateFileSize}) {
+        EXPECT_TRUE(IsStateFile("a/b/game", size)) << size;
+        EXPECT_FALSE(IsStateFile("a/b/game", size + 1)) << size;
+    }
     EXPECT_TRUE(IsStateFile("saved.BIN", 10));
     EXPECT_FALSE(IsStateFile("game.prg", kStateFileSize + 1));
     EXPECT_FALSE(IsStateFile("dir.bin/game.prg", 100));
@@ -137,6 +142,54 @@ TEST_F(OpenFiles, CommandLineFileThatCantBeOpenedIsReportedOnStandardError) {
 }  // namespace
 
 namespace {
+
+// A state saved with the real drive on the bus, with and without a
+// cartridge, has no .bin to go by: it is told by its size, from Load... as
+// from the command line.
+TEST_F(OpenFiles, RealDriveStatesWithoutExtensionLoadFromLoadAndTheCommandLine) {
+    // A DOS that loops at its reset address is enough for a drive record.
+    m.machine.realDrive.rom[0] = 0x4C, m.machine.realDrive.rom[1] = 0x00, m.machine.realDrive.rom[2] = 0xC0;  // $C000: JMP $C000
+    m.machine.realDrive.rom[0x3FFC] = 0x00, m.machine.realDrive.rom[0x3FFD] = 0xC0;
+    m.machine.realDrive.romLoaded = true;
+    SetRealDrive(m.machine, true);
+    // States as these formats were written before the media record followed
+    // them: the records alone.
+    auto saveRecordsOnly = [&](const std::string& path, std::size_t size) {
+        ASSERT_GT(SaveState(m, path), size);
+        std::vector<uint8_t> bytes = ReadBinaryFile(path);
+        bytes.resize(size);
+        ASSERT_EQ(t.host.WriteFile(path, bytes.data(), bytes.size()), "");
+    };
+    const std::string plain = folder.File("drive_snapshot");
+    saveRecordsOnly(plain, kDriveStateFileSize);
+    QueueOpen(m, folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt")));
+    Frames(1);
+    ASSERT_FALSE(m.machine.cartImage.roml.empty());
+    SetRealDrive(m.machine, true);  // the cartridge started the machine again
+    const std::string withCartridge = folder.File("desk_drive_snapshot");
+    saveRecordsOnly(withCartridge, kCartDriveStateFileSize);
+
+    for (const bool commandLine : {false, true}) {
+        SCOPED_TRACE(commandLine ? "command line" : "Load...");
+        m.machine.memory.ram[0x4000] = 0x5A;
+        saveRecordsOnly(withCartridge, kCartDriveStateFileSize);
+        m.machine.memory.ram[0x4000] = 0;
+        t.host.statusText[0].clear();
+        if (commandLine) {
+            QueueOpen(m, withCartridge);
+            Frames(1);
+        } else {
+            EXPECT_TRUE(OpenFile(m, withCartridge));
+        }
+        EXPECT_EQ(m.machine.memory.ram[0x4000], 0x5A);
+        EXPECT_EQ(t.host.statusText[0], "State loaded");
+        EXPECT_EQ(m.machine.realDriveOn, 1);
+    }
+    RunMenuCommand(m, kMenuDetachCartridge);
+    ASSERT_TRUE(OpenFile(m, plain));
+    EXPECT_EQ(t.host.statusText[0], "State loaded");
+    EXPECT_EQ(m.machine.realDriveOn, 1);
+}
 
 // A dropped .crt file is attached at the next frame (the machine starts
 // again with it), heads the recent list and is named in the status bar;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/app.h"
 #include "app/builtin_roms.h"
 #include "app/rom_search.h"
 #include "core/driver.h"

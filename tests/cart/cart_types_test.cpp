@@ -86,6 +86,22 @@ TEST(CartTypes, RegistersSelectBanksAndLines) {
     }
 }
 
+// The type is looked up once, when the cartridge goes in (and at a reset):
+// the accesses go to the entry found then, whatever hardwareType says later.
+TEST(CartTypes, AccessesGoToTheTypeLookedUpWhenTheCartridgeWentIn) {
+    CartImage image = MakeImage(19, 4);  // Magic Desk: $DE00 selects the bank
+    CartState cart;
+    CartInsert(cart, image);
+    ASSERT_EQ(CartTypeOf(image), FindCartType(19));
+    image.hardwareType = 9999;  // no type at all
+    CartWriteIo(cart, image, 0xDE00, 0x02);
+    EXPECT_EQ(cart.bank, 2) << "still the Magic Desk looked up at the insert";
+    CartReset(cart, image);
+    EXPECT_EQ(CartTypeOf(image), nullptr) << "a reset looks it up again";
+    CartWriteIo(cart, image, 0xDE00, 0x03);
+    EXPECT_EQ(cart.bank, 0) << "no type: nothing answers in I/O";
+}
+
 TEST(CartTypes, BanksBeyondTheImageWrapAround) {
     CartImage image = MakeImage(19, 4);
     CartState cart{};

@@ -7,6 +7,7 @@
 #include "app/emulator.h"
 #include "cia/cia.h"
 #include "core/driver.h"
+#include "core/interrupt_wiring.h"
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
 
@@ -281,17 +282,56 @@ INSTANTIATE_TEST_SUITE_P(Values, VicBank,
                                            BankCase{0x02, 0x4000}, BankCase{0x03, 0x0000},
                                            BankCase{0x97, 0x0000}, BankCase{0xFE, 0x4000}));
 
+// The chip alone knows no keyboard or serial bus: a port reads its own
+// outputs and the levels the board puts on its pins, bit by bit.
+TEST(CiaPins, APortReadsItsOutputsAndThePinLevelsTogether) {
+    CiaState cia;
+    CiaReset(cia);
+    CiaBus bus;
+    CiaWriteRegister(cia, bus, 0x2, 0xF0);  // port A: high nibble out
+    CiaWriteRegister(cia, bus, 0x0, 0x5F);  // drives 0101 there
+    CiaWriteRegister(cia, bus, 0x3, 0x00);  // port B: all in
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x0), 0x5F) << "nothing outside: the inputs float high";
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x1), 0xFF);
+    bus.portAPins = 0x3C;
+    bus.portBPins = 0xA5;
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x0), 0x1C);
+    EXPECT_EQ(CiaReadRegister(cia, bus, 0x1), 0xA5);
+    EXPECT_EQ(CiaPortAOutput(cia), 0x5F) << "what the chip drives is its own";
+}
+
 // A state file is untrusted: whatever a loaded record holds, the chip stays
-// in bounds and the line logic still works.
+// in bounds, a read of $0D still acknowledges and lets go of the line, and
+// the registers written afresh bring back a timer that works.
 TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
     for (int fill : {0x00, 0x7F, 0xFF}) {
+        SCOPED_TRACE(fill);
         std::memset(&m.machine.cia1, fill, sizeof m.machine.cia1);
         std::memset(&m.machine.input.matrix, fill, sizeof m.machine.input.matrix);
+        m.machine.cpu.irqLines.irq = kIrqCia1 | kIrqVic;
         for (uint16_t r = 0; r < 16; ++r) Read(static_cast<uint16_t>(0xDC00 + r));
+        EXPECT_EQ(m.machine.cia1.timerA.interruptFlag, 0);
+        EXPECT_EQ(m.machine.cia1.timerB.interruptFlag, 0);
+        EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic) << "the read of $0D let go of CIA1's line only";
         Advance(7);
         Advance(0);
+
+        Write(0xDC0E, 0x00);  // stop both timers, count cycles
+        Write(0xDC0F, 0x00);
+        Read(0xDC0D);
+        Write(0xDC0D, 0x7F);  // every mask cleared
+        Write(0xDC0D, 0x81);  // timer A's set
+        Write(0xDC04, 10);
+        Write(0xDC05, 0);
+        Write(0xDC0E, 0x11);  // force load, start, continuous
+        Advance(6);
+        EXPECT_EQ(CounterA(), 4);
+        EXPECT_FALSE(Cia1Irq());
+        Advance(6);
+        EXPECT_TRUE(Cia1Irq());
+        EXPECT_EQ(Read(0xDC0D), 0x81);
+        EXPECT_FALSE(Cia1Irq());
     }
-    SUCCEED();
 }
 
 // A program with every CIA interrupt masked waits for each underflow by
@@ -300,7 +340,7 @@ TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
 TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
     TestMachine t{""};
     Emulator& m = *t;
-    ASSERT_TRUE(PowerOn(m));
+    ColdStart(m.machine);
     const uint8_t program[] = {
         0xA9, 0x10, 0x8D, 0x04, 0xDC,  // timer A latch = 10000
         0xA9, 0x27, 0x8D, 0x05, 0xDC,

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/emulator.h"
+#include "app/app.h"
 #include "core/driver.h"
 #include "core/memory.h"
 #include "core/sound.h"

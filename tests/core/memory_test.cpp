@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/emulator.h"
+#include "app/app.h"
 #include "core/memory.h"
 #include "vic/vic_memory.h"
 #include "tests/support/test_machine.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/emulator.h"
+#include "app/app.h"
 #include "core/driver.h"
 #include "core/memory.h"
 #include "sid/audio_output.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cia/cia.h"
+#include "core/interrupt_wiring.h"
 #include "tests/cpu/cpu_fixture.h"
 
 namespace {
@@ -137,8 +138,8 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
-    ReadRomImages(*withRoms);
     Machine& r = withRoms->machine;
+    ReadRomFolder(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

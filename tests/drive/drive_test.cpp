@@ -14,6 +14,7 @@
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
+#include "drive/via.h"
 #include "tests/drive/disk_fixture.h"
 #include "tests/support/test_machine.h"
 
@@ -78,6 +79,35 @@ TEST(DriveSerialPort, AtnReachesVia1Ca1) {
     DriveRun(*d, 20);
     EXPECT_EQ(d->state.cpu.PC & 0xFF00, 0x0700) << "the IRQ was taken through the ROM's vector";
     EXPECT_EQ(d->state.cpu.I, 1);
+}
+
+// A jam opcode hangs the processor as on a 6502: no fetch, no interrupt,
+// only a reset gets it going; its VIAs keep counting meanwhile.
+TEST(DriveJam, ProcessorHangsWhileItsViasRunOnUntilAReset) {
+    auto d = IdleDrive();
+    const DriveBus bus{d.get()};
+    bus.Write(0x180E, 0xC0);  // VIA 1: timer 1's interrupt enabled
+    bus.Write(0x1804, 100);
+    bus.Write(0x1805, 0);     // timer 1 starts from 100
+    d->state.ram[0x700] = 0x02;  // a jam where the idle loop was
+    ASSERT_EQ(d->state.cpu.I, 0);
+    DriveRun(*d, 50);
+    ASSERT_TRUE(DriveJammed(d->state));
+    const CpuState jammed = d->state.cpu;
+    DriveRun(*d, 5000);
+    EXPECT_TRUE(ViaIrq(d->state.via1)) << "the timer ran out while the processor hung";
+    EXPECT_EQ(d->state.cpu.PC, jammed.PC);
+    EXPECT_EQ(d->state.cpu.SP, jammed.SP) << "the interrupt was not taken";
+    EXPECT_EQ(d->state.cpu.I, 0);
+    EXPECT_NEAR(static_cast<double>(d->state.cpu.cycleCounter - jammed.cycleCounter), 5000.0, 16.0);
+    EXPECT_EQ(d->state.owed, 0);
+
+    DriveReset(*d, 0);
+    EXPECT_FALSE(DriveJammed(d->state));
+    d->state.ram[0x700] = 0x4C;  // JMP $0700 again
+    DriveRun(*d, 1000);
+    EXPECT_FALSE(DriveJammed(d->state));
+    EXPECT_EQ(d->state.cpu.PC, 0x700);
 }
 
 TEST(DriveBusMap, RamMirrorsAndViaPages) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/emulator.h"
+#include "app/app.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "tests/drive/disk_fixture.h"

@@ -6,6 +6,7 @@
 
 #include "files/cbm_glyphs.h"
 #include "files/cbm_name.h"
+#include "app/app.h"
 #include "tests/support/test_machine.h"
 
 namespace {

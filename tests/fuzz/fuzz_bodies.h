@@ -64,10 +64,24 @@ inline std::vector<uint8_t> StateImage(const Emulator& m) {
     return image;
 }
 
+// What running a loaded input came to: the frames that ended, and the
+// emulation error (a jam) that stopped them early, if one did.
+struct RunOutcome {
+    uint64_t frames = 0;
+    std::string stopped;
+};
+
 // Steps whole frames, stopping early at an emulation error (a jam).
-inline void RunFrames(Emulator& m, int frames) {
-    const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
+inline RunOutcome RunFrames(Emulator& m, int frames) {
+    const uint64_t start = m.front.framesEnded;
+    const uint64_t target = start + static_cast<uint64_t>(frames);
     while (m.front.framesEnded < target && !(m.machine.runFlags & kRunError)) RunOneFrame(m);
+    return {m.front.framesEnded - start, (m.machine.runFlags & kRunError) ? m.machine.errorText : std::string()};
+}
+
+// A run either ended all its frames or was stopped by an error it said.
+inline bool RanOrSaidWhy(const RunOutcome& run, uint64_t frames) {
+    return run.stopped.empty() ? run.frames == frames : run.frames < frames;
 }
 
 // One machine for all inputs: building one (its SID tables above all) costs
@@ -102,6 +116,13 @@ private:
     }
 };
 
+struct StateOutcome {
+    std::string refusal;  // why the input as it came was refused; empty: it was a whole state
+    // The whole state was taken, its six records exactly the file's bytes.
+    bool loadedAsFiled = false;
+    RunOutcome run;  // the two frames after it
+};
+
 // A state file: every record as the file gives it, then two frames. An input
 // that is not a whole state must be refused without changing the machine; it
 // is then also tried as the start of a state whose rest is the powered-on
@@ -110,9 +131,10 @@ private:
 // for with every length checked: the host has no cartridge, and no file but
 // the input (which can't hold its own digest), so that state is refused too
 // and changes nothing.
-inline void LoadStateInput(const uint8_t* data, std::size_t size) {
+inline StateOutcome LoadStateInput(const uint8_t* data, std::size_t size) {
     FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size);
     Emulator& m = *fuzzMachine.m;
+    StateOutcome outcome;
     {
         const std::vector<uint8_t> image = StateImage(m);
         std::vector<uint8_t> withMedia = image;
@@ -127,35 +149,63 @@ inline void LoadStateInput(const uint8_t* data, std::size_t size) {
     }
     if (size != kStateFileSize) {
         std::vector<uint8_t> image = StateImage(m);
-        std::string error;
-        if (LoadState(m, InputHost::kInputPath, &error) != 0 || error.empty() || StateImage(m) != image) {
+        if (LoadState(m, InputHost::kInputPath, &outcome.refusal) != 0 || outcome.refusal.empty() ||
+            StateImage(m) != image) {
             __builtin_trap();
         }
         std::copy(data, data + std::min(size, kStateFileSize), image.begin());
         fuzzMachine.host.input = std::move(image);
     }
     if (LoadState(m, InputHost::kInputPath) != kStateFileSize) __builtin_trap();
-    RunFrames(m, 2);
+    outcome.loadedAsFiled = StateImage(m) == fuzzMachine.host.input;
+    outcome.run = RunFrames(m, 2);
+    if (!RanOrSaidWhy(outcome.run, 2)) __builtin_trap();
+    return outcome;
 }
+
+struct ProgramOutcome {
+    std::string refusal;  // empty: the program was loaded
+    std::vector<uint8_t> ram;  // the 64 KB right after the load
+    RunOutcome run;            // the frame after it
+};
 
 // A program file, autostarted (machine code jumps to its load address),
 // then a frame of whatever it holds.
-inline void LoadProgramInput(const uint8_t* data, std::size_t size) {
+inline ProgramOutcome LoadProgramInput(const uint8_t* data, std::size_t size) {
     Emulator& m = *FuzzMachine::Prepare(data, size).m;
-    LoadProgram(m, InputHost::kInputPath, true);
-    RunFrames(m, 1);
+    ProgramOutcome outcome;
+    const std::vector<uint8_t> before(m.machine.memory.ram, m.machine.memory.ram + sizeof m.machine.memory.ram);
+    const bool loaded = LoadProgram(m, InputHost::kInputPath, true, nullptr, &outcome.refusal) != 0;
+    // Loaded and refused are told apart, and a refusal changes no RAM.
+    if (loaded != outcome.refusal.empty()) __builtin_trap();
+    outcome.ram.assign(m.machine.memory.ram, m.machine.memory.ram + sizeof m.machine.memory.ram);
+    if (!loaded && outcome.ram != before) __builtin_trap();
+    outcome.run = RunFrames(m, 1);
+    if (!RanOrSaidWhy(outcome.run, 1)) __builtin_trap();
+    return outcome;
 }
+
+struct SettingsOutcome {
+    std::string recent0;        // Recent0 of [Quickload], "-" when missing
+    int64_t joystick[5] = {};   // JoystickUp ... JoystickFire of [JoystickKeys], 200 when missing
+    std::string writeFailure;   // what Close said of the failed write
+};
 
 // A settings file: parsed, every key the program reads is read, the program's
 // writes are made, and the result must parse back to the same bytes.
-inline void SettingsInput(const uint8_t* data, std::size_t size) {
+inline SettingsOutcome SettingsInput(const uint8_t* data, std::size_t size) {
+    SettingsOutcome outcome;
     SettingsFile file;
     file.Parse(std::vector<uint8_t>(data, data + size));
     file.SelectGroup("Quickload");
-    for (int i = 0; i < 20; ++i) (void)file.ReadString("Recent" + std::to_string(i), "-");
+    for (int i = 0; i < 20; ++i) {
+        const std::string value = file.ReadString("Recent" + std::to_string(i), "-");
+        if (i == 0) outcome.recent0 = value;
+    }
     file.SelectGroup("JoystickKeys");
+    int k = 0;
     for (const char* key : {"JoystickUp", "JoystickDown", "JoystickLeft", "JoystickRight", "JoystickFire"}) {
-        (void)file.ReadInteger(key, 200);
+        outcome.joystick[k++] = file.ReadInteger(key, 200);
     }
     file.WriteInteger("JoystickFire", 57);
     file.SelectGroup("Quickload");
@@ -173,7 +223,9 @@ inline void SettingsInput(const uint8_t* data, std::size_t size) {
     if (!stored.Open(host, InputHost::kInputPath)) __builtin_trap();
     stored.SelectGroup("JoystickKeys");
     stored.WriteInteger("JoystickUp", 200);
-    if (stored.Close(host).empty()) __builtin_trap();
+    outcome.writeFailure = stored.Close(host);
+    if (outcome.writeFailure.empty()) __builtin_trap();
+    return outcome;
 }
 
 }  // namespace fuzz

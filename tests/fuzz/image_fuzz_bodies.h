@@ -24,33 +24,49 @@
 
 namespace fuzz {
 
+// What an image came to: refused with a reason, or opened with the
+// programs it offers, some of whose files may not be readable (each of
+// those said why).
+struct ImageOutcome {
+    std::string refusal;  // empty: it opened
+    std::size_t programs = 0;
+    std::size_t unreadable = 0;
+};
+
 // Everything an opened image offers: each program's file, each name found
 // by itself and as a pattern.
-inline void TakeImageApart(ImageKind kind, std::vector<uint8_t> bytes) {
-    std::string error;
-    const auto image = OpenImage(kind, std::move(bytes), "fuzz", error);
-    if (!image) return;
+inline ImageOutcome TakeImageApart(ImageKind kind, std::vector<uint8_t> bytes) {
+    ImageOutcome outcome;
+    const auto image = OpenImage(kind, std::move(bytes), "fuzz", outcome.refusal);
+    if (!image) {
+        if (outcome.refusal.empty()) __builtin_trap();
+        return outcome;
+    }
+    outcome.refusal.clear();
+    outcome.programs = image->programs.size();
     for (std::size_t i = 0; i < image->programs.size(); ++i) {
-        (void)ImageProgramFile(*image, i, "fuzz", error);
+        std::string error;
+        if (!ImageProgramFile(*image, i, "fuzz", error)) {
+            if (error.empty()) __builtin_trap();
+            ++outcome.unreadable;
+        }
         const std::string name = CbmToHostText(image->programs[i].name);
         if (HostTextToCbm(name) != image->programs[i].name) __builtin_trap();
         (void)FindImageProgram(*image, name);
         (void)FindImageProgram(*image, name + "*");
     }
+    return outcome;
 }
 
 // A disk image: the input's first byte picks the image size (bits 0-1) and
 // whether the rest is the whole image (bit 2) or is spread over a blank one:
 // first over track 18 (BAM and directory), the remainder from track 1 on,
 // where directory entries and chains can lead.
-inline void D64Input(const uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+inline ImageOutcome D64Input(const uint8_t* data, std::size_t size) {
+    if (size == 0) return {};
     const uint8_t mode = data[0];
     const std::vector<uint8_t> rest(data + 1, data + size);
-    if (mode & 4) {
-        TakeImageApart(ImageKind::Disk, rest);
-        return;
-    }
+    if (mode & 4) return TakeImageApart(ImageKind::Disk, rest);
     static constexpr std::size_t kSizes[4] = {kD64Size35, kD64Size35Errors, kD64Size40, kD64Size40Errors};
     std::vector<uint8_t> image(kSizes[mode & 3], 0);
     constexpr std::size_t kTrack18 = 357 * kSectorSize;  // sectors of tracks 1-17 before it
@@ -70,15 +86,15 @@ inline void D64Input(const uint8_t* data, std::size_t size) {
             (void)D64DirectoryProgram(*disk, CbmNameBytes(entry.name));
         }
     }
-    TakeImageApart(ImageKind::Disk, std::move(image));
+    return TakeImageApart(ImageKind::Disk, std::move(image));
 }
 
-inline void T64Input(const uint8_t* data, std::size_t size) {
-    TakeImageApart(ImageKind::Tape, std::vector<uint8_t>(data, data + size));
+inline ImageOutcome T64Input(const uint8_t* data, std::size_t size) {
+    return TakeImageApart(ImageKind::Tape, std::vector<uint8_t>(data, data + size));
 }
 
-inline void P00Input(const uint8_t* data, std::size_t size) {
-    TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
+inline ImageOutcome P00Input(const uint8_t* data, std::size_t size) {
+    return TakeImageApart(ImageKind::P00, std::vector<uint8_t>(data, data + size));
 }
 
 // The drive on a disk: a fresh one, or (first byte odd) one whose track 18
@@ -87,8 +103,14 @@ inline void P00Input(const uint8_t* data, std::size_t size) {
 // command, open, write, read, close, unlisten) and a channel (bits 3-6), the
 // remaining bytes its name or data. A disk the reader takes must stay one
 // it takes, whatever the drive is asked to do.
-inline void DriveInput(const uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+struct DriveOutcome {
+    std::vector<std::string> replies;  // channel 15's message after each command
+    std::size_t files = 0;             // the directory's entries at the end
+};
+
+inline DriveOutcome DriveInput(const uint8_t* data, std::size_t size) {
+    DriveOutcome outcome;
+    if (size == 0) return outcome;
     std::vector<uint8_t> blank(kD64Size35, 0);
     std::string error;
     auto disk = ReadD64(std::move(blank), error);
@@ -101,7 +123,7 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         std::copy_n(data + 1, count, disk->bytes.begin() + kTrack18);
         at += count;
         auto reread = ReadD64(std::move(disk->bytes), error);
-        if (!reread) return;
+        if (!reread) return outcome;
         *disk = std::move(*reread);
     }
     DriveSlot drive;
@@ -114,7 +136,12 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         ++at;
         const int channel = (op >> 3) & 15;
         switch (op & 7) {
-            case 0: DosOpen(drive, kCommandChannel, piece); break;
+            case 0: {
+                DosOpen(drive, kCommandChannel, piece);
+                const std::vector<uint8_t>& reply = Dos(drive).reply;
+                outcome.replies.emplace_back(reply.begin(), std::find(reply.begin(), reply.end(), 0x0D));
+                break;
+            }
             case 1: DosOpen(drive, channel, piece); break;
             case 2: for (const uint8_t b : piece) DosWrite(drive, channel, b); break;
             case 3: for (int i = 0; i < 300; ++i) (void)DosRead(drive, channel); break;
@@ -124,18 +151,21 @@ inline void DriveInput(const uint8_t* data, std::size_t size) {
         if (!ReadD64(drive.disk->bytes, error)) __builtin_trap();
         for (const D64Entry& entry : drive.disk->entries) (void)ReadD64File(*drive.disk, entry, error);
     }
+    outcome.files = drive.disk->entries.size();
+    return outcome;
 }
 
 // A .g64 file as it is: refused with a reason, or taken, written out and
 // read back, its tracks scanned for sectors and turned under the head, read
 // and written; and as drive 8 takes it, its sectors' files read, and a
-// sector written without the head formatted back onto its track.
-inline void G64Input(const uint8_t* data, std::size_t size) {
+// sector written without the head formatted back onto its track. Returns
+// the refusal's reason, empty when the file was taken.
+inline std::string G64Input(const uint8_t* data, std::size_t size) {
     std::string error;
     const auto disk = ReadG64({data, size}, error);
     if (!disk) {
         if (error.empty()) __builtin_trap();
-        return;
+        return error;
     }
     if (!ReadG64(WriteG64(*disk), error)) __builtin_trap();
     std::vector<uint8_t> image(kD64Size40, 0);
@@ -159,6 +189,7 @@ inline void G64Input(const uint8_t* data, std::size_t size) {
         (void)DiskHeadStep(head, disk.get(), 500);
         break;
     }
+    return {};
 }
 
 }  // namespace fuzz

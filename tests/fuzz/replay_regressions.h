@@ -14,9 +14,8 @@
 
 namespace fuzz {
 
-using Body = void (*)(const uint8_t*, std::size_t);
-
-inline void ReplayRegressions(const char* target, Body body) {
+template <class Body>
+void ReplayRegressions(const char* target, Body body) {
     const std::filesystem::path folder = std::filesystem::path(TOVIK_SOURCE_DIR) / "tests/fuzz/regressions" / target;
     if (!std::filesystem::is_directory(folder)) return;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

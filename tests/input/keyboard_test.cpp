@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "input/input.h"
+#include "core/interrupt_wiring.h"
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "tests/support/test_machine.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app.h"
 #include "core/driver.h"
 #include "app/program_loader.h"
 #include "tests/support/test_machine.h"

@@ -59,7 +59,7 @@ struct AudioOutputTest : SidFixture {
 // SidClock from the same start.
 void ExpectMeansOfTheChipsOutputs(AudioOutputTest& t) {
     SidState reference = t.sid;
-    constexpr int64_t kCycles = kPacedCyclesPerSecond;
+    constexpr int64_t kCycles = paced_timing::kCyclesPerSecond;
     ASSERT_TRUE(t.Step(kCycles));
     EXPECT_EQ(t.out.stats.samplesKept, kAudioFrequency) << "22,500 samples in 1,014,000 cycles";
     ASSERT_EQ(t.device.samples.size(), static_cast<std::size_t>(kAudioFrequency / 512 * 512));
@@ -103,7 +103,7 @@ TEST_F(AudioOutputTest, QuietStretchesGiveTheSameSamples) {
 
 TEST_F(AudioOutputTest, WholeBuffersAndNothingOverwrittenHoweverFullTheQueue) {
     RealTime(4096);  // well above the target: the old output overwrote samples here
-    ASSERT_TRUE(Step(kPacedCyclesPerSecond / 2));
+    ASSERT_TRUE(Step(paced_timing::kCyclesPerSecond / 2));
     EXPECT_EQ(device.queueCalls, static_cast<int>(out.stats.buffersQueued));
     EXPECT_EQ(device.samples.size(), static_cast<std::size_t>(device.queueCalls) * 512);
     EXPECT_EQ(out.stats.samplesQueued + out.sampleIndex, out.stats.samplesKept);
@@ -168,7 +168,7 @@ TEST_F(AudioOutputTest, ADeviceThatWritesAFileKeepsTheNominalPeriodAndGetsNoSile
     device.queuedBytes = 0;  // would be dry for a real-time device
     for (int frame = 0; frame < 50; ++frame) AdjustSamplePeriod(device, out);
     EXPECT_EQ(out.period, kNominalSamplePeriod);
-    ASSERT_TRUE(Step(kPacedCyclesPerSecond / 10));
+    ASSERT_TRUE(Step(paced_timing::kCyclesPerSecond / 10));
     EXPECT_EQ(out.stats.silenceQueued, 0);
     EXPECT_EQ(static_cast<int64_t>(device.samples.size()), out.stats.samplesQueued);
 }

@@ -1,3 +1,4 @@
+#include "app/emulator.h"
 #include "tests/support/test_machine.h"
 
 #include "host/host_services.h"
@@ -5,7 +6,7 @@
 
 TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
-    machine = CreateEmulator(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
+    machine = std::make_unique<Emulator>(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
     machine->machine.romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
@@ -23,6 +24,12 @@ std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
     std::string error;
     auto bytes = ReadFileFromDisk(path, 1 << 24, error);
     return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+void ReadRomFolder(Machine& m) {
+    for (int image = 0; image < kRomImageCount; ++image) {
+        m.romImages[image] = ReadBinaryFile(m.romFolder + kRomFileNames[image]);
+    }
 }
 
 bool HaveFreeRoms() {

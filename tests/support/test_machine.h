@@ -1,12 +1,13 @@
-// A machine on a scripted host, for tests.
+// A machine on a scripted host, for tests: the Emulator as the application
+// makes it, the board (t->machine) with the front end's state beside it. A
+// chip test works on the board and calls nothing of app/; one that drives
+// the front end includes the app/ headers it uses.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/recent_files.h"
 #include "app/emulator.h"
 #include "tests/support/scripted_host.h"
 
@@ -26,6 +27,11 @@ struct TestMachine {
 };
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path);
+
+// The three ROM images from the machine's romFolder into romImages (a
+// missing one stays empty), for chip tests that run the KERNAL without the
+// application's power-on.
+void ReadRomFolder(Machine& m);
 
 // Whether the free ROM images (BASIC, KERNAL, character ROM) lie in
 // ../shared/roms: a clone without them builds and tests, skipping what needs

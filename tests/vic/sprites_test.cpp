@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/interrupt_wiring.h"
 #include "tests/vic/vic_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
     EXPECT_EQ(Pixel(116, 51), Colour(2));
     EXPECT_EQ(vic.spriteSpriteCollision, 0x03);
     EXPECT_EQ(Read(0x19), 0xF4);
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
     Write(0x19, 0x04);
     EXPECT_EQ(irq, 0);
 
@@ -105,7 +106,7 @@ TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
     EXPECT_EQ(Read(0x1E), 0x03);  // reading re-arms
     RunLine(53);
     EXPECT_EQ(Read(0x19), 0xF4);
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
 }
 
 TEST_F(Sprites, SpriteBackgroundCollisionUsesBit1) {
@@ -115,7 +116,7 @@ TEST_F(Sprites, SpriteBackgroundCollisionUsesBit1) {
     Write(0x1A, 0x02);
     RunLine(51);
     EXPECT_EQ(Read(0x19), 0xF2);
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
     EXPECT_EQ(Read(0x1F), 0x08);
 }
 

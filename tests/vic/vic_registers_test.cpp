@@ -1,5 +1,6 @@
 // The register file: what each register keeps, decodes and reads back, and
 // the interrupt status and enable rules.
+#include "core/interrupt_wiring.h"
 #include "cpu/cpu_state.h"
 #include "tests/vic/vic_fixture.h"
 
@@ -7,7 +8,6 @@ namespace {
 
 using VicRegisters = VicFixture;
 
-static_assert(kVicIrqBit == kIrqVic, "the VIC-II drives bit 1 of the IRQ byte");
 
 // Bits with nothing behind them read 1: $D016 bits 6-7, $D018 bit 0, $D019
 // bits 4-6, $D01A bits 4-7, the colour registers' high nibbles, and all of
@@ -139,7 +139,7 @@ TEST_F(VicRegisters, CompareWrittenEqualToTheCurrentLineSetsTheRasterFlag) {
     Write(0x12, 0x2C);
     Write(0x11, 0x9B);  // equal again, enabled: the line goes up
     EXPECT_EQ(Read(0x19), 0xF1);
-    EXPECT_EQ(m.machine.cpu.irqLines.irq, kVicIrqBit);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic);
 }
 
 TEST_F(VicRegisters, CollisionRegistersClearOnRead) {
@@ -157,13 +157,13 @@ TEST_F(VicRegisters, AcknowledgeClearsChosenSourcesAndRecomputesSummary) {
     Write(0x1A, 0x01);
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);
     EXPECT_EQ(Read(0x19), 0xF1);
-    EXPECT_EQ(irq, kIrqCia1 | kVicIrqBit);
+    EXPECT_EQ(irq, kIrqCia1 | kIrqVic);
 
     // $00 clears only bit 7, which comes straight back: the raster source is
     // still pending and enabled; the line stays up.
     Write(0x19, 0x00);
     EXPECT_EQ(Read(0x19), 0xF1);
-    EXPECT_EQ(irq, kIrqCia1 | kVicIrqBit);
+    EXPECT_EQ(irq, kIrqCia1 | kIrqVic);
 
     Write(0x19, 0xFF);
     EXPECT_EQ(Read(0x19), 0x70);
@@ -177,7 +177,7 @@ TEST_F(VicRegisters, AcknowledgingOneSourceKeepsAnotherPending) {
     RaiseVicInterrupt(vic, bus, kVicIrqSpriteSprite);
     Write(0x19, 0x01);
     EXPECT_EQ(Read(0x19), 0xF4);
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
 }
 
 TEST_F(VicRegisters, EnablingAPendingSourceRaisesAtOnceAndDisablingReleases) {
@@ -187,7 +187,7 @@ TEST_F(VicRegisters, EnablingAPendingSourceRaisesAtOnceAndDisablingReleases) {
     EXPECT_EQ(irq, 0);
     Write(0x1A, 0x01);
     EXPECT_EQ(Read(0x19), 0xF1);
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
     Write(0x1A, 0x02);
     EXPECT_EQ(Read(0x19), 0x71);
     EXPECT_EQ(irq, 0);

@@ -1,6 +1,7 @@
 // Raster timing: 65 cycle steps a line, 312 lines a frame, the frame marked
 // as ended by the first step of line 0, the raster compare at cycle 2 and the scroll
 // latches at cycle 14.
+#include "core/interrupt_wiring.h"
 #include "tests/vic/vic_fixture.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(VicStep_, RasterInterruptAtCycle2OfTheChosenLine) {
     Step();  // cycle 1: line 100 begins
     EXPECT_EQ(irq, 0);
     Step();  // cycle 2: compare
-    EXPECT_EQ(irq, kVicIrqBit);
+    EXPECT_EQ(irq, kIrqVic);
     EXPECT_EQ(Read(0x19), 0xF1);
 }
 
@@ -111,7 +112,7 @@ TEST_F(VicStep_, CompareWrittenEqualAfterCycle2RaisesAtOnceThenNextFrame) {
     vic.cycle = 1;
     Step(3);  // line 100, cycle 2 done
     Write(0x12, 100);
-    EXPECT_EQ(m.machine.cpu.irqLines.irq, kVicIrqBit);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic);
     Write(0x19, 0x01);
     int steps = 0;
     while (!(vic.interruptStatus & kVicIrqRaster) && steps < 2 * kFrameCycles) {
