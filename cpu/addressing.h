@@ -77,10 +77,14 @@ inline uint16_t FetchOperand(Bus m) {
     CpuState& c = m.Cpu();
     if constexpr (kMode == kImmediate || kMode == kZeroPage) {
         return FetchByte(m);
-    } else if constexpr (kMode == kZeroPageX || kMode == kZeroPageY) {
+    } else if constexpr (kPerCycle<Bus> && (kMode == kZeroPageX || kMode == kZeroPageY)) {
         const uint8_t base = FetchByte(m);
-        if constexpr (kPerCycle<Bus>) BusRead(m, base);  // read while the index is added
+        BusRead(m, base);  // read while the index is added
         return static_cast<uint8_t>(base + (kMode == kZeroPageX ? c.X : c.Y));  // wraps inside page zero
+    } else if constexpr (kMode == kZeroPageX) {
+        return static_cast<uint8_t>(FetchByte(m) + c.X);  // wraps inside page zero
+    } else if constexpr (kMode == kZeroPageY) {
+        return static_cast<uint8_t>(FetchByte(m) + c.Y);
     } else if constexpr (kMode == kAbsolute) {
         return FetchWord(m);
     } else if constexpr (kMode == kAbsoluteX) {
@@ -98,9 +102,13 @@ inline uint16_t FetchOperand(Bus m) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
         return static_cast<uint16_t>(c.PC + offset);
     } else if constexpr (kMode == kIndexedIndirect) {
-        const uint8_t pointer = FetchByte(m);
-        if constexpr (kPerCycle<Bus>) BusRead(m, pointer);  // read while X is added
-        return ReadZeroPageWord(m, static_cast<uint8_t>(pointer + c.X));
+        if constexpr (kPerCycle<Bus>) {
+            const uint8_t pointer = FetchByte(m);
+            BusRead(m, pointer);  // read while X is added
+            return ReadZeroPageWord(m, static_cast<uint8_t>(pointer + c.X));
+        } else {
+            return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+        }
     } else {
         static_assert(kMode == kIndirectIndexed);
         const uint16_t base = ReadZeroPageWord(m, FetchByte(m));

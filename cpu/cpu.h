@@ -112,9 +112,11 @@ inline void EndCycle(Bus bus) {
     e.sampledLatest = static_cast<uint8_t>((e.nmiLatch != 0) | ((c.irqLines.irq != 0) & ((c.I & 1) ^ 1)) << 1);
 }
 
-// One read or write cycle of the chip.
+// One read or write cycle of the chip. The wrappers are always inlined, so
+// that in whole-instruction mode the code is the bus's own Read and Write as
+// it was before the per-cycle mode existed.
 template <class Bus>
-inline uint8_t BusRead(Bus bus, uint16_t address) {
+[[gnu::always_inline]] inline uint8_t BusRead(Bus bus, uint16_t address) {
     if constexpr (kPerCycle<Bus>) {
         const uint8_t value = bus.Read(address);
         EndCycle(bus);
@@ -125,7 +127,7 @@ inline uint8_t BusRead(Bus bus, uint16_t address) {
 }
 
 template <class Bus>
-inline void BusWrite(Bus bus, uint16_t address, uint8_t value) {
+[[gnu::always_inline]] inline void BusWrite(Bus bus, uint16_t address, uint8_t value) {
     bus.Write(address, value);
     if constexpr (kPerCycle<Bus>) EndCycle(bus);
 }
@@ -133,7 +135,7 @@ inline void BusWrite(Bus bus, uint16_t address, uint8_t value) {
 // Zero-page operands and pointers: the bus's page-zero read when it has one
 // (whole-instruction mode), else an ordinary read cycle.
 template <class Bus>
-inline uint8_t ZeroPageRead(Bus bus, uint8_t address) {
+[[gnu::always_inline]] inline uint8_t ZeroPageRead(Bus bus, uint8_t address) {
     if constexpr (kPerCycle<Bus>) {
         return BusRead(bus, address);
     } else {
@@ -186,7 +188,7 @@ inline uint8_t Pull(Bus bus) {
 // increments it, before the first pull of PLA, PLP, RTS and RTI, and while
 // JSR holds its low byte.
 template <class Bus>
-inline void StackDummyRead(Bus bus) {
+[[gnu::always_inline]] inline void StackDummyRead(Bus bus) {
     if constexpr (kPerCycle<Bus>) BusRead(bus, static_cast<uint16_t>(0x100 | bus.Cpu().SP));
 }
 

@@ -59,7 +59,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Ora<Bus>, kIndexedIndirectValue>(t, 0x01, "ORA", 6);
     Set<Kil<Bus>>(t, 0x02, "KIL", 1);
     Set<Slo<Bus>, kIndexedIndirect>(t, 0x03, "SLO", 8);
-    Set<NopRead<Bus>, kZeroPage>(t, 0x04, "NOP", 3);
+    Set<NopOperand<Bus>, kZeroPage>(t, 0x04, "NOP", 3);
     Set<Ora<Bus>, kZeroPageValue>(t, 0x05, "ORA", 3);
     Set<Asl<Bus>, kZeroPage>(t, 0x06, "ASL", 5);
     Set<Slo<Bus>, kZeroPage>(t, 0x07, "SLO", 5);
@@ -67,7 +67,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Ora<Bus>, kImmediate>(t, 0x09, "ORA", 2);
     Set<AslA<Bus>>(t, 0x0A, "ASL", 2);
     Set<Anc<Bus>, kImmediate>(t, 0x0B, "ANC", 2);
-    Set<NopRead<Bus>, kAbsolute>(t, 0x0C, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsolute>(t, 0x0C, "NOP", 4);
     Set<Ora<Bus>, kAbsoluteValue>(t, 0x0D, "ORA", 4);
     Set<Asl<Bus>, kAbsolute>(t, 0x0E, "ASL", 6);
     Set<Slo<Bus>, kAbsolute>(t, 0x0F, "SLO", 6);
@@ -75,7 +75,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Ora<Bus>, kIndirectIndexedValue, kPageCross>(t, 0x11, "ORA", 5);
     Set<Kil<Bus>>(t, 0x12, "KIL", 1);
     Set<Slo<Bus>, kIndirectIndexed>(t, 0x13, "SLO", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0x14, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0x14, "NOP", 4);
     Set<Ora<Bus>, kZeroPageXValue>(t, 0x15, "ORA", 4);
     Set<Asl<Bus>, kZeroPageX>(t, 0x16, "ASL", 6);
     Set<Slo<Bus>, kZeroPageX>(t, 0x17, "SLO", 6);
@@ -83,7 +83,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Ora<Bus>, kAbsoluteYValue, kPageCross>(t, 0x19, "ORA", 4);
     Set<Nop<Bus>>(t, 0x1A, "NOP", 2);
     Set<Slo<Bus>, kAbsoluteY>(t, 0x1B, "SLO", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x1C, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0x1C, "NOP", 4);
     Set<Ora<Bus>, kAbsoluteXValue, kPageCross>(t, 0x1D, "ORA", 4);
     Set<Asl<Bus>, kAbsoluteX>(t, 0x1E, "ASL", 7);
     Set<Slo<Bus>, kAbsoluteX>(t, 0x1F, "SLO", 7);
@@ -107,7 +107,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<And<Bus>, kIndirectIndexedValue, kPageCross>(t, 0x31, "AND", 5);
     Set<Kil<Bus>>(t, 0x32, "KIL", 1);
     Set<Rla<Bus>, kIndirectIndexed>(t, 0x33, "RLA", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0x34, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0x34, "NOP", 4);
     Set<And<Bus>, kZeroPageXValue>(t, 0x35, "AND", 4);
     Set<Rol<Bus>, kZeroPageX>(t, 0x36, "ROL", 6);
     Set<Rla<Bus>, kZeroPageX>(t, 0x37, "RLA", 6);
@@ -115,7 +115,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<And<Bus>, kAbsoluteYValue, kPageCross>(t, 0x39, "AND", 4);
     Set<Nop<Bus>>(t, 0x3A, "NOP", 2);
     Set<Rla<Bus>, kAbsoluteY>(t, 0x3B, "RLA", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x3C, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0x3C, "NOP", 4);
     Set<And<Bus>, kAbsoluteXValue, kPageCross>(t, 0x3D, "AND", 4);
     Set<Rol<Bus>, kAbsoluteX>(t, 0x3E, "ROL", 7);
     Set<Rla<Bus>, kAbsoluteX>(t, 0x3F, "RLA", 7);
@@ -123,7 +123,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Eor<Bus>, kIndexedIndirectValue>(t, 0x41, "EOR", 6);
     Set<Kil<Bus>>(t, 0x42, "KIL", 1);
     Set<Sre<Bus>, kIndexedIndirect>(t, 0x43, "SRE", 8);
-    Set<NopRead<Bus>, kZeroPage>(t, 0x44, "NOP", 3);
+    Set<NopOperand<Bus>, kZeroPage>(t, 0x44, "NOP", 3);
     Set<Eor<Bus>, kZeroPageValue>(t, 0x45, "EOR", 3);
     Set<Lsr<Bus>, kZeroPage>(t, 0x46, "LSR", 5);
     Set<Sre<Bus>, kZeroPage>(t, 0x47, "SRE", 5);
@@ -139,7 +139,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Eor<Bus>, kIndirectIndexedValue, kPageCross>(t, 0x51, "EOR", 5);
     Set<Kil<Bus>>(t, 0x52, "KIL", 1);
     Set<Sre<Bus>, kIndirectIndexed>(t, 0x53, "SRE", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0x54, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0x54, "NOP", 4);
     Set<Eor<Bus>, kZeroPageXValue>(t, 0x55, "EOR", 4);
     Set<Lsr<Bus>, kZeroPageX>(t, 0x56, "LSR", 6);
     Set<Sre<Bus>, kZeroPageX>(t, 0x57, "SRE", 6);
@@ -147,7 +147,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Eor<Bus>, kAbsoluteYValue, kPageCross>(t, 0x59, "EOR", 4);
     Set<Nop<Bus>>(t, 0x5A, "NOP", 2);
     Set<Sre<Bus>, kAbsoluteY>(t, 0x5B, "SRE", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x5C, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0x5C, "NOP", 4);
     Set<Eor<Bus>, kAbsoluteXValue, kPageCross>(t, 0x5D, "EOR", 4);
     Set<Lsr<Bus>, kAbsoluteX>(t, 0x5E, "LSR", 7);
     Set<Sre<Bus>, kAbsoluteX>(t, 0x5F, "SRE", 7);
@@ -155,7 +155,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Adc<Bus>, kIndexedIndirectValue>(t, 0x61, "ADC", 6);
     Set<Kil<Bus>>(t, 0x62, "KIL", 1);
     Set<Rra<Bus>, kIndexedIndirect>(t, 0x63, "RRA", 8);
-    Set<NopRead<Bus>, kZeroPage>(t, 0x64, "NOP", 3);
+    Set<NopOperand<Bus>, kZeroPage>(t, 0x64, "NOP", 3);
     Set<Adc<Bus>, kZeroPageValue>(t, 0x65, "ADC", 3);
     Set<Ror<Bus>, kZeroPage>(t, 0x66, "ROR", 5);
     Set<Rra<Bus>, kZeroPage>(t, 0x67, "RRA", 5);
@@ -171,7 +171,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Adc<Bus>, kIndirectIndexedValue, kPageCross>(t, 0x71, "ADC", 5);
     Set<Kil<Bus>>(t, 0x72, "KIL", 1);
     Set<Rra<Bus>, kIndirectIndexed>(t, 0x73, "RRA", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0x74, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0x74, "NOP", 4);
     Set<Adc<Bus>, kZeroPageXValue>(t, 0x75, "ADC", 4);
     Set<Ror<Bus>, kZeroPageX>(t, 0x76, "ROR", 6);
     Set<Rra<Bus>, kZeroPageX>(t, 0x77, "RRA", 6);
@@ -179,7 +179,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Adc<Bus>, kAbsoluteYValue, kPageCross>(t, 0x79, "ADC", 4);
     Set<Nop<Bus>>(t, 0x7A, "NOP", 2);
     Set<Rra<Bus>, kAbsoluteY>(t, 0x7B, "RRA", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x7C, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0x7C, "NOP", 4);
     Set<Adc<Bus>, kAbsoluteXValue, kPageCross>(t, 0x7D, "ADC", 4);
     Set<Ror<Bus>, kAbsoluteX>(t, 0x7E, "ROR", 7);
     Set<Rra<Bus>, kAbsoluteX>(t, 0x7F, "RRA", 7);
@@ -270,7 +270,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Cmp<Bus>, kIndirectIndexedValue, kPageCross>(t, 0xD1, "CMP", 5);
     Set<Kil<Bus>>(t, 0xD2, "KIL", 1);
     Set<Dcp<Bus>, kIndirectIndexed>(t, 0xD3, "DCP", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0xD4, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0xD4, "NOP", 4);
     Set<Cmp<Bus>, kZeroPageXValue>(t, 0xD5, "CMP", 4);
     Set<Dec<Bus>, kZeroPageX>(t, 0xD6, "DEC", 6);
     Set<Dcp<Bus>, kZeroPageX>(t, 0xD7, "DCP", 6);
@@ -278,7 +278,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Cmp<Bus>, kAbsoluteYValue, kPageCross>(t, 0xD9, "CMP", 4);
     Set<Nop<Bus>>(t, 0xDA, "NOP", 2);
     Set<Dcp<Bus>, kAbsoluteY>(t, 0xDB, "DCP", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xDC, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0xDC, "NOP", 4);
     Set<Cmp<Bus>, kAbsoluteXValue, kPageCross>(t, 0xDD, "CMP", 4);
     Set<Dec<Bus>, kAbsoluteX>(t, 0xDE, "DEC", 7);
     Set<Dcp<Bus>, kAbsoluteX>(t, 0xDF, "DCP", 7);
@@ -302,7 +302,7 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Sbc<Bus>, kIndirectIndexedValue, kPageCross>(t, 0xF1, "SBC", 5);
     Set<Kil<Bus>>(t, 0xF2, "KIL", 1);
     Set<Isc<Bus>, kIndirectIndexed>(t, 0xF3, "ISC", 8);
-    Set<NopRead<Bus>, kZeroPageX>(t, 0xF4, "NOP", 4);
+    Set<NopOperand<Bus>, kZeroPageX>(t, 0xF4, "NOP", 4);
     Set<Sbc<Bus>, kZeroPageXValue>(t, 0xF5, "SBC", 4);
     Set<Inc<Bus>, kZeroPageX>(t, 0xF6, "INC", 6);
     Set<Isc<Bus>, kZeroPageX>(t, 0xF7, "ISC", 6);
@@ -310,11 +310,28 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Sbc<Bus>, kAbsoluteYValue, kPageCross>(t, 0xF9, "SBC", 4);
     Set<Nop<Bus>>(t, 0xFA, "NOP", 2);
     Set<Isc<Bus>, kAbsoluteY>(t, 0xFB, "ISC", 7);
-    Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xFC, "NOP", 4);
+    Set<NopOperand<Bus>, kAbsoluteX, kPageCross>(t, 0xFC, "NOP", 4);
     Set<Sbc<Bus>, kAbsoluteXValue, kPageCross>(t, 0xFD, "SBC", 4);
     Set<Inc<Bus>, kAbsoluteX>(t, 0xFE, "INC", 7);
     Set<Isc<Bus>, kAbsoluteX>(t, 0xFF, "ISC", 7);
     if constexpr (kPerCycle<Bus>) {
+        // The NOPs with an address read it, as the chip does.
+        Set<NopRead<Bus>, kZeroPage>(t, 0x04, "NOP", 3);
+        Set<NopRead<Bus>, kAbsolute>(t, 0x0C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x14, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x1C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x34, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x3C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPage>(t, 0x44, "NOP", 3);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x54, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x5C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPage>(t, 0x64, "NOP", 3);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x74, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x7C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0xD4, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xDC, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0xF4, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xFC, "NOP", 4);
         // The sequences that the per-cycle mode cannot split into operand
         // fetch and operation (cpu/operations.h); the cycle counts stay.
         SetOpcodeEntry<Bus>(t, 0x20, "JSR", &ExecuteSequence<Bus, JsrSequence<Bus>>, kAbsolute, 6, 0);

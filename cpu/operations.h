@@ -121,7 +121,7 @@ inline void NmosSubtractWithBorrow(CpuState& c, uint8_t v) {
 
 // ADC and SBC of the mode the bus runs in.
 template <class Bus>
-inline void AddWithCarryOf(Bus m, uint8_t v) {
+[[gnu::always_inline]] inline void AddWithCarryOf(Bus m, uint8_t v) {
     if constexpr (kPerCycle<Bus>) {
         NmosAddWithCarry(m.Cpu(), v);
     } else {
@@ -130,7 +130,7 @@ inline void AddWithCarryOf(Bus m, uint8_t v) {
 }
 
 template <class Bus>
-inline void SubtractWithBorrowOf(Bus m, uint8_t v) {
+[[gnu::always_inline]] inline void SubtractWithBorrowOf(Bus m, uint8_t v) {
     if constexpr (kPerCycle<Bus>) {
         NmosSubtractWithBorrow(m.Cpu(), v);
     } else {
@@ -332,7 +332,7 @@ template <class Bus>
 inline void JsrSequence(Bus m) {
     CpuState& c = m.Cpu();
     const uint8_t low = FetchByte(m);
-    StackDummyRead(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     Push(m, static_cast<uint8_t>(c.PC >> 8));
     Push(m, static_cast<uint8_t>(c.PC));
     const uint8_t high = BusRead(m, c.PC);
@@ -342,7 +342,7 @@ inline void JsrSequence(Bus m) {
 // In per-cycle mode RTS reads the pulled address before moving past it.
 template <class Bus>
 inline void Rts(Bus m) {
-    StackDummyRead(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
     if constexpr (kPerCycle<Bus>) BusRead(m, static_cast<uint16_t>(low | high << 8));
@@ -351,7 +351,7 @@ inline void Rts(Bus m) {
 
 template <class Bus>
 inline void Rti(Bus m) {
-    StackDummyRead(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     UnpackStatus(m.Cpu(), Pull(m));
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
@@ -385,12 +385,12 @@ template <class Bus>
 inline void Php(Bus m) { Push(m, PackStatus(m.Cpu())); }
 template <class Bus>
 inline void Pla(Bus m) {
-    StackDummyRead(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     SetNZ(m.Cpu(), m.Cpu().A = Pull(m));
 }
 template <class Bus>
 inline void Plp(Bus m) {
-    StackDummyRead(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     UnpackStatus(m.Cpu(), Pull(m));
 }
 template <class Bus>
