@@ -52,7 +52,7 @@ inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
     const uint16_t address = static_cast<uint16_t>(base + index);
     if constexpr (kPerCycle<Bus>) {
         if (kPageCrossing == 0 || (base & 0xFF) + index > 0xFF) {
-            BusRead(m, static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+            m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
         }
     } else if constexpr (kPageCrossing != 0) {
         if ((base & 0xFF) + index > 0xFF) {
@@ -67,8 +67,8 @@ inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
 // zero: a pointer at $FF takes its high byte from $0000.
 template <class Bus>
 inline uint16_t ReadZeroPageWord(Bus m, uint8_t pointer) {
-    const uint8_t low = ZeroPageRead(m, pointer);
-    const uint8_t high = ZeroPageRead(m, static_cast<uint8_t>(pointer + 1));
+    const uint8_t low = m.ReadZeroPage(pointer);
+    const uint8_t high = m.ReadZeroPage(static_cast<uint8_t>(pointer + 1));
     return static_cast<uint16_t>(low | high << 8);
 }
 
@@ -79,7 +79,7 @@ inline uint16_t FetchOperand(Bus m) {
         return FetchByte(m);
     } else if constexpr (kPerCycle<Bus> && (kMode == kZeroPageX || kMode == kZeroPageY)) {
         const uint8_t base = FetchByte(m);
-        BusRead(m, base);  // read while the index is added
+        m.Read(base);  // read while the index is added
         return static_cast<uint8_t>(base + (kMode == kZeroPageX ? c.X : c.Y));  // wraps inside page zero
     } else if constexpr (kMode == kZeroPageX) {
         return static_cast<uint8_t>(FetchByte(m) + c.X);  // wraps inside page zero
@@ -95,8 +95,8 @@ inline uint16_t FetchOperand(Bus m) {
         // The chip increments only the pointer's low byte: JMP ($10FF) takes
         // its high byte from $1000, not $1100.
         const uint16_t pointer = FetchWord(m);
-        const uint8_t low = BusRead(m, pointer);
-        const uint8_t high = BusRead(m, static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
+        const uint8_t low = m.Read(pointer);
+        const uint8_t high = m.Read(static_cast<uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0xFF)));
         return static_cast<uint16_t>(low | high << 8);
     } else if constexpr (kMode == kRelative) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
@@ -104,7 +104,7 @@ inline uint16_t FetchOperand(Bus m) {
     } else if constexpr (kMode == kIndexedIndirect) {
         if constexpr (kPerCycle<Bus>) {
             const uint8_t pointer = FetchByte(m);
-            BusRead(m, pointer);  // read while X is added
+            m.Read(pointer);  // read while X is added
             return ReadZeroPageWord(m, static_cast<uint8_t>(pointer + c.X));
         } else {
             return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
@@ -121,7 +121,7 @@ inline uint16_t FetchOperand(Bus m) {
 // alone keeps it and moves PC past it).
 template <class Bus, void (*Operation)(Bus)>
 void ExecuteImplied(Bus m) {
-    if constexpr (kPerCycle<Bus>) BusRead(m, m.Cpu().PC);
+    if constexpr (kPerCycle<Bus>) m.Read(m.Cpu().PC);
     Operation(m);
 }
 
@@ -138,9 +138,9 @@ void ExecuteWithOperand(Bus m) {
     static_assert(kMode != kImplied && kMode <= kIndirectIndexedValue);
     uint16_t operand = FetchOperand<AddressModeOf(kMode), kPageCrossing>(m);
     if constexpr (IsZeroPageValueMode(kMode)) {
-        operand = ZeroPageRead(m, static_cast<uint8_t>(operand));
+        operand = m.ReadZeroPage(static_cast<uint8_t>(operand));
     } else if constexpr (IsValueMode(kMode)) {
-        operand = BusRead(m, operand);
+        operand = m.Read(operand);
     }
     Operation(m, operand);
 }

@@ -3,7 +3,8 @@
 // instructions (the machine of today) or one bus access per cycle (the exact
 // board). Both run the same execute routines; the per-cycle mode adds the
 // chip's dummy accesses and its own interrupt timing, selected with
-// `if constexpr`, so neither mode tests the other at run time.
+// `if constexpr`, so neither mode tests the other at run time, and the
+// whole-instruction code compiles to what it was before the per-cycle mode.
 //
 // Whole-instruction mode (a bus without kCycleExact). One CpuStep executes
 // exactly one instruction, preceded when due by one interrupt entry, and
@@ -18,7 +19,7 @@
 // inside an instruction, so a chip sees an instruction's accesses in order
 // but all in the same cycle.
 //
-// Per-cycle mode (a bus with `static constexpr bool kCycleExact = true`).
+// Per-cycle mode (a bus derived from PerCycleBus, which declares kCycleExact).
 // Every Read and every Write the core makes is one cycle of the chip, in the
 // chip's order, dummy accesses included: the byte after a one-byte opcode,
 // the base address of zp,X and (zp,X) while the index is added, the
@@ -51,23 +52,28 @@
 //   uint8_t& LastNmiLines() const;         the NMI byte after the previous
 //                                          step, for the edge detection
 //
-// or in per-cycle mode:
+// or in per-cycle mode, deriving from PerCycleBus<itself> (below), which
+// provides Read, Write and ReadZeroPage:
 //
-//   static constexpr bool kCycleExact = true;
+//   uint8_t ReadCycle(uint16_t address) const;   one read cycle: the board
+//                                          runs one cycle (more while RDY
+//                                          holds the read) and the byte is read
+//   void WriteCycle(uint16_t address, uint8_t value) const;   one write cycle
 //   CpuCycleState& CycleState() const;     the latches between cycles
 //   bool ReadWasHeld() const;              whether RDY held the read just
 //                                          served (see below)
 //
-// The per-cycle bus and RDY. Read and Write are the chip's read and write
-// cycles, so the bus knows which is which: while RDY is low (the VIC-II's BA)
-// the chip stops in its next read cycle and repeats it until RDY rises, and
-// it is the bus that waits, inside Read, running the board and adding each
-// held cycle to cycleCounter itself; writes are never held. The one place the
-// core needs to know about a hold is SHA, SHX, SHY and TAS: when RDY was low
-// in the cycle before their write (the dummy read), the stored value is not
-// ANDed with the address's high byte + 1, so the bus answers ReadWasHeld for
-// the read it has just served. The interrupt lines in CpuState::irqLines must
-// show, when an access returns, the lines as they are in that cycle.
+// The per-cycle bus and RDY. ReadCycle and WriteCycle are the chip's read and
+// write cycles, so the bus knows which is which: while RDY is low (the
+// VIC-II's BA) the chip stops in its next read cycle and repeats it until RDY
+// rises, and it is the bus that waits, inside ReadCycle, running the board
+// and adding each held cycle to cycleCounter itself; writes are never held.
+// The one place the core needs to know about a hold is SHA, SHX, SHY and
+// TAS: when RDY was low in the cycle before their write (the dummy read), the
+// stored value is not ANDed with the address's high byte + 1, so the bus
+// answers ReadWasHeld for the read it has just served. The interrupt lines in
+// CpuState::irqLines must show, when a cycle's access returns, the lines as
+// they are in that cycle; the core samples them then.
 //
 // Calling order: BuildOpcodeTable and ResetCpu at power-on, then CpuStep per
 // instruction (per-cycle mode: per instruction or interrupt sequence).
@@ -101,7 +107,7 @@ inline constexpr bool kPerCycle = BusRunsPerCycle<Bus>::value;
 // detector looks at the line, and the interrupt request of this cycle is
 // sampled (the previous sample moves down one place).
 template <class Bus>
-inline void EndCycle(Bus bus) {
+inline void EndCycle(const Bus& bus) {
     CpuState& c = bus.Cpu();
     CpuCycleState& e = bus.CycleState();
     AddCycles(c, 1);
@@ -112,42 +118,43 @@ inline void EndCycle(Bus bus) {
     e.sampledLatest = static_cast<uint8_t>((e.nmiLatch != 0) | ((c.irqLines.irq != 0) & ((c.I & 1) ^ 1)) << 1);
 }
 
-// One read or write cycle of the chip. The wrappers are always inlined, so
-// that in whole-instruction mode the code is the bus's own Read and Write as
-// it was before the per-cycle mode existed.
-template <class Bus>
-[[gnu::always_inline]] inline uint8_t BusRead(Bus bus, uint16_t address) {
-    if constexpr (kPerCycle<Bus>) {
-        const uint8_t value = bus.Read(address);
-        EndCycle(bus);
+// The base of a per-cycle bus: the binding derives from it and supplies
+// ReadCycle and WriteCycle, each running the board one cycle (RDY included)
+// and making the access; this base gives the core its Read, Write and
+// ReadZeroPage with the processor's own bookkeeping after every cycle. So the
+// whole-instruction buses keep the calls they always had, untouched.
+template <class Derived>
+struct PerCycleBus {
+    static constexpr bool kCycleExact = true;
+
+    uint8_t Read(uint16_t address) const {
+        const Derived& self = static_cast<const Derived&>(*this);
+        const uint8_t value = self.ReadCycle(address);
+        EndCycle(self);
         return value;
-    } else {
-        return bus.Read(address);
     }
-}
-
-template <class Bus>
-[[gnu::always_inline]] inline void BusWrite(Bus bus, uint16_t address, uint8_t value) {
-    bus.Write(address, value);
-    if constexpr (kPerCycle<Bus>) EndCycle(bus);
-}
-
-// Zero-page operands and pointers: the bus's page-zero read when it has one
-// (whole-instruction mode), else an ordinary read cycle.
-template <class Bus>
-[[gnu::always_inline]] inline uint8_t ZeroPageRead(Bus bus, uint8_t address) {
-    if constexpr (kPerCycle<Bus>) {
-        return BusRead(bus, address);
-    } else {
-        return bus.ReadZeroPage(address);
+    void Write(uint16_t address, uint8_t value) const {
+        const Derived& self = static_cast<const Derived&>(*this);
+        self.WriteCycle(address, value);
+        EndCycle(self);
     }
+    // Page zero is an ordinary read cycle here.
+    uint8_t ReadZeroPage(uint8_t address) const { return Read(address); }
+};
+
+// Per-cycle mode: the read the chip makes at the stack pointer while it
+// increments it, before the first pull of PLA, PLP, RTS and RTI, and while
+// JSR holds its low byte.
+template <class Bus>
+inline void StackDummyRead(Bus bus) {
+    bus.Read(static_cast<uint16_t>(0x100 | bus.Cpu().SP));
 }
 
 // The byte at PC; PC moves on, wrapping at $FFFF.
 template <class Bus>
 inline uint8_t FetchByte(Bus bus) {
     CpuState& c = bus.Cpu();
-    const uint8_t value = BusRead(bus, c.PC);
+    const uint8_t value = bus.Read(c.PC);
     c.PC = static_cast<uint16_t>(c.PC + 1);
     return value;
 }
@@ -156,8 +163,8 @@ inline uint8_t FetchByte(Bus bus) {
 // inside a page.
 template <class Bus>
 inline uint16_t ReadWord(Bus bus, uint16_t address) {
-    const uint8_t low = BusRead(bus, address);
-    const uint8_t high = BusRead(bus, static_cast<uint16_t>(address + 1));
+    const uint8_t low = bus.Read(address);
+    const uint8_t high = bus.Read(static_cast<uint16_t>(address + 1));
     return static_cast<uint16_t>(low | high << 8);
 }
 
@@ -173,7 +180,7 @@ inline uint16_t FetchWord(Bus bus) {
 template <class Bus>
 inline void Push(Bus bus, uint8_t value) {
     CpuState& c = bus.Cpu();
-    BusWrite(bus, static_cast<uint16_t>(0x100 | c.SP), value);
+    bus.Write(static_cast<uint16_t>(0x100 | c.SP), value);
     c.SP = static_cast<uint8_t>(c.SP - 1);
 }
 
@@ -181,16 +188,9 @@ template <class Bus>
 inline uint8_t Pull(Bus bus) {
     CpuState& c = bus.Cpu();
     c.SP = static_cast<uint8_t>(c.SP + 1);
-    return BusRead(bus, static_cast<uint16_t>(0x100 | c.SP));
+    return bus.Read(static_cast<uint16_t>(0x100 | c.SP));
 }
 
-// Per-cycle mode: the read the chip makes at the stack pointer while it
-// increments it, before the first pull of PLA, PLP, RTS and RTI, and while
-// JSR holds its low byte.
-template <class Bus>
-[[gnu::always_inline]] inline void StackDummyRead(Bus bus) {
-    if constexpr (kPerCycle<Bus>) BusRead(bus, static_cast<uint16_t>(0x100 | bus.Cpu().SP));
-}
 
 // Status byte as pushed by PHP and BRK: bits 4 and 5 set. Interrupt entries
 // clear bit 4 themselves. Flags are masked so that a state file holding a
@@ -281,8 +281,8 @@ void InterruptPushesAndVector(Bus bus, uint8_t breakBit) {
 template <class Bus>
 [[gnu::noinline]] void InterruptSequence(Bus bus) {
     CpuState& c = bus.Cpu();
-    BusRead(bus, c.PC);
-    BusRead(bus, c.PC);
+    bus.Read(c.PC);
+    bus.Read(c.PC);
     InterruptPushesAndVector(bus, 0);
 }
 
@@ -302,8 +302,8 @@ void ResetCpu(Bus bus) {
         e.lastNmiLine = c.irqLines.nmi != 0;
         c.I = 1;
         c.cycleCounter = 0;
-        BusRead(bus, c.PC);
-        BusRead(bus, c.PC);
+        bus.Read(c.PC);
+        bus.Read(c.PC);
         for (int i = 0; i < 3; ++i) {
             StackDummyRead(bus);
             c.SP = static_cast<uint8_t>(c.SP - 1);
@@ -326,7 +326,7 @@ inline int CpuStep(Bus bus) {
         // last instruction asked for one; each access counts its cycle.
         const CpuCycleState& e = bus.CycleState();
         if (e.jammed != 0) [[unlikely]] {
-            BusRead(bus, 0xFFFF);
+            bus.Read(0xFFFF);
         } else if (e.sampledBefore != 0) [[unlikely]] {
             InterruptSequence(bus);
         } else {

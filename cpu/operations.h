@@ -119,25 +119,6 @@ inline void NmosSubtractWithBorrow(CpuState& c, uint8_t v) {
     c.A = static_cast<uint8_t>(high << 4 | (low & 0x0F));
 }
 
-// ADC and SBC of the mode the bus runs in.
-template <class Bus>
-[[gnu::always_inline]] inline void AddWithCarryOf(Bus m, uint8_t v) {
-    if constexpr (kPerCycle<Bus>) {
-        NmosAddWithCarry(m.Cpu(), v);
-    } else {
-        AddWithCarry(m.Cpu(), v);
-    }
-}
-
-template <class Bus>
-[[gnu::always_inline]] inline void SubtractWithBorrowOf(Bus m, uint8_t v) {
-    if constexpr (kPerCycle<Bus>) {
-        NmosSubtractWithBorrow(m.Cpu(), v);
-    } else {
-        SubtractWithBorrow(m.Cpu(), v);
-    }
-}
-
 inline void Compare(CpuState& c, uint8_t r, uint8_t v) {
     const uint16_t d = static_cast<uint16_t>(r - v);
     c.C = r >= v;
@@ -189,10 +170,10 @@ inline uint8_t Decrement(CpuState& c, uint8_t x) {
 // old byte back, write the new byte. Returns the new byte.
 template <uint8_t (*Modify)(CpuState&, uint8_t), class Bus>
 inline uint8_t ReadModifyWrite(Bus m, uint16_t a) {
-    const uint8_t old = BusRead(m, a);
-    BusWrite(m, a, old);
+    const uint8_t old = m.Read(a);
+    m.Write(a, old);
     const uint8_t r = Modify(m.Cpu(), old);
-    BusWrite(m, a, r);
+    m.Write(a, r);
     return r;
 }
 
@@ -205,11 +186,11 @@ inline void Ldx(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().X = static_cast<uint
 template <class Bus>
 inline void Ldy(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().Y = static_cast<uint8_t>(v)); }
 template <class Bus>
-inline void Sta(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().A); }
+inline void Sta(Bus m, uint16_t a) { m.Write(a, m.Cpu().A); }
 template <class Bus>
-inline void Stx(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().X); }
+inline void Stx(Bus m, uint16_t a) { m.Write(a, m.Cpu().X); }
 template <class Bus>
-inline void Sty(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().Y); }
+inline void Sty(Bus m, uint16_t a) { m.Write(a, m.Cpu().Y); }
 
 template <class Bus>
 inline void Tax(Bus m) { SetNZ(m.Cpu(), m.Cpu().X = m.Cpu().A); }
@@ -241,9 +222,21 @@ inline void Ora(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A |= static_cast<uin
 template <class Bus>
 inline void Eor(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A ^= static_cast<uint8_t>(v)); }
 template <class Bus>
-inline void Adc(Bus m, uint16_t v) { AddWithCarryOf(m, static_cast<uint8_t>(v)); }
+inline void Adc(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        NmosAddWithCarry(m.Cpu(), static_cast<uint8_t>(v));
+    } else {
+        AddWithCarry(m.Cpu(), static_cast<uint8_t>(v));
+    }
+}
 template <class Bus>
-inline void Sbc(Bus m, uint16_t v) { SubtractWithBorrowOf(m, static_cast<uint8_t>(v)); }
+inline void Sbc(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        NmosSubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v));
+    } else {
+        SubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v));
+    }
+}
 template <class Bus>
 inline void Cmp(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().A, static_cast<uint8_t>(v)); }
 template <class Bus>
@@ -253,7 +246,7 @@ inline void Cpy(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().Y, static_cast<uin
 
 template <class Bus>
 inline void Bit(Bus m, uint16_t a) {
-    const uint8_t value = BusRead(m, a);
+    const uint8_t value = m.Read(a);
     m.Cpu().V = (value >> 6) & 1;
     m.Cpu().N = value >> 7;
     m.Cpu().Z = (value & m.Cpu().A) == 0;
@@ -299,9 +292,9 @@ inline void Branch(Bus m, uint16_t target) {
     if constexpr (kPerCycle<Bus>) {
         CpuCycleState& e = m.CycleState();
         const uint8_t afterOpcode = e.sampledBefore;
-        BusRead(m, c.PC);
+        m.Read(c.PC);
         if (((c.PC ^ target) & 0xFF00) != 0) {
-            BusRead(m, static_cast<uint16_t>((c.PC & 0xFF00) | (target & 0xFF)));
+            m.Read(static_cast<uint16_t>((c.PC & 0xFF00) | (target & 0xFF)));
             e.sampledBefore = static_cast<uint8_t>(e.sampledBefore | afterOpcode);
         } else {
             e.sampledBefore = afterOpcode;
@@ -335,7 +328,7 @@ inline void JsrSequence(Bus m) {
     if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     Push(m, static_cast<uint8_t>(c.PC >> 8));
     Push(m, static_cast<uint8_t>(c.PC));
-    const uint8_t high = BusRead(m, c.PC);
+    const uint8_t high = m.Read(c.PC);
     c.PC = static_cast<uint16_t>(low | high << 8);
 }
 
@@ -345,7 +338,7 @@ inline void Rts(Bus m) {
     if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
-    if constexpr (kPerCycle<Bus>) BusRead(m, static_cast<uint16_t>(low | high << 8));
+    if constexpr (kPerCycle<Bus>) m.Read(static_cast<uint16_t>(low | high << 8));
     m.Cpu().PC = static_cast<uint16_t>((low | high << 8) + 1);
 }
 
@@ -417,7 +410,7 @@ template <class Bus>
 inline void NopOperand(Bus, uint16_t) {}
 template <class Bus>
 inline void NopRead(Bus m, uint16_t a) {
-    if constexpr (kPerCycle<Bus>) BusRead(m, a);
+    if constexpr (kPerCycle<Bus>) m.Read(a);
 }
 
 // The jam opcodes hang the real chip; here the bus is told (the C64 stops
@@ -450,7 +443,11 @@ inline void Sre(Bus m, uint16_t a) {
 template <class Bus>
 inline void Rra(Bus m, uint16_t a) {
     const uint8_t r = ReadModifyWrite<RotateRight>(m, a);
-    AddWithCarryOf(m, r);  // carry in from the ROR
+    if constexpr (kPerCycle<Bus>) {
+        NmosAddWithCarry(m.Cpu(), r);  // carry in from the ROR
+    } else {
+        AddWithCarry(m.Cpu(), r);  // carry in from the ROR
+    }
 }
 template <class Bus>
 inline void Dcp(Bus m, uint16_t a) {
@@ -460,7 +457,11 @@ inline void Dcp(Bus m, uint16_t a) {
 template <class Bus>
 inline void Isc(Bus m, uint16_t a) {
     const uint8_t r = ReadModifyWrite<Increment>(m, a);
-    SubtractWithBorrowOf(m, r);
+    if constexpr (kPerCycle<Bus>) {
+        NmosSubtractWithBorrow(m.Cpu(), r);
+    } else {
+        SubtractWithBorrow(m.Cpu(), r);
+    }
 }
 
 // --- Other undocumented operations -----------------------------------------
@@ -468,11 +469,11 @@ inline void Isc(Bus m, uint16_t a) {
 // chip's internal bus conflict on those opcodes; none of them sets flags.
 
 template <class Bus>
-inline void Sax(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().A & m.Cpu().X); }
+inline void Sax(Bus m, uint16_t a) { m.Write(a, m.Cpu().A & m.Cpu().X); }
 
 template <class Bus>
 inline void Lax(Bus m, uint16_t a) {
-    const uint8_t value = BusRead(m, a);  // one read feeds both registers
+    const uint8_t value = m.Read(a);  // one read feeds both registers
     Lda(m, value);
     Ldx(m, value);
 }
@@ -494,7 +495,7 @@ inline void LaxImmediate(Bus m, uint16_t v) {
 
 template <class Bus>
 inline void Las(Bus m, uint16_t a) {
-    const uint8_t r = m.Cpu().SP & BusRead(m, a);
+    const uint8_t r = m.Cpu().SP & m.Read(a);
     m.Cpu().SP = m.Cpu().X = m.Cpu().A = r;
     SetNZ(m.Cpu(), r);
 }
@@ -502,15 +503,15 @@ inline void Las(Bus m, uint16_t a) {
 template <class Bus>
 inline void Tas(Bus m, uint16_t a) {
     m.Cpu().SP = m.Cpu().A & m.Cpu().X;
-    BusWrite(m, a, m.Cpu().A & m.Cpu().X & HighPlusOne(a));
+    m.Write(a, m.Cpu().A & m.Cpu().X & HighPlusOne(a));
 }
 
 template <class Bus>
-inline void Axa(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().A & m.Cpu().X & HighPlusOne(a)); }
+inline void Axa(Bus m, uint16_t a) { m.Write(a, m.Cpu().A & m.Cpu().X & HighPlusOne(a)); }
 template <class Bus>
-inline void Shx(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().X & HighPlusOne(a)); }
+inline void Shx(Bus m, uint16_t a) { m.Write(a, m.Cpu().X & HighPlusOne(a)); }
 template <class Bus>
-inline void Shy(Bus m, uint16_t a) { BusWrite(m, a, m.Cpu().Y & HighPlusOne(a)); }
+inline void Shy(Bus m, uint16_t a) { m.Write(a, m.Cpu().Y & HighPlusOne(a)); }
 
 template <class Bus>
 inline void Anc(Bus m, uint16_t v) {
@@ -588,12 +589,12 @@ inline void UnstableStore(Bus m) {
     }
     const uint8_t index = kMode == kAbsoluteX ? c.X : c.Y;
     const uint16_t address = static_cast<uint16_t>(base + index);
-    BusRead(m, static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+    m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
     if constexpr (kKind == kStoreTas) c.SP = c.A & c.X;
     uint8_t value = kKind == kStoreX ? c.X : kKind == kStoreY ? c.Y : static_cast<uint8_t>(c.A & c.X);
     if (!m.ReadWasHeld()) value &= HighPlusOne(base);
     const bool crossed = (base & 0xFF) + index > 0xFF;
-    BusWrite(m, crossed ? static_cast<uint16_t>(value << 8 | (address & 0xFF)) : address, value);
+    m.Write(crossed ? static_cast<uint16_t>(value << 8 | (address & 0xFF)) : address, value);
 }
 
 // $CB: A AND X minus the operand into X, as the real chip does. The carry is

@@ -56,14 +56,14 @@ struct CycleMachine {
     std::string LogText() const;
 };
 
-struct CycleBus {
-    static constexpr bool kCycleExact = true;
+struct CycleBus : PerCycleBus<CycleBus> {
     CycleMachine* f;
 
+    explicit CycleBus(CycleMachine* machine) : f(machine) {}
     CpuState& Cpu() const { return f->cpu; }
     CpuCycleState& CycleState() const { return f->cycle; }
     const OpcodeTable<CycleBus>& Opcodes() const { return f->opcodeTable; }
-    uint8_t Read(uint16_t address) const {
+    uint8_t ReadCycle(uint16_t address) const {
         f->lastReadHeld = false;
         for (;;) {
             f->BeginCycle();
@@ -75,7 +75,7 @@ struct CycleBus {
         f->Record(address, f->ram[address], false, false);
         return f->ram[address];
     }
-    void Write(uint16_t address, uint8_t value) const {
+    void WriteCycle(uint16_t address, uint8_t value) const {
         f->BeginCycle();  // RDY does not hold a write
         f->Record(address, value, true, false);
         f->ram[address] = value;
@@ -87,5 +87,5 @@ struct CycleBus {
 // Builds the machine's decode table (tests/cpu/cycle_bus.cpp).
 void BuildOpcodeTable(CycleMachine& f);
 
-inline int CpuStep(CycleMachine& f) { return CpuStep(CycleBus{&f}); }
-inline void ResetCpu(CycleMachine& f) { ResetCpu(CycleBus{&f}); }
+inline int CpuStep(CycleMachine& f) { return CpuStep(CycleBus(&f)); }
+inline void ResetCpu(CycleMachine& f) { ResetCpu(CycleBus(&f)); }
