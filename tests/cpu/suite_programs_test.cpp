@@ -109,12 +109,21 @@ const char* const kPrograms[] = {
     "rraz", "rrazx", "sbcb-eb", "sbxb", "shaay", "shaiy", "shsay", "shxay", "shyax",
 };
 
-TEST(SuitePrograms, ProcessorProgramsPassOnThePerCycleCore) {
+class SuitePrograms : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SuitePrograms, PassesOnThePerCycleCore) {
     if (ReadBinaryFile(SuiteFolder() + "adca.prg").empty()) GTEST_SKIP() << "no test suite in " << SuiteFolder();
-    for (const char* name : kPrograms) {
-        std::string failure;
-        EXPECT_EQ(RunProgram(name, failure), 0x00) << name << " " << failure;
-    }
+    std::string failure;
+    EXPECT_EQ(RunProgram(GetParam(), failure), 0x00) << failure;
 }
+
+INSTANTIATE_TEST_SUITE_P(Processor, SuitePrograms, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<const char*>& program) {
+                             std::string name = program.param;
+                             for (char& ch : name) {
+                                 if (ch == '-') ch = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
