@@ -8,6 +8,7 @@
 // sequence (push A, X, Y; BRK through $0316, IRQ through $0314).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -43,7 +44,8 @@ void StandInForTheKernal(CycleMachine& m) {
     const uint8_t entry[] = {0x48, 0x8A, 0x48, 0x98, 0x48, 0xBA, 0xBD, 0x04, 0x01, 0x29,
                              0x10, 0xF0, 0x03, 0x6C, 0x16, 0x03, 0x6C, 0x14, 0x03};
     std::memcpy(&m.ram[0xFF48], entry, sizeof entry);
-    // $EA31 and $FEBC, where the KERNAL's handlers end: pull Y, X, A; RTI.
+    // Where the KERNAL's handlers end, $EA81 (reached from the IRQ handler
+    // $EA31) and $FEBC (from the BRK handler $FE66): pull Y, X, A; RTI.
     const uint8_t exit[] = {0x68, 0xA8, 0x68, 0xAA, 0x68, 0x40};
     std::memcpy(&m.ram[0xEA81], exit, sizeof exit);
     std::memcpy(&m.ram[0xFEBC], exit, sizeof exit);
@@ -52,7 +54,7 @@ void StandInForTheKernal(CycleMachine& m) {
     m.ram[0xEA33] = 0xEA;
     m.ram[0x0314] = 0x31;
     m.ram[0x0315] = 0xEA;
-    m.ram[0x0316] = 0x66;  // BRK: $FE66 goes on to $FEBC here
+    m.ram[0x0316] = 0x66;
     m.ram[0x0317] = 0xFE;
     m.ram[0xFE66] = 0x4C;
     m.ram[0xFE67] = 0xBC;
