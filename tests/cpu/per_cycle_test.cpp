@@ -13,9 +13,15 @@
 #include <vector>
 
 #include "tests/cpu/cycle_bus.h"
+#include "tests/cpu/flat_bus.h"
 #include "tests/cpu/timing_table.h"
 
 namespace {
+
+// The mode is the bus's type: the buses of the whole-instruction machine
+// declare nothing and keep it.
+static_assert(kPerCycle<CycleBus>);
+static_assert(!kPerCycle<FlatBus>);
 
 enum Flag : uint8_t { C = 0x01, Z = 0x02, I = 0x04, D = 0x08, B = 0x10, V = 0x40, N = 0x80 };
 
