@@ -18,8 +18,9 @@ struct Timing {
 // The NMOS 6510 timing table, undocumented opcodes included. Stores and
 // read-modify-write instructions with indexed addressing always spend the
 // index cycle (STA abs,X 5, STA (zp),Y 6); loads spend it only when the page
-// is crossed. A jam opcode hangs the chip; here it takes 1 cycle and stops
-// the machine with an error.
+// is crossed. A jam opcode hangs the chip; the whole-instruction machine
+// counts it 1 cycle and stops with an error (the per-cycle core reads the
+// opcode and the byte after it, then halts).
 // clang-format off
 constexpr Timing kTiming[256] = {
     // 0x
