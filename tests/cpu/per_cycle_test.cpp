@@ -448,4 +448,71 @@ TEST_F(PerCycleTest, DecimalModeAndUndocumentedOpcodesGiveTheNmosResults) {
     }
 }
 
+
+// The decimal mode of the NMOS 6502 as the published decimal-mode tests
+// predict it, written as their own digit sequences (independently of the
+// core's arithmetic), checked for every accumulator, operand and carry.
+// ADC: A and C from the corrected sum (sequence 1), N and V from the sum
+// taken as signed with only the low digit corrected (sequence 2), Z from the
+// binary sum. SBC: A digit by digit (sequence 3), every flag from the binary
+// difference.
+struct Predicted {
+    uint8_t a, flags;
+};
+
+Predicted PredictAdc(int a, int b, int carry) {
+    int low = (a & 0x0F) + (b & 0x0F) + carry;
+    if (low >= 0x0A) low = ((low + 0x06) & 0x0F) + 0x10;
+    int sum = (a & 0xF0) + (b & 0xF0) + low;
+    if (sum >= 0xA0) sum += 0x60;
+    int low2 = (a & 0x0F) + (b & 0x0F) + carry;
+    if (low2 >= 0x0A) low2 = ((low2 + 0x06) & 0x0F) + 0x10;
+    const int signedSum = static_cast<int8_t>(a & 0xF0) + static_cast<int8_t>(b & 0xF0) + low2;
+    uint8_t flags = D;
+    if (sum >= 0x100) flags |= C;
+    if (signedSum & 0x80) flags |= N;
+    if (signedSum < -128 || signedSum > 127) flags |= V;
+    if (((a + b + carry) & 0xFF) == 0) flags |= Z;
+    return {static_cast<uint8_t>(sum), flags};
+}
+
+Predicted PredictSbc(int a, int b, int carry) {
+    int low = (a & 0x0F) - (b & 0x0F) + carry - 1;
+    if (low < 0) low = ((low - 0x06) & 0x0F) - 0x10;
+    int difference = (a & 0xF0) - (b & 0xF0) + low;
+    if (difference < 0) difference -= 0x60;
+    const int binary = a - b + carry - 1;
+    uint8_t flags = D;
+    if (binary >= 0) flags |= C;
+    if (binary & 0x80) flags |= N;
+    if (((a ^ b) & (a ^ binary) & 0x80) != 0) flags |= V;
+    if ((binary & 0xFF) == 0) flags |= Z;
+    return {static_cast<uint8_t>(difference), flags};
+}
+
+TEST_F(PerCycleTest, DecimalModeMatchesTheNmosPredictionForEveryOperand) {
+    int mismatches = 0;
+    for (const uint8_t opcode : {uint8_t{0x69}, uint8_t{0xE9}}) {
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b) {
+                for (int carry = 0; carry < 2; ++carry) {
+                    Poke(0x1000, {opcode, static_cast<uint8_t>(b)});
+                    m.cpu.PC = 0x1000;
+                    m.cpu.A = static_cast<uint8_t>(a);
+                    UnpackStatus(m.cpu, static_cast<uint8_t>(D | carry));
+                    CpuStep(m);
+                    const Predicted p = opcode == 0x69 ? PredictAdc(a, b, carry) : PredictSbc(a, b, carry);
+                    if ((m.cpu.A != p.a || Flags() != p.flags) && ++mismatches <= 5) {
+                        ADD_FAILURE() << (opcode == 0x69 ? "ADC" : "SBC") << std::hex << " A=$" << a << " operand=$"
+                                      << b << " C=" << carry << ": got A=$" << int{m.cpu.A} << " flags=$"
+                                      << int{Flags()} << ", the NMOS chip gives A=$" << int{p.a} << " flags=$"
+                                      << int{p.flags};
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
