@@ -6,7 +6,12 @@
 //
 // Order of memory accesses in one instruction: opcode, operand bytes in
 // address order, pointer bytes (low, high), the page-crossing dummy read,
-// the value read of the value modes, then the operation's own accesses.
+// the value read of the value modes, then the operation's own accesses. In
+// per-cycle mode (cpu/cpu.h) that is the chip's own cycle order, with its
+// dummy reads in their places: the base address of zp,X, zp,Y and (zp,X)
+// read while the index is added, the uncorrected indexed address read on a
+// page crossing (loads) or always (stores and read-modify-writes), the byte
+// after a one-byte opcode.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +44,17 @@ constexpr bool IsZeroPageValueMode(uint8_t mode) {
 // the low byte costs a cycle and a read of the not-yet-corrected address in
 // the base's page. That read reaches the chips like any other: at $DC0D it
 // acknowledges a CIA interrupt. Stores and read-modify-write instructions
-// have the flag clear and make no such read here.
+// have the flag clear and make no such read here; in per-cycle mode they
+// make it whatever the index, as the chip does (the cycle is always spent,
+// and the address bus shows the uncorrected address in it).
 template <uint8_t kPageCrossing, class Bus>
 inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
     const uint16_t address = static_cast<uint16_t>(base + index);
-    if constexpr (kPageCrossing != 0) {
+    if constexpr (kPerCycle<Bus>) {
+        if (kPageCrossing == 0 || (base & 0xFF) + index > 0xFF) {
+            m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+        }
+    } else if constexpr (kPageCrossing != 0) {
         if ((base & 0xFF) + index > 0xFF) {
             AddCycles(m.Cpu(), 1);
             m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
@@ -66,6 +77,10 @@ inline uint16_t FetchOperand(Bus m) {
     CpuState& c = m.Cpu();
     if constexpr (kMode == kImmediate || kMode == kZeroPage) {
         return FetchByte(m);
+    } else if constexpr (kPerCycle<Bus> && (kMode == kZeroPageX || kMode == kZeroPageY)) {
+        const uint8_t base = FetchByte(m);
+        m.Read(base);  // read while the index is added
+        return static_cast<uint8_t>(base + (kMode == kZeroPageX ? c.X : c.Y));  // wraps inside page zero
     } else if constexpr (kMode == kZeroPageX) {
         return static_cast<uint8_t>(FetchByte(m) + c.X);  // wraps inside page zero
     } else if constexpr (kMode == kZeroPageY) {
@@ -87,7 +102,13 @@ inline uint16_t FetchOperand(Bus m) {
         const int8_t offset = static_cast<int8_t>(FetchByte(m));
         return static_cast<uint16_t>(c.PC + offset);
     } else if constexpr (kMode == kIndexedIndirect) {
-        return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+        if constexpr (kPerCycle<Bus>) {
+            const uint8_t pointer = FetchByte(m);
+            m.Read(pointer);  // read while X is added
+            return ReadZeroPageWord(m, static_cast<uint8_t>(pointer + c.X));
+        } else {
+            return ReadZeroPageWord(m, static_cast<uint8_t>(FetchByte(m) + c.X));
+        }
     } else {
         static_assert(kMode == kIndirectIndexed);
         const uint16_t base = ReadZeroPageWord(m, FetchByte(m));
@@ -95,10 +116,20 @@ inline uint16_t FetchOperand(Bus m) {
     }
 }
 
-// Execute routine of an implied or accumulator instruction.
+// Execute routine of an implied or accumulator instruction. In per-cycle
+// mode its second cycle reads the byte after the opcode and drops it (BRK
+// alone keeps it and moves PC past it).
 template <class Bus, void (*Operation)(Bus)>
 void ExecuteImplied(Bus m) {
+    if constexpr (kPerCycle<Bus>) m.Read(m.Cpu().PC);
     Operation(m);
+}
+
+// Execute routine of a per-cycle sequence that does its own operand fetch
+// (JSR and the unstable stores, cpu/operations.h).
+template <class Bus, void (*Sequence)(Bus)>
+void ExecuteSequence(Bus m) {
+    Sequence(m);
 }
 
 // Execute routine of an instruction with an operand.

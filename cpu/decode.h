@@ -49,7 +49,8 @@ void Set(OpcodeTable<Bus>& t, uint8_t opcode, const char* mnemonic, uint8_t base
 // part of their base count (STA abs,X 5, STA (zp),Y 6, ASL abs,X 7) and they
 // make no page-crossing read. The undocumented NOPs with absolute,X
 // addressing read like loads and take the page-crossing cycle too; every
-// one-byte NOP takes 2 cycles and every zero-page NOP 3.
+// one-byte NOP takes 2 cycles and every zero-page NOP 3. In per-cycle mode
+// the cycle counts are the number of bus accesses each opcode makes.
 template <class Bus>
 void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     using namespace op;
@@ -313,4 +314,36 @@ void BuildOpcodeTable(OpcodeTable<Bus>& t) {
     Set<Sbc<Bus>, kAbsoluteXValue, kPageCross>(t, 0xFD, "SBC", 4);
     Set<Inc<Bus>, kAbsoluteX>(t, 0xFE, "INC", 7);
     Set<Isc<Bus>, kAbsoluteX>(t, 0xFF, "ISC", 7);
+    if constexpr (kPerCycle<Bus>) {
+        // The NOPs with an address read it, as the chip does.
+        Set<NopRead<Bus>, kZeroPage>(t, 0x04, "NOP", 3);
+        Set<NopRead<Bus>, kAbsolute>(t, 0x0C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x14, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x1C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x34, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x3C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPage>(t, 0x44, "NOP", 3);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x54, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x5C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPage>(t, 0x64, "NOP", 3);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0x74, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0x7C, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0xD4, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xDC, "NOP", 4);
+        Set<NopRead<Bus>, kZeroPageX>(t, 0xF4, "NOP", 4);
+        Set<NopRead<Bus>, kAbsoluteX, kPageCross>(t, 0xFC, "NOP", 4);
+        // The sequences that the per-cycle mode cannot split into operand
+        // fetch and operation (cpu/operations.h); the cycle counts stay.
+        SetOpcodeEntry<Bus>(t, 0x20, "JSR", &ExecuteSequence<Bus, JsrSequence<Bus>>, kAbsolute, 6, 0);
+        SetOpcodeEntry<Bus>(t, 0x93, "AXA", &ExecuteSequence<Bus, UnstableStore<Bus, kIndirectIndexed, kStoreAX>>,
+                            kIndirectIndexed, 6, 0);
+        SetOpcodeEntry<Bus>(t, 0x9B, "TAS", &ExecuteSequence<Bus, UnstableStore<Bus, kAbsoluteY, kStoreTas>>,
+                            kAbsoluteY, 5, 0);
+        SetOpcodeEntry<Bus>(t, 0x9C, "SHY", &ExecuteSequence<Bus, UnstableStore<Bus, kAbsoluteX, kStoreY>>,
+                            kAbsoluteX, 5, 0);
+        SetOpcodeEntry<Bus>(t, 0x9E, "SHX", &ExecuteSequence<Bus, UnstableStore<Bus, kAbsoluteY, kStoreX>>,
+                            kAbsoluteY, 5, 0);
+        SetOpcodeEntry<Bus>(t, 0x9F, "AXA", &ExecuteSequence<Bus, UnstableStore<Bus, kAbsoluteY, kStoreAX>>,
+                            kAbsoluteY, 5, 0);
+    }
 }

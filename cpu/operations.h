@@ -8,10 +8,18 @@
 // Memory read-modify-write instructions read the byte, write it back
 // unchanged, then write the new byte, as the chip does: a register such as
 // $D019 sees the old value before the new one.
+//
+// Where the two modes differ in what an instruction computes, the
+// whole-instruction machine keeps its own rules and the per-cycle one follows
+// the NMOS chip: the N, V and Z flags of ADC and SBC in decimal mode (also in
+// RRA and ISC), ARR in decimal mode and its C and V, ANE ($8B) and LXA ($AB)
+// with the chip's "magic constant", SHA, SHX, SHY and TAS with the page
+// crossing and RDY cases, and the NOPs that read their address.
 #pragma once
 
 #include <cstdint>
 
+#include "cpu/addressing.h"
 #include "cpu/cpu.h"
 
 namespace op {
@@ -65,6 +73,50 @@ inline void SubtractWithBorrow(CpuState& c, uint8_t v) {
     c.V = ((c.A ^ r) & 0x80) != 0 && ((c.A ^ v) & 0x80) != 0;
     SetNZ(c, r);
     c.A = r;
+}
+
+// The NMOS chip's decimal mode, as measured on it. ADC: the low digit is
+// corrected first; Z comes from the binary sum, N and V from the sum with
+// only the low digit corrected, C from the corrected high digit. SBC: every
+// flag is that of the binary subtraction; only A is corrected, digit by
+// digit. Digits above 9 go through the same steps (so $0F + $01 gives $16,
+// not a clean BCD value), which programs that test the chip rely on.
+inline void NmosAddWithCarry(CpuState& c, uint8_t v) {
+    if (c.D == 0) {
+        AddWithCarry(c, v);
+        return;
+    }
+    const unsigned carry = c.C & 1u;
+    unsigned low = (c.A & 0x0Fu) + (v & 0x0Fu) + carry;
+    if (low > 9) low += 6;
+    unsigned high = (c.A >> 4) + (v >> 4u) + (low > 0x0F);
+    c.Z = static_cast<uint8_t>(c.A + v + carry) == 0;
+    c.N = (high >> 3) & 1;
+    c.V = ((c.A ^ v) & 0x80) == 0 && ((c.A ^ (high << 4)) & 0x80) != 0;
+    if (high > 9) high += 6;
+    c.C = high > 0x0F;
+    c.A = static_cast<uint8_t>(high << 4 | (low & 0x0F));
+}
+
+inline void NmosSubtractWithBorrow(CpuState& c, uint8_t v) {
+    if (c.D == 0) {
+        SubtractWithBorrow(c, v);
+        return;
+    }
+    const unsigned borrow = (c.C & 1u) ^ 1u;
+    const unsigned binary = c.A - v - borrow;
+    const uint8_t r = static_cast<uint8_t>(binary);
+    unsigned low = (c.A & 0x0Fu) - (v & 0x0Fu) - borrow;
+    unsigned high = (c.A >> 4) - (v >> 4u);
+    if (low & 0x10) {
+        low -= 6;
+        --high;
+    }
+    if (high & 0x10) high -= 6;
+    c.C = binary < 0x100;
+    c.V = ((c.A ^ r) & 0x80) != 0 && ((c.A ^ v) & 0x80) != 0;
+    SetNZ(c, r);
+    c.A = static_cast<uint8_t>(high << 4 | (low & 0x0F));
 }
 
 inline void Compare(CpuState& c, uint8_t r, uint8_t v) {
@@ -170,9 +222,21 @@ inline void Ora(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A |= static_cast<uin
 template <class Bus>
 inline void Eor(Bus m, uint16_t v) { SetNZ(m.Cpu(), m.Cpu().A ^= static_cast<uint8_t>(v)); }
 template <class Bus>
-inline void Adc(Bus m, uint16_t v) { AddWithCarry(m.Cpu(), static_cast<uint8_t>(v)); }
+inline void Adc(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        NmosAddWithCarry(m.Cpu(), static_cast<uint8_t>(v));
+    } else {
+        AddWithCarry(m.Cpu(), static_cast<uint8_t>(v));
+    }
+}
 template <class Bus>
-inline void Sbc(Bus m, uint16_t v) { SubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v)); }
+inline void Sbc(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        NmosSubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v));
+    } else {
+        SubtractWithBorrow(m.Cpu(), static_cast<uint8_t>(v));
+    }
+}
 template <class Bus>
 inline void Cmp(Bus m, uint16_t v) { Compare(m.Cpu(), m.Cpu().A, static_cast<uint8_t>(v)); }
 template <class Bus>
@@ -214,12 +278,30 @@ inline void Dec(Bus m, uint16_t a) { ReadModifyWrite<Decrement>(m, a); }
 // --- Branches, jumps, subroutines, interrupts ------------------------------
 
 // A taken branch costs one cycle, and one more when the target lies in
-// another page than the instruction after the branch.
+// another page than the instruction after the branch. In per-cycle mode
+// those cycles read the next opcode while PCL is added, then the target
+// with PCH not yet corrected. The chip polls interrupts after the opcode
+// fetch of every branch, and again before the PCH correction of a taken
+// branch that crosses a page, but not in the last cycle of a taken branch
+// that does not: an interrupt that came during its operand or its extra
+// cycle waits one instruction more.
 template <class Bus, uint8_t CpuState::*Flag, uint8_t kTakenWhen>
 inline void Branch(Bus m, uint16_t target) {
     CpuState& c = m.Cpu();
     if ((c.*Flag != 0) != (kTakenWhen != 0)) return;
-    AddCycles(c, 1u + (((c.PC ^ target) & 0xFF00) != 0));
+    if constexpr (kPerCycle<Bus>) {
+        CpuCycleState& e = m.CycleState();
+        const uint8_t afterOpcode = e.sampledBefore;
+        m.Read(c.PC);
+        if (((c.PC ^ target) & 0xFF00) != 0) {
+            m.Read(static_cast<uint16_t>((c.PC & 0xFF00) | (target & 0xFF)));
+            e.sampledBefore = static_cast<uint8_t>(e.sampledBefore | afterOpcode);
+        } else {
+            e.sampledBefore = afterOpcode;
+        }
+    } else {
+        AddCycles(c, 1u + (((c.PC ^ target) & 0xFF00) != 0));
+    }
     c.PC = target;
 }
 
@@ -235,15 +317,34 @@ inline void Jsr(Bus m, uint16_t a) {
     m.Cpu().PC = a;
 }
 
+// Per-cycle mode: the low byte is fetched, the stack read while the chip
+// waits, PCH and PCL pushed (PC then holds the address of the high byte, so
+// the pushes can change the byte fetched next), and the high byte fetched
+// last.
+template <class Bus>
+inline void JsrSequence(Bus m) {
+    CpuState& c = m.Cpu();
+    const uint8_t low = FetchByte(m);
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
+    Push(m, static_cast<uint8_t>(c.PC >> 8));
+    Push(m, static_cast<uint8_t>(c.PC));
+    const uint8_t high = m.Read(c.PC);
+    c.PC = static_cast<uint16_t>(low | high << 8);
+}
+
+// In per-cycle mode RTS reads the pulled address before moving past it.
 template <class Bus>
 inline void Rts(Bus m) {
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
+    if constexpr (kPerCycle<Bus>) m.Read(static_cast<uint16_t>(low | high << 8));
     m.Cpu().PC = static_cast<uint16_t>((low | high << 8) + 1);
 }
 
 template <class Bus>
 inline void Rti(Bus m) {
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
     UnpackStatus(m.Cpu(), Pull(m));
     const uint8_t low = Pull(m);
     const uint8_t high = Pull(m);
@@ -252,6 +353,13 @@ inline void Rti(Bus m) {
 
 template <class Bus>
 inline void Brk(Bus m) {
+    if constexpr (kPerCycle<Bus>) {
+        // The byte after the opcode has just been read; PC moves past it.
+        m.Cpu().PC = static_cast<uint16_t>(m.Cpu().PC + 1);
+        m.Cpu().B = 1;
+        InterruptPushesAndVector(m, 0x10);  // bit 4 set: the handler can tell BRK from IRQ
+        return;
+    }
     // The byte after the opcode is skipped: the return address is PC + 1.
     const uint16_t ret = static_cast<uint16_t>(m.Cpu().PC + 1);
     Push(m, static_cast<uint8_t>(ret >> 8));
@@ -269,9 +377,15 @@ inline void Pha(Bus m) { Push(m, m.Cpu().A); }
 template <class Bus>
 inline void Php(Bus m) { Push(m, PackStatus(m.Cpu())); }
 template <class Bus>
-inline void Pla(Bus m) { SetNZ(m.Cpu(), m.Cpu().A = Pull(m)); }
+inline void Pla(Bus m) {
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
+    SetNZ(m.Cpu(), m.Cpu().A = Pull(m));
+}
 template <class Bus>
-inline void Plp(Bus m) { UnpackStatus(m.Cpu(), Pull(m)); }
+inline void Plp(Bus m) {
+    if constexpr (kPerCycle<Bus>) StackDummyRead(m);
+    UnpackStatus(m.Cpu(), Pull(m));
+}
 template <class Bus>
 inline void Clc(Bus m) { m.Cpu().C = 0; }
 template <class Bus>
@@ -288,16 +402,24 @@ template <class Bus>
 inline void Sei(Bus m) { m.Cpu().I = 1; }
 
 // NOPs of every length: the step has already fetched the operand bytes and
-// nothing else is read.
+// nothing else is read. In per-cycle mode the NOPs with an address read it,
+// as the chip does (NOP $DC0D acknowledges a CIA interrupt there).
 template <class Bus>
 inline void Nop(Bus) {}
 template <class Bus>
 inline void NopOperand(Bus, uint16_t) {}
+template <class Bus>
+inline void NopRead(Bus m, uint16_t a) {
+    if constexpr (kPerCycle<Bus>) m.Read(a);
+}
 
 // The jam opcodes hang the real chip; here the bus is told (the C64 stops
 // with an error and the run loop offers a restart).
 template <class Bus>
-inline void Kil(Bus m) { m.Jam(); }
+inline void Kil(Bus m) {
+    if constexpr (kPerCycle<Bus>) m.CycleState().jammed = 1;
+    m.Jam();
+}
 
 // --- Undocumented read-modify-write combinations ---------------------------
 // The memory step keeps its flags unless the accumulator step sets them
@@ -321,7 +443,11 @@ inline void Sre(Bus m, uint16_t a) {
 template <class Bus>
 inline void Rra(Bus m, uint16_t a) {
     const uint8_t r = ReadModifyWrite<RotateRight>(m, a);
-    AddWithCarry(m.Cpu(), r);  // carry in from the ROR
+    if constexpr (kPerCycle<Bus>) {
+        NmosAddWithCarry(m.Cpu(), r);  // carry in from the ROR
+    } else {
+        AddWithCarry(m.Cpu(), r);  // carry in from the ROR
+    }
 }
 template <class Bus>
 inline void Dcp(Bus m, uint16_t a) {
@@ -331,7 +457,11 @@ inline void Dcp(Bus m, uint16_t a) {
 template <class Bus>
 inline void Isc(Bus m, uint16_t a) {
     const uint8_t r = ReadModifyWrite<Increment>(m, a);
-    SubtractWithBorrow(m.Cpu(), r);
+    if constexpr (kPerCycle<Bus>) {
+        NmosSubtractWithBorrow(m.Cpu(), r);
+    } else {
+        SubtractWithBorrow(m.Cpu(), r);
+    }
 }
 
 // --- Other undocumented operations -----------------------------------------
@@ -348,8 +478,17 @@ inline void Lax(Bus m, uint16_t a) {
     Ldx(m, value);
 }
 
+// The 6510's "magic constant" of ANE and LXA: the bits of A that survive
+// the internal bus conflict of these two opcodes. It varies between chips and
+// with temperature; $EE is what most C64s show, and the test programs that
+// use these opcodes measure it before they check against it.
+constexpr uint8_t kMagicConstant = 0xEE;
+
+// $AB: the whole-instruction machine loads the operand into A and X; the
+// per-cycle one does as the chip: A = X = (A OR magic) AND operand.
 template <class Bus>
 inline void LaxImmediate(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) v &= m.Cpu().A | kMagicConstant;
     Lda(m, v);
     Ldx(m, v);
 }
@@ -386,16 +525,76 @@ inline void Alr(Bus m, uint16_t v) {
     LsrA(m);
 }
 
+// The whole-instruction machine: AND, then ROR with ROR's flags, V kept.
+// The per-cycle one does as the chip, whose ARR runs the AND through the
+// adder: binary mode gives the ROR with C = bit 6 and V = bit 6 XOR bit 5 of
+// the result; decimal mode takes N from the carry in, Z and V from the ROR,
+// then corrects each digit of the result as ADC would the digits of the AND,
+// the high digit's correction setting C.
 template <class Bus>
 inline void Arr(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        CpuState& c = m.Cpu();
+        const uint8_t t = static_cast<uint8_t>(c.A & v);
+        uint8_t r = static_cast<uint8_t>(t >> 1 | (c.C & 1) << 7);
+        if (c.D == 0) {
+            SetNZ(c, r);
+            c.C = (r >> 6) & 1;
+            c.V = ((r >> 6) ^ (r >> 5)) & 1;
+        } else {
+            c.N = c.C & 1;
+            c.Z = r == 0;
+            c.V = ((t ^ r) >> 6) & 1;
+            if ((t & 0x0F) + (t & 0x01) > 5) r = static_cast<uint8_t>((r & 0xF0) | ((r + 6) & 0x0F));
+            c.C = (t >> 4) + ((t >> 4) & 1) > 5;
+            if (c.C) r = static_cast<uint8_t>(r + 0x60);
+        }
+        c.A = r;
+        return;
+    }
     And(m, v);
     RorA(m);  // V is left as it was
 }
 
+// $8B: the whole-instruction machine does TAX then AND; the per-cycle one as
+// the chip: A = (A OR magic) AND X AND operand.
 template <class Bus>
 inline void Xaa(Bus m, uint16_t v) {
+    if constexpr (kPerCycle<Bus>) {
+        CpuState& c = m.Cpu();
+        SetNZ(c, c.A = static_cast<uint8_t>((c.A | kMagicConstant) & c.X & v));
+        return;
+    }
     Tax(m);
     And(m, v);
+}
+
+// Per-cycle mode: SHA (zp),Y and abs,Y, SHX abs,Y, SHY abs,X and TAS abs,Y,
+// operand fetch included. The chip stores the register value ANDed with the
+// base address's high byte + 1, an internal bus conflict; when the index
+// carries into the next page, that same value also replaces the high byte
+// of the address written to. When RDY held the dummy read before the write
+// (the VIC-II taking the bus), the AND drops out and the plain register value
+// is stored. TAS first sets SP = A AND X. No flags change.
+enum UnstableStoreKind : uint8_t { kStoreAX, kStoreX, kStoreY, kStoreTas };
+
+template <class Bus, uint8_t kMode, uint8_t kKind>
+inline void UnstableStore(Bus m) {
+    CpuState& c = m.Cpu();
+    uint16_t base;
+    if constexpr (kMode == kIndirectIndexed) {
+        base = ReadZeroPageWord(m, FetchByte(m));
+    } else {
+        base = FetchWord(m);
+    }
+    const uint8_t index = kMode == kAbsoluteX ? c.X : c.Y;
+    const uint16_t address = static_cast<uint16_t>(base + index);
+    m.Read(static_cast<uint16_t>((base & 0xFF00) | (address & 0xFF)));
+    if constexpr (kKind == kStoreTas) c.SP = c.A & c.X;
+    uint8_t value = kKind == kStoreX ? c.X : kKind == kStoreY ? c.Y : static_cast<uint8_t>(c.A & c.X);
+    if (!m.ReadWasHeld()) value &= HighPlusOne(base);
+    const bool crossed = (base & 0xFF) + index > 0xFF;
+    m.Write(crossed ? static_cast<uint16_t>(value << 8 | (address & 0xFF)) : address, value);
 }
 
 // $CB: A AND X minus the operand into X, as the real chip does. The carry is

@@ -1,6 +1,6 @@
 // The 6502 functional test: every documented instruction, addressing mode
 // and flag, run to its success trap on a flat 64 KB bus and behind the C64's
-// memory map.
+// memory map, and on a flat bus in per-cycle mode.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
+#include "tests/cpu/cycle_bus.h"
 #include "tests/cpu/flat_bus.h"
 #include "tests/support/test_machine.h"
 
@@ -81,6 +82,20 @@ TEST(FunctionalTest, RunsToTheSuccessTrapOnTheC64Bus) {
     EXPECT_EQ(m.runFlags, 0u);
     EXPECT_EQ(m.memory.lastPortValue, 0x00) << "the test wrote the processor port";
     for (uint8_t code : m.memory.bankConfig) EXPECT_EQ(code, kRegionRam);
+}
+
+// The per-cycle core: the same program, each access a cycle of its own; the
+// bus counts every access, so the cycle count is the number of accesses.
+TEST(FunctionalTest, RunsToTheSuccessTrapInPerCycleMode) {
+    const std::vector<uint8_t> image = Image();
+    if (image.empty()) GTEST_SKIP() << "no functional test image in " << TestMachine::SharedRomFolder() << "../testprogs/";
+    ASSERT_EQ(image.size(), 65536u);
+    auto m = std::make_unique<CycleMachine>();
+    BuildOpcodeTable(*m);
+    std::memcpy(m->ram, image.data(), image.size());
+    RunToTrap(*m);
+    EXPECT_EQ(m->jams, 0);
+    EXPECT_EQ(m->cpu.cycleCounter, m->cycles);
 }
 
 }  // namespace
