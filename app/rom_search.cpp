@@ -1,13 +1,12 @@
 #include "app/rom_search.h"
 
-#include "core/board.h"
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/builtin_roms.h"
 #include "host/host_services.h"
 #include "app/emulator.h"
+#include "core/board.h"
 
 namespace {
 
