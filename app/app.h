@@ -11,34 +11,35 @@
 class AudioDevice;
 struct CommandLine;
 class HostServices;
+struct Emulator;
 struct Machine;
 
 // A machine with the application's frame end hooked in. Machines are about
 // 1.2 MB: they live on the heap.
-std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio);
+std::unique_ptr<Emulator> CreateEmulator(HostServices& host, AudioDevice& audio);
 
 // Start-up after the Machine exists: program folder, settings path, ROM
 // search, main window, the command line's file, then the run loop. Returns
 // the process exit status.
-int StartUp(Machine& m, const CommandLine& commandLine);
-int RunLoop(Machine& m);
+int StartUp(Emulator& e, const CommandLine& commandLine);
+int RunLoop(Emulator& e);
 
 // Power-on: the ROM images read again, the machine's cold start, the audio
 // device reopened, the ready text. False when there is no audio device: the
 // machine runs without sound (app/sound.h).
-bool PowerOn(Machine& m);
+bool PowerOn(Emulator& e);
 // Its first part: each ROM image read from its file (or taken built in) into
 // Machine::romImages, where the memory's power-on takes it from.
-void ReadRomImages(Machine& m);
+void ReadRomImages(Emulator& e);
 
 // One frame of the machine, then its frame end when it ended; false when an
 // emulation error stopped it (the error is left for the caller).
-bool RunOneFrame(Machine& m);
+bool RunOneFrame(Emulator& e);
 
 // Main window, menus, status bar; reads the start-up settings. False (after
 // the failure's message box) when the window can't be set up.
-bool OpenMainWindow(Machine& m);
-void ReadStartupSettings(Machine& m);
+bool OpenMainWindow(Emulator& e);
+void ReadStartupSettings(Emulator& e);
 
 // The status bar's fields: messages, the frame rate (the speed in warp),
 // drive 8.
@@ -48,25 +49,25 @@ constexpr int kStatusDrive = 2;
 
 // Frame end, between two frames: the frame's sound to the device, the
 // picture, pacing, events and menu commands.
-void EndFrame(Machine& m);
-void PaceFrame(Machine& m);
+void EndFrame(Emulator& e);
+void PaceFrame(Emulator& e);
 
 // Window events and menu commands, once per frame.
-void HandleEvents(Machine& m);
+void HandleEvents(Emulator& e);
 // Once per frame after the events: warp ("Warp", or "Warp while loading"
 // while the drive is busy or a program is being started) and pacing.
-void UpdateWarp(Machine& m);
+void UpdateWarp(Emulator& e);
 struct WindowEvent;
-void HandleWindowEvent(Machine& m, const WindowEvent& event);
-void RunMenuCommand(Machine& m, int id);
-void SaveStateCommand(Machine& m);  // menu "Save state..."
-void LoadStateCommand(Machine& m);  // menu "Load state..."
+void HandleWindowEvent(Emulator& e, const WindowEvent& event);
+void RunMenuCommand(Emulator& e, int id);
+void SaveStateCommand(Emulator& e);  // menu "Save state..."
+void LoadStateCommand(Emulator& e);  // menu "Load state..."
 
 // Waits for a key (lowest scan code held; the lock keys don't count) and
 // makes it joystick key index (0 up, 1 down, 2 left, 3 right, 4 fire; 5-9
 // the same of the other port's set); stores all ten keys in the settings
 // file. Closing the window meanwhile quits and stores nothing.
-void SetJoystickKey(Machine& m, int index, const std::string& prompt);
+void SetJoystickKey(Emulator& e, int index, const std::string& prompt);
 
 // The settings-file keys of the joystick keys, in joystickKeys order, and of
 // the other port's set.
@@ -77,16 +78,16 @@ inline constexpr const char* kOtherJoystickKeyNames[5] = {"OtherPortUp", "OtherP
 
 // Once per frame from the event handling: host keys into the keyboard matrix
 // and the joystick; and the clipboard's text into the paste queue.
-void PollKeyboard(Machine& m);
-void PasteClipboard(Machine& m);
+void PollKeyboard(Emulator& e);
+void PasteClipboard(Emulator& e);
 // "Joystick keys": switches the joystick keys on (they play the joysticks)
 // or off (they type on the keyboard), with the menu's check mark.
-void SetJoystickKeysOn(Machine& m, bool on);
+void SetJoystickKeysOn(Emulator& e, bool on);
 // "Symbolic key map" on or off, with the check mark; keys held meanwhile are
 // let go of and taken again with the new map.
-void SetSymbolicKeys(Machine& m, bool on);
+void SetSymbolicKeys(Emulator& e, bool on);
 // Lets go of every host key held, as if released.
-void ReleaseHostKeys(Machine& m);
+void ReleaseHostKeys(Emulator& e);
 // Swaps the joysticks' ports: the first key set and the game controller
 // play the other port, the second key set the first.
-void SwapJoystickPorts(Machine& m);
+void SwapJoystickPorts(Emulator& e);

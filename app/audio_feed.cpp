@@ -8,8 +8,7 @@
 
 namespace {
 
-bool QueueBuffer(AudioOutput& out, const int16_t* buffer) {
-    AudioDevice& device = *out.device;
+bool QueueBuffer(AudioDevice& device, AudioOutput& out, const int16_t* buffer) {
     if (out.realTime) {
         int64_t depth = device.QueuedBytes() / 2;
         if (depth > kAudioClearDepth) {
@@ -34,11 +33,11 @@ bool QueueBuffer(AudioOutput& out, const int16_t* buffer) {
 
 }  // namespace
 
-bool FeedAudioDevice(AudioOutput& out) {
+bool FeedAudioDevice(AudioDevice& device, AudioOutput& out) {
     int sent = 0;
     bool ok = true;
     while (sent < out.pendingCount) {
-        if (!QueueBuffer(out, out.pending[sent])) {
+        if (!QueueBuffer(device, out, out.pending[sent])) {
             ok = false;
             break;
         }
@@ -50,31 +49,31 @@ bool FeedAudioDevice(AudioOutput& out) {
     return ok;
 }
 
-void AdjustSamplePeriod(AudioOutput& out) {
+void AdjustSamplePeriod(AudioDevice& device, AudioOutput& out) {
     if (!out.realTime || !out.deviceOpen) return;
     // The depth seen at a frame end swings with the device's periods: a
     // running mean over about eight frames steadies it. The period then
     // moves in proportion to the distance from the target, the full 0.5%
     // at half the target away: a deeper queue means samples come too fast,
     // so each one spans more cycles.
-    const double depth = static_cast<double>(out.device->QueuedBytes() / 2);
+    const double depth = static_cast<double>(device.QueuedBytes() / 2);
     out.smoothedDepth += (depth - out.smoothedDepth) / 8.0;
     const double error = (out.smoothedDepth - kAudioTargetDepth) / (0.5 * kAudioTargetDepth);
     SetSamplePeriod(out, error * kAudioMaxAdjust);
 }
 
-AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out) {
-    const AudioOpenResult result = out.device->Open();
+AudioOpenResult OpenAudio(AudioDevice& device, SidState& sid, AudioOutput& out) {
+    const AudioOpenResult result = device.Open();
     out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
-    out.realTime = out.device->PlaysInRealTime() ? 1 : 0;
+    out.realTime = device.PlaysInRealTime() ? 1 : 0;
     if (result == AudioOpenResult::Ok) sid.audioDevice = 1;
     ResetAudioOutput(out);
     return result;
 }
 
-void CloseAudio(AudioOutput& out) {
-    out.device->Close();
+void CloseAudio(AudioDevice& device, AudioOutput& out) {
+    device.Close();
     out.deviceOpen = 0;
 }
 
-std::string AudioErrorText(AudioOutput& out) { return out.device->ErrorText(); }
+std::string AudioErrorText(AudioDevice& device) { return device.ErrorText(); }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/audio_device.h"
+#include "host/audio_device.h"
 
 struct AudioOutput;
 struct SidState;
@@ -16,11 +16,11 @@ struct SidState;
 // silence; one that holds more than 250 ms is cleared once. False when the
 // device refused a buffer (AudioErrorText says why): that buffer and the ones
 // after it stay stored for the next try.
-bool FeedAudioDevice(AudioOutput& out);
+bool FeedAudioDevice(AudioDevice& device, AudioOutput& out);
 
 // Once a frame while sound is heard: the period follows the queue's depth.
-void AdjustSamplePeriod(AudioOutput& out);
+void AdjustSamplePeriod(AudioDevice& device, AudioOutput& out);
 
-AudioOpenResult OpenAudio(SidState& sid, AudioOutput& out);
-void CloseAudio(AudioOutput& out);
-std::string AudioErrorText(AudioOutput& out);
+AudioOpenResult OpenAudio(AudioDevice& device, SidState& sid, AudioOutput& out);
+void CloseAudio(AudioDevice& device, AudioOutput& out);
+std::string AudioErrorText(AudioDevice& device);

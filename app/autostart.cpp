@@ -1,3 +1,6 @@
+#include "core/board.h"
+#include "media/cartridge_slot.h"
+#include "app/disk_write_back.h"
 #include "app/autostart.h"
 
 #include <algorithm>
@@ -5,15 +8,15 @@
 #include "app/app.h"
 #include "app/flip_list.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
-#include "files/image_loading.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "media/drive_trap.h"
+#include "app/image_loading.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 #include "input/input.h"
 
 namespace {
@@ -28,11 +31,11 @@ constexpr int kRows = 25;
 
 // A row of the text screen as ASCII: letters, digits and punctuation as
 // they show, the cursor's reversed cell as its character, anything else '~'.
-std::string ScreenRow(const Machine& m, int row) {
-    const unsigned base = static_cast<unsigned>(m.memory.ram[kScreenPage]) << 8;
+std::string ScreenRow(const Emulator& e, int row) {
+    const unsigned base = static_cast<unsigned>(PeekRam(e.machine, kScreenPage)) << 8;
     std::string text;
     for (int column = 0; column < kColumns; ++column) {
-        const unsigned code = m.memory.ram[(base + row * kColumns + column) & 0xFFFF] & 0x7F;
+        const unsigned code = PeekRam(e.machine, (base + row * kColumns + column) & 0xFFFF) & 0x7F;
         if (code == 0) {
             text += '@';
         } else if (code <= 26) {
@@ -46,54 +49,54 @@ std::string ScreenRow(const Machine& m, int row) {
     return text;
 }
 
-bool RowStarts(const Machine& m, int row, const std::string& start) {
-    return ScreenRow(m, row).compare(0, start.size(), start) == 0;
+bool RowStarts(const Emulator& e, int row, const std::string& start) {
+    return ScreenRow(e, row).compare(0, start.size(), start) == 0;
 }
 
-AutostartState& State(Machine& m) { return m.front.autostart; }
+AutostartState& State(Emulator& e) { return e.front.autostart; }
 
-void Finish(Machine& m) {
-    AutostartState& state = State(m);
+void Finish(Emulator& e) {
+    AutostartState& state = State(e);
     state = AutostartState{};
 }
 
-void GiveUp(Machine& m, const std::string& why) {
-    SetStatusMessage(m, State(m).shownName + ": " + why);
-    Finish(m);
+void GiveUp(Emulator& e, const std::string& why) {
+    SetStatusMessage(e, State(e).shownName + ": " + why);
+    Finish(e);
 }
 
 // The load typed at READY ended at READY: the line above the cursor reads
 // READY. and above it, since the typed LOAD line, no error was reported.
 // Nothing when the load has not ended there (yet); false for an error.
-std::optional<bool> TypedLoadEnded(const Machine& m) {
-    if (!AtReadyPrompt(m)) return std::nullopt;
-    const int readyRow = m.memory.ram[kCursorRow] - 1;
+std::optional<bool> TypedLoadEnded(const Emulator& e) {
+    if (!AtReadyPrompt(e)) return std::nullopt;
+    const int readyRow = PeekRam(e.machine, kCursorRow) - 1;
     for (int row = readyRow - 1; row >= 0; --row) {
-        if (RowStarts(m, row, "?")) return false;
-        if (RowStarts(m, row, "LOAD\"")) return true;
+        if (RowStarts(e, row, "?")) return false;
+        if (RowStarts(e, row, "LOAD\"")) return true;
     }
     return std::nullopt;  // the READY before the typed line
 }
 
-void BeginTypedLoad(Machine& m) {
-    AutostartState& state = State(m);
-    QueueText(m.input, LoadCommandText(state.name));
+void BeginTypedLoad(Emulator& e) {
+    AutostartState& state = State(e);
+    QueueText(e.machine.input, LoadCommandText(state.name));
     state.step = AutostartStep::TypeLoad;
 }
 
-void PlaceAndStart(Machine& m) {
-    AutostartState& state = State(m);
-    const PlacedProgram placed = PlaceProgram(m, state.program, state.fileName, state.shownName);
-    if (!state.note.empty()) SetStatusMessage(m, state.note);
-    StartPlacedProgram(m, placed);
-    Finish(m);
+void PlaceAndStart(Emulator& e) {
+    AutostartState& state = State(e);
+    const PlacedProgram placed = PlaceProgram(e, state.program, state.fileName, state.shownName);
+    if (!state.note.empty()) SetStatusMessage(e, state.note);
+    StartPlacedProgram(e, placed);
+    Finish(e);
 }
 
 }  // namespace
 
-bool AtReadyPrompt(const Machine& m) {
-    const int row = m.memory.ram[kCursorRow];
-    return row >= 1 && row < kRows && m.memory.ram[kKeysWaiting] == 0 && RowStarts(m, row - 1, "READY.");
+bool AtReadyPrompt(const Emulator& e) {
+    const int row = PeekRam(e.machine, kCursorRow);
+    return row >= 1 && row < kRows && PeekRam(e.machine, kKeysWaiting) == 0 && RowStarts(e, row - 1, "READY.");
 }
 
 std::u16string LoadCommandText(const std::vector<uint8_t>& petsciiName) {
@@ -108,30 +111,30 @@ std::u16string LoadCommandText(const std::vector<uint8_t>& petsciiName) {
     return text + u"\",8,1\n";
 }
 
-bool StartProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
+bool StartProgram(Emulator& e, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
     // A cartridge starts the machine by itself: attached and reset.
-    if (IsCrtPath(path)) return LoadCartridge(m, path, loadedAs, error) != 0;
-    auto program = OpenProgram(m, path, error);
+    if (IsCrtPath(path)) return LoadCartridge(e, path, loadedAs, error) != 0;
+    auto program = OpenProgram(e, path, error);
     if (!program) return false;
     if (loadedAs) *loadedAs = program->loadedAs;
     if (program->disk) {
-        AttachDisk(m, program->disk, program->writeProtected, program->tracks);
-        m.front.drivePath = SplitImagePath(path).image;
-        ShowDrive(m);
+        AttachDisk(e, program->disk, program->writeProtected, program->tracks);
+        e.front.drivePath = SplitImagePath(path).image;
+        ShowDrive(e);
     }
     if (!autostart) {
         // A program file goes into memory as LOAD leaves it; a disk stays in
         // the drive for the user's own LOAD.
         if (program->disk) {
-            SetStatusMessage(m, FileNamePart(m.front.drivePath) + " attached to drive 8");
+            SetStatusMessage(e, FileNamePart(e.front.drivePath) + " attached to drive 8");
         } else {
-            PlaceProgram(m, program->bytes, program->fileName, program->shownName);
-            if (!program->note.empty()) SetStatusMessage(m, program->note);
+            PlaceProgram(e, program->bytes, program->fileName, program->shownName);
+            if (!program->note.empty()) SetStatusMessage(e, program->note);
         }
         return true;
     }
 
-    AutostartState& state = State(m);
+    AutostartState& state = State(e);
     state = AutostartState{};
     state.program = std::move(program->bytes);
     state.disk = program->disk;
@@ -139,41 +142,41 @@ bool StartProgram(Machine& m, const std::string& path, bool autostart, std::stri
     state.fileName = program->fileName;
     state.shownName = program->shownName;
     state.note = std::move(program->note);
-    PowerOn(m);
+    PowerOn(e);
     state.step = AutostartStep::WaitReady;
-    state.deadline = m.front.framesEnded + kReadyTimeoutFrames;
-    SetStatusMessage(m, "Starting " + state.shownName);
+    state.deadline = e.front.framesEnded + kReadyTimeoutFrames;
+    SetStatusMessage(e, "Starting " + state.shownName);
     return true;
 }
 
-bool AutostartUnderWay(const Machine& m) { return m.front.autostart.step != AutostartStep::Idle; }
+bool AutostartUnderWay(const Emulator& e) { return e.front.autostart.step != AutostartStep::Idle; }
 
-void AdvanceAutostart(Machine& m) {
-    AutostartState& state = State(m);
-    const uint64_t now = m.front.framesEnded;
+void AdvanceAutostart(Emulator& e) {
+    AutostartState& state = State(e);
+    const uint64_t now = e.front.framesEnded;
     switch (state.step) {
         case AutostartStep::Idle:
             break;
         case AutostartStep::WaitReady:
-            if (AtReadyPrompt(m)) {
+            if (AtReadyPrompt(e)) {
                 if (state.disk) {
-                    BeginTypedLoad(m);
+                    BeginTypedLoad(e);
                 } else {
-                    PlaceAndStart(m);
+                    PlaceAndStart(e);
                 }
             } else if (now >= state.deadline) {
                 // A cartridge starts itself at the reset, before BASIC: it is
                 // the usual reason for a machine that never reaches READY.
-                if (!m.cartImage.roml.empty()) {
-                    GiveUp(m, "not started, the cartridge " + CartridgeTitle(m) +
+                if (!e.machine.cartImage.roml.empty()) {
+                    GiveUp(e, "not started, the cartridge " + CartridgeTitle(e.machine) +
                                   " started instead (File > Detach cartridge takes it out)");
                 } else {
-                    GiveUp(m, "the machine did not reach READY");
+                    GiveUp(e, "the machine did not reach READY");
                 }
             }
             break;
         case AutostartStep::TypeLoad:
-            if (m.input.pasteQueue.empty()) {
+            if (e.machine.input.pasteQueue.empty()) {
                 state.step = AutostartStep::WaitLoad;
                 state.deadline = now + kLoadQuietFrames;
             }
@@ -183,98 +186,98 @@ void AdvanceAutostart(Machine& m) {
             // image for a few frames after each call, the real drive while
             // its motor turns (a load through its DOS takes seconds, far
             // longer than the quiet frames; UpdateWarp keeps it busy).
-            state.deadline = std::max(state.deadline, m.front.driveBusyUntil + kLoadQuietFrames);
-            const auto ended = TypedLoadEnded(m);
+            state.deadline = std::max(state.deadline, e.front.driveBusyUntil + kLoadQuietFrames);
+            const auto ended = TypedLoadEnded(e);
             if (ended && *ended) {
                 const unsigned load = state.program.size() >= 2 ? state.program[0] | (state.program[1] << 8) : 0;
-                const unsigned end = m.memory.ram[0xAE] | (m.memory.ram[0xAF] << 8);
-                SetStatusMessage(m, LoadedText(state.shownName, load, end));
+                const unsigned end = PeekRamWord(e.machine, 0xAE);
+                SetStatusMessage(e, LoadedText(state.shownName, load, end));
                 const auto dot = state.fileName.find_last_of('.');
-                m.front.stateDialogPath = "state/" + state.fileName.substr(0, dot) + ".bin";
+                e.front.stateDialogPath = "state/" + state.fileName.substr(0, dot) + ".bin";
                 // RUN for a BASIC program; machine code that loaded elsewhere
                 // is started where it loaded, as a program file would be.
                 const PlacedProgram placed{load, end};
                 std::u16string start = u"RUN\n";
-                if (!StartsWithBasicLine(m, placed)) {
+                if (!StartsWithBasicLine(e, placed)) {
                     start = u"SYS";
                     for (const char digit : std::to_string(load)) start += static_cast<char16_t>(digit);
                     start += u'\n';
                 }
-                QueueText(m.input, start);
-                Finish(m);
+                QueueText(e.machine.input, start);
+                Finish(e);
             } else if (ended) {
-                GiveUp(m, "LOAD ended with an error");
+                GiveUp(e, "LOAD ended with an error");
             } else if (now >= state.deadline) {
-                Finish(m);  // the program started itself from inside LOAD
+                Finish(e);  // the program started itself from inside LOAD
             }
             break;
         }
     }
 }
 
-bool AttachImage(Machine& m, const std::string& path) {
-    auto image = OpenDiskImage(m, path);
+bool AttachImage(Emulator& e, const std::string& path) {
+    auto image = OpenDiskImage(e, path);
     if (!image) return false;
-    AttachDisk(m, std::move(image->disk), !m.host.FileWritable(path), std::move(image->tracks));
-    m.front.drivePath = path;
-    ShowDrive(m);
-    SetStatusMessage(m, FileNamePart(path) + " attached to drive 8");
+    AttachDisk(e, std::move(image->disk), !e.host.FileWritable(path), std::move(image->tracks));
+    e.front.drivePath = path;
+    ShowDrive(e);
+    SetStatusMessage(e, FileNamePart(path) + " attached to drive 8");
     return true;
 }
 
-void DetachImage(Machine& m) {
-    if (!m.drive.disk) return;
-    AttachDisk(m, nullptr);
-    SetStatusMessage(m, FileNamePart(m.front.drivePath) + " detached");
-    m.front.drivePath.clear();
-    ShowDrive(m);
+void DetachImage(Emulator& e) {
+    if (!e.machine.drive.disk) return;
+    AttachDisk(e, nullptr);
+    SetStatusMessage(e, FileNamePart(e.front.drivePath) + " detached");
+    e.front.drivePath.clear();
+    ShowDrive(e);
 }
 
 namespace {
 
 // The real drive's LED, motor and head position in one number.
-uint32_t RealDriveShown(const Machine& m) {
-    if (m.realDriveOn == 0) return 0;
-    const DriveState& s = m.realDrive.state;
-    return 1u | (DriveLed(s) ? 2u : 0u) | (DriveMotor(s) ? 4u : 0u) | (DriveJammed(s) ? 8u : 0u) |
-           static_cast<uint32_t>(DriveHalfTrack(s)) << 4;
+uint32_t RealDriveShown(const Emulator& e) {
+    const DriveFront front = RealDriveFront(e.machine);
+    if (!front.on) return 0;
+    return 1u | (front.led ? 2u : 0u) | (front.motor ? 4u : 0u) | (front.jammed ? 8u : 0u) |
+           static_cast<uint32_t>(front.halfTrack) << 4;
 }
 
 }  // namespace
 
-void ShowDrive(Machine& m) {
+void ShowDrive(Emulator& e) {
     std::string text;
-    if (m.realDriveOn != 0) {
+    const DriveFront front = RealDriveFront(e.machine);
+    if (front.on) {
         // The LED as a lit or dark dot, then the track (half-tracks as .5).
-        const DriveState& s = m.realDrive.state;
-        const int halfTrack = DriveHalfTrack(s);
-        text = std::string("8 ") + (DriveLed(s) ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
+        const int halfTrack = front.halfTrack;
+        text = std::string("8 ") + (front.led ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
                std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
-        if (m.drive.disk) text += ": " + DriveDiskText(m);
-    } else if (m.drive.disk) {
-        text = "8: " + DriveDiskText(m);
+        if (e.machine.drive.disk) text += ": " + DriveDiskText(e);
+    } else if (e.machine.drive.disk) {
+        text = "8: " + DriveDiskText(e);
     }
-    if (m.drive.disk && m.drive.writeProtected) text += " (write-protected)";
+    if (e.machine.drive.disk && e.machine.drive.writeProtected) text += " (write-protected)";
     // A jammed drive says so as a jammed C64 does, and the C64 runs on.
-    if (m.realDriveOn != 0 && DriveJammed(m.realDrive.state)) text += " - " + std::string(kDriveJamText);
+    if (front.jammed) text += " - " + std::string(kDriveJamText);
     // Why drive 8 is served without a drive although the setting asks for one.
-    if (m.realDriveOn == 0 && m.front.settings.trueDrive != 0 && !m.realDrive.romLoaded) {
+    if (!front.on && e.front.settings.trueDrive != 0 && !RealDriveHasRom(e.machine)) {
         text = text.empty() ? "8: no DOS ROM" : text + " - no DOS ROM";
     }
-    m.front.driveShown = RealDriveShown(m);
-    m.host.SetStatusText(kStatusDrive, text, false);
+    e.front.driveShown = RealDriveShown(e);
+    e.host.SetStatusText(kStatusDrive, text, false);
 }
 
-void ShowRealDrive(Machine& m) {
-    const uint32_t shown = RealDriveShown(m);
-    if (shown == m.front.driveShown) return;
-    const bool jammedNow = (shown & 8u) != 0 && (m.front.driveShown & 8u) == 0;
-    ShowDrive(m);
-    if (jammedNow) SetStatusMessage(m, "Drive 8: " + std::string(kDriveJamText));
+void ShowRealDrive(Emulator& e) {
+    const uint32_t shown = RealDriveShown(e);
+    if (shown == e.front.driveShown) return;
+    const bool jammedNow = (shown & 8u) != 0 && (e.front.driveShown & 8u) == 0;
+    ShowDrive(e);
+    if (jammedNow) SetStatusMessage(e, "Drive 8: " + std::string(kDriveJamText));
 }
 
-void UseTrueDriveSetting(Machine& m) {
-    const bool on = m.front.settings.trueDrive != 0 && m.realDrive.romLoaded;
-    if (on != (m.realDriveOn != 0)) SetRealDrive(m, on);
-    ShowDrive(m);
+void UseTrueDriveSetting(Emulator& e) {
+    const bool on = e.front.settings.trueDrive != 0 && RealDriveHasRom(e.machine);
+    if (on != RealDriveFront(e.machine).on) SetRealDrive(e.machine, on);
+    ShowDrive(e);
 }

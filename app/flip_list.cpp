@@ -9,11 +9,11 @@
 #include "app/recent_files.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
-#include "core/host_services.h"
-#include "core/machine.h"
+#include "host/host_services.h"
+#include "app/emulator.h"
 #include "files/image_loader.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ std::vector<std::string> SetOf(const std::string& path) {
     return paths;
 }
 
-std::optional<std::size_t> PlaceInList(const Machine& m, const std::string& path) {
-    const auto& list = m.front.flipList;
+std::optional<std::size_t> PlaceInList(const Emulator& e, const std::string& path) {
+    const auto& list = e.front.flipList;
     const auto found = std::find(list.begin(), list.end(), FlipListPath(path));
     if (found == list.end()) return std::nullopt;
     return static_cast<std::size_t>(found - list.begin());
@@ -139,11 +139,11 @@ void Append(std::vector<std::string>& list, const std::string& path) {
     list.push_back(normal);
 }
 
-void TurnCommand(Machine& m, int step) {
-    if (!TurnDisk(m, step)) return;
+void TurnCommand(Emulator& e, int step) {
+    if (!TurnDisk(e, step)) return;
     // The title names the image last attached.
-    m.host.SetWindowTitle("Tovik - " + FileNamePart(m.front.drivePath));
-    SaveFlipList(m);
+    e.host.SetWindowTitle("Tovik - " + FileNamePart(e.front.drivePath));
+    SaveFlipList(e);
 }
 
 }  // namespace
@@ -186,97 +186,97 @@ std::string FlipListPath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-void SetFlipList(Machine& m, const std::vector<std::string>& paths, std::size_t place) {
+void SetFlipList(Emulator& e, const std::vector<std::string>& paths, std::size_t place) {
     std::vector<std::string> list;
     for (const std::string& path : paths) Append(list, path);
-    m.front.flipList = std::move(list);
-    m.front.flipPlace = place < m.front.flipList.size() ? place : 0;
+    e.front.flipList = std::move(list);
+    e.front.flipPlace = place < e.front.flipList.size() ? place : 0;
 }
 
-void FollowDriveIntoFlipList(Machine& m) {
-    if (!m.drive.disk || m.front.drivePath.empty()) return;
-    auto place = PlaceInList(m, m.front.drivePath);
+void FollowDriveIntoFlipList(Emulator& e) {
+    if (!e.machine.drive.disk || e.front.drivePath.empty()) return;
+    auto place = PlaceInList(e, e.front.drivePath);
     if (!place) {
-        SetFlipList(m, SetOf(FlipListPath(m.front.drivePath)), 0);
-        place = PlaceInList(m, m.front.drivePath);
+        SetFlipList(e, SetOf(FlipListPath(e.front.drivePath)), 0);
+        place = PlaceInList(e, e.front.drivePath);
         // One past the most a list holds: the disk is a list of its own.
-        if (!place) SetFlipList(m, {m.front.drivePath}, 0);
+        if (!place) SetFlipList(e, {e.front.drivePath}, 0);
     }
-    m.front.flipPlace = place.value_or(0);
-    SaveFlipList(m);
-    ShowDrive(m);
+    e.front.flipPlace = place.value_or(0);
+    SaveFlipList(e);
+    ShowDrive(e);
 }
 
-bool TurnDisk(Machine& m, int step) {
-    auto& list = m.front.flipList;
+bool TurnDisk(Emulator& e, int step) {
+    auto& list = e.front.flipList;
     if (list.empty()) {
-        SetStatusMessage(m, "The flip list is empty");
+        SetStatusMessage(e, "The flip list is empty");
         return false;
     }
     const auto count = static_cast<int64_t>(list.size());
-    const int64_t place = (static_cast<int64_t>(m.front.flipPlace) + step % count + count) % count;
-    m.front.flipPlace = static_cast<std::size_t>(place);
-    if (!AttachImage(m, list[m.front.flipPlace])) return false;
-    SetStatusMessage(m, DriveDiskText(m));
+    const int64_t place = (static_cast<int64_t>(e.front.flipPlace) + step % count + count) % count;
+    e.front.flipPlace = static_cast<std::size_t>(place);
+    if (!AttachImage(e, list[e.front.flipPlace])) return false;
+    SetStatusMessage(e, DriveDiskText(e));
     return true;
 }
 
-std::string DriveDiskText(const Machine& m) {
-    if (!m.drive.disk) return "";
-    const std::string name = FileNamePart(m.front.drivePath);
-    const auto place = m.front.flipList.size() >= 2 ? PlaceInList(m, m.front.drivePath) : std::nullopt;
+std::string DriveDiskText(const Emulator& e) {
+    if (!e.machine.drive.disk) return "";
+    const std::string name = FileNamePart(e.front.drivePath);
+    const auto place = e.front.flipList.size() >= 2 ? PlaceInList(e, e.front.drivePath) : std::nullopt;
     if (!place) return name;
-    return "disk " + std::to_string(*place + 1) + "/" + std::to_string(m.front.flipList.size()) + ": " + name;
+    return "disk " + std::to_string(*place + 1) + "/" + std::to_string(e.front.flipList.size()) + ": " + name;
 }
 
-void NextDiskCommand(Machine& m) { TurnCommand(m, 1); }
-void PreviousDiskCommand(Machine& m) { TurnCommand(m, -1); }
+void NextDiskCommand(Emulator& e) { TurnCommand(e, 1); }
+void PreviousDiskCommand(Emulator& e) { TurnCommand(e, -1); }
 
-void AddToFlipListCommand(Machine& m) {
-    const std::vector<std::string> chosen = m.host.OpenFilesDialog(
-        "Add to flip list", RecentDialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
+void AddToFlipListCommand(Emulator& e) {
+    const std::vector<std::string> chosen = e.host.OpenFilesDialog(
+        "Add to flip list", RecentDialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
     if (chosen.empty()) return;
-    auto& list = m.front.flipList;
-    if (list.empty() && m.drive.disk && !m.front.drivePath.empty()) Append(list, m.front.drivePath);
+    auto& list = e.front.flipList;
+    if (list.empty() && e.machine.drive.disk && !e.front.drivePath.empty()) Append(list, e.front.drivePath);
     const std::size_t before = list.size();
     for (const std::string& path : chosen) Append(list, path);
-    if (!m.drive.disk && list.size() > before) {
-        m.front.flipPlace = before;
-        if (AttachImage(m, list[before])) SetStatusMessage(m, DriveDiskText(m));
+    if (!e.machine.drive.disk && list.size() > before) {
+        e.front.flipPlace = before;
+        if (AttachImage(e, list[before])) SetStatusMessage(e, DriveDiskText(e));
     } else {
-        SetStatusMessage(m, "Flip list: " + std::to_string(list.size()) + " disks");
+        SetStatusMessage(e, "Flip list: " + std::to_string(list.size()) + " disks");
     }
-    SaveFlipList(m);
-    ShowDrive(m);
+    SaveFlipList(e);
+    ShowDrive(e);
 }
 
-void ReadFlipList(Machine& m, SettingsFile& file) {
+void ReadFlipList(Emulator& e, SettingsFile& file) {
     file.SelectGroup(kFlipGroup);
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < kFlipListMost; ++i) {
         const std::string stored = file.ReadString("Disk" + std::to_string(i), "");
         if (stored.empty()) break;
-        paths.push_back(RecentPathToOpen(m, stored));
+        paths.push_back(RecentPathToOpen(e, stored));
     }
     if (paths.size() < 2) return;
     const int64_t current = file.ReadInteger("Current", 0);
-    SetFlipList(m, paths, current >= 0 ? static_cast<std::size_t>(current) : 0);
+    SetFlipList(e, paths, current >= 0 ? static_cast<std::size_t>(current) : 0);
 }
 
-void SaveFlipList(Machine& m) {
-    const auto& list = m.front.flipList;
+void SaveFlipList(Emulator& e) {
+    const auto& list = e.front.flipList;
     SettingsFile file;
     if (list.size() < 2) {
         // Only a list stored earlier is cleared.
-        if (!file.Open(m.host, m.front.settingsPath)) return;
+        if (!file.Open(e.host, e.front.settingsPath)) return;
         file.SelectGroup(kFlipGroup);
         if (file.ReadString("Disk0", "").empty()) return;
-    } else if (!OpenSettingsToWrite(m, file)) {
+    } else if (!OpenSettingsToWrite(e, file)) {
         return;
     }
     file.SelectGroup(kFlipGroup);
     const std::size_t kept = list.size() < 2 ? 0 : list.size();
-    for (std::size_t i = 0; i < kept; ++i) file.WriteString("Disk" + std::to_string(i), RecentStoredPath(m, list[i]));
+    for (std::size_t i = 0; i < kept; ++i) file.WriteString("Disk" + std::to_string(i), RecentStoredPath(e, list[i]));
     // The rest of a longer list stored before is emptied: the list ends at
     // its first empty entry.
     for (std::size_t i = kept; i < kFlipListMost; ++i) {
@@ -284,6 +284,6 @@ void SaveFlipList(Machine& m) {
         if (file.ReadString(key, "").empty()) break;
         file.WriteString(key, "");
     }
-    file.WriteInteger("Current", kept == 0 ? 0 : static_cast<int64_t>(m.front.flipPlace));
-    CloseSettings(m, file);
+    file.WriteInteger("Current", kept == 0 ? 0 : static_cast<int64_t>(e.front.flipPlace));
+    CloseSettings(e, file);
 }

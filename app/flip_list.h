@@ -24,7 +24,7 @@
 #include <vector>
 
 class SettingsFile;
-struct Machine;
+struct Emulator;
 
 // The most images a list holds (more are left out, from a settings file too).
 constexpr std::size_t kFlipListMost = 32;
@@ -46,33 +46,33 @@ std::string FlipListPath(const std::string& path);
 // Sets the list (each path as FlipListPath gives it; repeats and images past
 // kFlipListMost left out) with `place` the current disk. Nothing is attached
 // or stored.
-void SetFlipList(Machine& m, const std::vector<std::string>& paths, std::size_t place);
+void SetFlipList(Emulator& e, const std::vector<std::string>& paths, std::size_t place);
 
 // After the user put a disk into drive 8 by a command of its own (Load,
 // Attach, a recent entry, the command line, a dropped file): a disk of the
 // list becomes its current one; any other makes a new list, of its numbered
 // set or of itself alone. The list is stored.
-void FollowDriveIntoFlipList(Machine& m);
+void FollowDriveIntoFlipList(Emulator& e);
 
 // Turns to the disk `step` places on (1 next, -1 previous, around the end of
 // the list) and puts it into drive 8; the status bar says which ("disk 2/3:
 // NAME"). False, with the reason in the status bar or a message box, when
 // the list is empty or the image can't be attached. Nothing is stored.
-bool TurnDisk(Machine& m, int step);
+bool TurnDisk(Emulator& e, int step);
 
 // The disk in drive 8 as the status bar names it: "disk 2/3: NAME" while it
 // is one of a list of two or more, else its file name; "" for an empty drive.
-std::string DriveDiskText(const Machine& m);
+std::string DriveDiskText(const Emulator& e);
 
 // Menu commands: "Next disk", "Previous disk" (each stores the new place),
 // and "Add to flip list", which appends the images chosen in a file dialog
 // (the drive's own disk first, when the list was empty; the first of them
 // goes into an empty drive).
-void NextDiskCommand(Machine& m);
-void PreviousDiskCommand(Machine& m);
-void AddToFlipListCommand(Machine& m);
+void NextDiskCommand(Emulator& e);
+void PreviousDiskCommand(Emulator& e);
+void AddToFlipListCommand(Emulator& e);
 
 // The settings file's part: read at start-up from the open file; stored after
 // a change (see above for when nothing is written).
-void ReadFlipList(Machine& m, SettingsFile& file);
-void SaveFlipList(Machine& m);
+void ReadFlipList(Emulator& e, SettingsFile& file);
+void SaveFlipList(Emulator& e);

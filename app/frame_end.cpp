@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/machine.h"
+#include "core/board.h"
+#include "app/emulator.h"
 #include "core/paced_timing.h"
 #include "app/app.h"
 #include "app/sound.h"
+#include "app/status_message.h"
 
 namespace {
 
@@ -24,15 +26,15 @@ constexpr int64_t kFirstFigureMs = 500;
 // the machine's 50 frames a second). A figure never mixes paced frames with
 // warped ones: when warp starts or ends the count starts again, and until
 // its first figure is due the field says only which kind of frames run.
-void ShowSpeed(Machine& m) {
-    FrontEndState& front = m.front;
-    const int64_t now = m.host.Milliseconds();
+void ShowSpeed(Emulator& e) {
+    FrontEndState& front = e.front;
+    const int64_t now = e.host.Milliseconds();
     if (front.warping != front.speedWarping) {
         front.speedWarping = front.warping;
         front.frameCount = 0;
         front.speedSince = now;
         front.nextFpsUpdate = now + kFirstFigureMs;
-        m.host.SetStatusText(kStatusSpeed, front.warping != 0 ? "warp" : "fps", true);
+        e.host.SetStatusText(kStatusSpeed, front.warping != 0 ? "warp" : "fps", true);
         return;
     }
     ++front.frameCount;
@@ -41,7 +43,7 @@ void ShowSpeed(Machine& m) {
     if (now <= front.nextFpsUpdate) return;
     const int64_t elapsed = front.nextFpsUpdate == 0 ? 0 : now - front.speedSince;
     const int64_t rate = elapsed > 0 ? (front.frameCount * 1000 + elapsed / 2) / elapsed : front.frameCount;
-    m.host.SetStatusText(kStatusSpeed,
+    e.host.SetStatusText(kStatusSpeed,
                          front.warping != 0 ? "warp: " + std::to_string(rate * 2) + "%" : "fps: " + std::to_string(rate),
                          true);
     front.frameCount = 0;
@@ -51,29 +53,35 @@ void ShowSpeed(Machine& m) {
 
 }  // namespace
 
-void EndFrame(Machine& m) {
-    FrontEndState& front = m.front;
+void EndFrame(Emulator& e) {
+    FrontEndState& front = e.front;
     // The frame's sound first, so that it is queued before the pacing sleep.
-    const bool heard = SidBeforeFrameEnd(m);
+    const bool heard = SidBeforeFrameEnd(e);
     ++front.framesEnded;
-    ShowSpeed(m);
+    ShowSpeed(e);
+
+    // What the trap-served drive had to say during the frame.
+    if (!e.machine.drive.message.empty()) {
+        SetStatusMessage(e, e.machine.drive.message);
+        e.machine.drive.message.clear();
+    }
 
     // The visible picture is lines 14-297, columns 52-454: the host copies it
     // in rows straight out of the frame buffer. A host that can't draw this
     // frame just skips it.
-    m.host.PresentScreen(m.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+    e.host.PresentScreen(VisiblePicture(e.machine), kFrameWidth);
 
     // The renderer draws only what is visible, so everything else must read
     // as black: the whole buffer starts every frame at zero.
-    std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 0u);
+    ClearPicture(e.machine);
 
-    if (front.settings.vsyncOn != 0) PaceFrame(m);
-    HandleEvents(m);
-    SidAfterFrameEnd(m, heard);
+    if (front.settings.vsyncOn != 0) PaceFrame(e);
+    HandleEvents(e);
+    SidAfterFrameEnd(e, heard);
 }
 
-void PaceFrame(Machine& m) {
-    FrontEndState& front = m.front;
+void PaceFrame(Emulator& e) {
+    FrontEndState& front = e.front;
     if (front.settings.vsyncOn == 0) return;
     // Frames are due every 20 ms on the clock, the machine's 20,280 cycles
     // each: 1,014,000 cycles a second, which the sound's nominal period is
@@ -83,10 +91,10 @@ void PaceFrame(Machine& m) {
     // frame that is already late is not delayed; one so late that the
     // machine must have stood still (a dialog, a stalled host) starts the
     // timetable again from now rather than racing to catch up.
-    const int64_t now = m.host.Milliseconds();
+    const int64_t now = e.host.Milliseconds();
     const int64_t due = front.lastFrameTime + kFrameMs;
     if (now < due) {
-        m.host.Sleep(static_cast<int>(due - now));
+        e.host.Sleep(static_cast<int>(due - now));
         front.lastFrameTime = due;
     } else if (now - due > kMaxLateMs) {
         front.lastFrameTime = now;

@@ -2,12 +2,12 @@
 // joystick: the port sees the lines either of them pulls.
 #include "app/window_commands.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
 #include "input/input.h"
 
-void PollGamepad(Machine& m) {
-    const GamepadState pad = m.host.PollGamepad();
-    if (!pad.message.empty()) SetStatusMessage(m, pad.message);
-    SetPadJoystick(m.input, m.front.settings.joystickPort, pad.bits);
+void PollGamepad(Emulator& e) {
+    const GamepadState pad = e.host.PollGamepad();
+    if (!pad.message.empty()) SetStatusMessage(e, pad.message);
+    SetPadJoystick(e.machine.input, e.front.settings.joystickPort, pad.bits);
 }

@@ -3,13 +3,13 @@
 
 #include "app/key_map_text.h"
 #include "app/window_commands.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 
 #ifndef TOVIK_VERSION
 #error "TOVIK_VERSION comes from the build"
 #endif
 
-void KeyboardHelpCommand(Machine& m) { m.host.ShowTextWindow("Keyboard", KeyMapText()); }
+void KeyboardHelpCommand(Emulator& e) { e.host.ShowTextWindow("Keyboard", KeyMapText()); }
 
 std::string AboutText() {
     return std::string("Tovik ") + TOVIK_VERSION +
@@ -23,4 +23,4 @@ std::string AboutText() {
            "Commodore ROMs; their source is at https://github.com/MEGA65/open-roms.";
 }
 
-void AboutCommand(Machine& m) { m.host.MessageBox("About Tovik", AboutText(), false, MessageButtons::Ok); }
+void AboutCommand(Emulator& e) { e.host.MessageBox("About Tovik", AboutText(), false, MessageButtons::Ok); }

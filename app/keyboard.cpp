@@ -4,12 +4,12 @@
 // their commands; and the clipboard typed through the paste queue.
 #include <string>
 
+#include "core/board.h"
 #include "app/app.h"
 #include "app/shortcuts.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
-#include "core/interrupt_wiring.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
 #include "cpu/cpu_state.h"
 #include "input/input.h"
 
@@ -79,14 +79,14 @@ JoystickKey JoystickOfKey(const HostSettings& settings, int scanCode) {
 // The symbolic map: the C64 key that types the character the host key
 // typed, in bits 0-6, with bit 7 set when it takes SHIFT; -1 when the key
 // keeps its place (no character, a letter, or one the C64 has no key for).
-int SymbolicKeyOf(Machine& m, int scanCode) {
-    if (m.front.settings.symbolicKeys == 0) return -1;
-    const char16_t c = m.host.KeyCharacter(scanCode);
+int SymbolicKeyOf(Emulator& e, int scanCode) {
+    if (e.front.settings.symbolicKeys == 0) return -1;
+    const char16_t c = e.host.KeyCharacter(scanCode);
     if (c < 0x20 || c > 0xFF) return -1;
     // Letters stay where they are, with the host's Shift as SHIFT: unshifted
     // they type the machine's capitals, as its keyboard does.
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return -1;
-    const int32_t key = m.input.charToKey[c];
+    const int32_t key = e.machine.input.charToKey[c];
     if (key < 0) return -1;
     return (key & 0x7F) | ((key & 0xFF00) != 0 ? 0x80 : 0);
 }
@@ -158,20 +158,20 @@ bool LetGo(InputState& input, int scanCode) {
 // key's change ends the poll: the keys after it are looked at next frame, so
 // one poll changes at most one joystick bit and the device CIA1 presents
 // follows the last change. A shortcut's command ends it too.
-void PollKeyboard(Machine& m) {
-    HostServices& host = m.host;
-    InputState& input = m.input;
-    HostSettings& settings = m.front.settings;
+void PollKeyboard(Emulator& e) {
+    HostServices& host = e.host;
+    InputState& input = e.machine.input;
+    HostSettings& settings = e.front.settings;
     host.TakeKeyboardSnapshot();
     // RESTORE is wired to the NMI line through a monostable: a press pulls
     // the line for a moment (here until the next poll), beside CIA2's
     // interrupt. The processor takes the NMI only when the line falls, so a
     // CIA2 interrupt nobody has acknowledged blocks RESTORE, as on a C64.
-    m.cpu.irqLines.nmi &= static_cast<uint8_t>(~kNmiRestore);
+    HoldRestore(e.machine, false);
     for (int k = 1; k < 256; ++k) {
         if (input.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
-            SetStatusMessage(m, "key: " + std::to_string(k));
+            SetStatusMessage(e, "key: " + std::to_string(k));
             if (k == kScanEscape) {
                 CancelPaste(input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
@@ -180,12 +180,12 @@ void PollKeyboard(Machine& m) {
             }
             if (k == kScanTab) {
                 input.hostKeyState[k] = kHeldPositional;  // not in the matrix
-                m.cpu.irqLines.nmi |= kNmiRestore;
+                HoldRestore(e.machine, true);
                 continue;
             }
             if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {
                 input.hostKeyState[k] = kHeldByShortcut;
-                RunMenuCommand(m, shortcut->menuId);
+                RunMenuCommand(e, shortcut->menuId);
                 return;
             }
             const JoystickKey joystick = JoystickOfKey(settings, k);
@@ -194,7 +194,7 @@ void PollKeyboard(Machine& m) {
                 input.hostKeyState[k] = HeldOnJoystick(joystick.port, joystick.bit);
                 return;
             }
-            const int symbolic = SymbolicKeyOf(m, k);
+            const int symbolic = SymbolicKeyOf(e, k);
             if (symbolic >= 0) {
                 PressSymbolic(input, k, symbolic);
             } else {
@@ -209,18 +209,18 @@ void PollKeyboard(Machine& m) {
     }
 }
 
-void ReleaseHostKeys(Machine& m) {
+void ReleaseHostKeys(Emulator& e) {
     for (int k = 1; k < 256; ++k) {
-        if (m.input.hostKeyState[k] != 0) LetGo(m.input, k);
+        if (e.machine.input.hostKeyState[k] != 0) LetGo(e.machine.input, k);
     }
 }
 
-void SetSymbolicKeys(Machine& m, bool on) {
+void SetSymbolicKeys(Emulator& e, bool on) {
     // Held keys let go of what they typed and are taken as new presses, with
     // the new map, at the next poll.
-    ReleaseHostKeys(m);
-    m.front.settings.symbolicKeys = on ? 1 : 0;
-    m.host.SetMenuItemChecked(kMenuSymbolicKeys, on);
+    ReleaseHostKeys(e);
+    e.front.settings.symbolicKeys = on ? 1 : 0;
+    e.host.SetMenuItemChecked(kMenuSymbolicKeys, on);
 }
 
 namespace {
@@ -266,10 +266,10 @@ std::string UntypedText(const std::u16string& untyped) {
 // A clipboard of millions of characters would keep the machine typing for
 // days: what lies beyond the paste limit is dropped, and the status bar says
 // so. It names the characters the C64 has no key for, too.
-void PasteClipboard(Machine& m) {
-    const std::u16string text = m.host.ClipboardText();
+void PasteClipboard(Emulator& e) {
+    const std::u16string text = e.host.ClipboardText();
     std::u16string untyped;
-    const std::size_t taken = QueueText(m.input, text, &untyped);
+    const std::size_t taken = QueueText(e.machine.input, text, &untyped);
     std::string message;
     if (taken < text.size()) {
         message = "Paste cut after " + std::to_string(taken) + " of " + std::to_string(text.size()) + " characters";
@@ -277,20 +277,20 @@ void PasteClipboard(Machine& m) {
     if (!untyped.empty()) {
         message += (message.empty() ? "Paste could not type: " : "; could not type: ") + UntypedText(untyped);
     }
-    if (!message.empty()) SetStatusMessage(m, message);
+    if (!message.empty()) SetStatusMessage(e, message);
 }
 
-void SetJoystickKeysOn(Machine& m, bool on) {
-    HostSettings& settings = m.front.settings;
+void SetJoystickKeysOn(Emulator& e, bool on) {
+    HostSettings& settings = e.front.settings;
     if ((settings.joystickKeysOn != 0) == on) return;
     // A joystick key held across the switch lets go of what it did so far
     // and is taken as a new press, with its new meaning, at the next poll.
     for (int k = 1; k < 256; ++k) {
-        if (m.input.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
+        if (e.machine.input.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
         bool joystickKey = false;
         for (int i = 0; i < 5; ++i) joystickKey |= settings.joystickKeys[i] == k || settings.otherJoystickKeys[i] == k;
-        if (joystickKey) LetGo(m.input, k);
+        if (joystickKey) LetGo(e.machine.input, k);
     }
     settings.joystickKeysOn = on ? 1 : 0;
-    m.host.SetMenuItemChecked(kMenuEnabled, on);
+    e.host.SetMenuItemChecked(kMenuEnabled, on);
 }

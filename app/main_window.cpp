@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/emulator.h"
+#include "app/program_loader.h"
 #include "app/app.h"
 #include "app/flip_list.h"
 #include "app/recent_files.h"
@@ -17,8 +17,8 @@
 namespace {
 
 // The window can't be set up: tell the user; the caller then shuts down.
-bool SetupFailed(Machine& m, const std::string& text) {
-    m.host.MessageBox("", text, true, MessageButtons::Ok);
+bool SetupFailed(Emulator& e, const std::string& text) {
+    e.host.MessageBox("", text, true, MessageButtons::Ok);
     return false;
 }
 
@@ -98,18 +98,18 @@ void BuildMenus(HostServices& host) {
 
 }  // namespace
 
-bool OpenMainWindow(Machine& m) {
-    HostServices& host = m.host;
-    const HostSettings& settings = m.front.settings;
+bool OpenMainWindow(Emulator& e) {
+    HostServices& host = e.host;
+    const HostSettings& settings = e.front.settings;
 
     // Our hosts' menu bars take no rows from the inner area: the picture area
     // is the inner size itself, 806 x 568 at the scale of 2.
     int width = static_cast<int>(std::lround(settings.windowScale * kScreenWidth));
     int height = static_cast<int>(std::lround(settings.windowScale * kScreenHeight));
-    ReadWindowSize(m, width, height);  // the size it had last time, if remembered
-    if (!host.OpenWindow("Tovik", width, height, 0, 0)) return SetupFailed(m, "OpenWindow failed");
+    ReadWindowSize(e, width, height);  // the size it had last time, if remembered
+    if (!host.OpenWindow("Tovik", width, height, 0, 0)) return SetupFailed(e, "OpenWindow failed");
 
-    if (!host.CreateStatusBar()) return SetupFailed(m, "CreateStatusBar failed");
+    if (!host.CreateStatusBar()) return SetupFailed(e, "CreateStatusBar failed");
     host.AddStatusField(host.InnerWidth() - 300);
     host.AddStatusField(100);
     host.AddStatusField(200);
@@ -117,10 +117,10 @@ bool OpenMainWindow(Machine& m) {
     host.SetInnerHeight(host.InnerHeight() + host.StatusBarHeight());
 
     if (!host.OpenScreen(host.InnerWidth(), host.InnerHeight() - host.StatusBarHeight())) {
-        return SetupFailed(m, "OpenWindowedScreen failed");
+        return SetupFailed(e, "OpenWindowedScreen failed");
     }
 
-    if (!host.CreateMenu()) return SetupFailed(m, "CreateMenu failed");
+    if (!host.CreateMenu()) return SetupFailed(e, "CreateMenu failed");
     BuildMenus(host);
     host.SetMenuItemChecked(kMenuAutostart, true);
     host.SetMenuItemChecked(kMenuJoystickPort1, settings.joystickPort == 0);
@@ -133,31 +133,31 @@ bool OpenMainWindow(Machine& m) {
     host.SetMenuItemChecked(kMenuEnabled, false);
     host.SetMenuItemChecked(kMenuSymbolicKeys, settings.symbolicKeys != 0);
     host.SetMenuItemChecked(kMenuPause, false);
-    UpdateViewChecks(m);
+    UpdateViewChecks(e);
 
-    ReadStartupSettings(m);
+    ReadStartupSettings(e);
     // Every key, Tab included, belongs to the emulated keyboard, but for the
     // program's own shortcuts, which it handles itself.
     host.RemoveKeyboardShortcuts();
     return true;
 }
 
-void ReadStartupSettings(Machine& m) {
+void ReadStartupSettings(Emulator& e) {
     // A first start and a later one give the same joystick keys: those a
     // settings file lacks are the first start's.
-    HostSettings& settings = m.front.settings;
+    HostSettings& settings = e.front.settings;
     for (int i = 0; i < 5; ++i) {
         settings.joystickKeys[i] = kFirstStartJoystickKeys[i];
         settings.otherJoystickKeys[i] = kFirstStartOtherJoystickKeys[i];
     }
     // Without a settings file the recent entries keep "-".
     SettingsFile file;
-    if (!file.Open(m.host, m.front.settingsPath)) return;
+    if (!file.Open(e.host, e.front.settingsPath)) return;
 
     file.SelectGroup("Quickload");
     for (int i = kMenuRecentFirst; i <= kMenuRecentLast; ++i) {
         const std::string path = file.ReadString(RecentKey(i), "-");
-        m.host.SetMenuItemText(i, FileNamePart(path));
+        e.host.SetMenuItemText(i, FileNamePart(path));
     }
 
     file.SelectGroup("JoystickKeys");
@@ -168,7 +168,7 @@ void ReadStartupSettings(Machine& m) {
         settings.otherJoystickKeys[i] = static_cast<uint8_t>(
             file.ReadInteger(kOtherJoystickKeyNames[i], settings.otherJoystickKeys[i]) & 0xFF);
     }
-    ReadSwitches(m, file);
-    ReadFlipList(m, file);
-    file.Close(m.host);
+    ReadSwitches(e, file);
+    ReadFlipList(e, file);
+    file.Close(e.host);
 }

@@ -1,3 +1,4 @@
+#include "app/state_files.h"
 #include "app/open_file.h"
 
 #include <cstdio>
@@ -6,11 +7,11 @@
 #include "app/recent_files.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
 #include "files/image_loader.h"
 #include "files/crt.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 
 namespace {
@@ -41,39 +42,39 @@ bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes) {
     return ImageKindOf(path) == ImageKind::Program && !HasExtension(path, ".prg") && LooksLikeStateFile(bytes);
 }
 
-bool OpenFile(Machine& m, const std::string& path) {
+bool OpenFile(Emulator& e, const std::string& path) {
     // One byte more than the largest state tells a state's size from a longer
     // file.
     // "game.d64:NAME" names a program of the image file.
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1);
     if (!bytes) {
-        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+        SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
     }
     if (!IsCrtPath(path) && IsStateFile(path, *bytes)) {
         std::string error;
-        if (LoadState(m, path, &error) == 0) {
+        if (LoadState(e, path, &error) == 0) {
             // A state refused for its media names the file at fault.
-            SetStatusMessage(m, error.find(" was not loaded: ") != std::string::npos ? error
+            SetStatusMessage(e, error.find(" was not loaded: ") != std::string::npos ? error
                                                                                     : "Can't open " + FileNamePart(path));
             return false;
         }
-        SetStatusMessage(m, "State loaded");
-        m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
-        ShowDrive(m);  // the state may have brought its disk
+        SetStatusMessage(e, "State loaded");
+        e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        ShowDrive(e);  // the state may have brought its disk
         return true;
     }
-    if (!LoadAndRemember(m, path)) {
-        SetStatusMessage(m, "Can't open " + FileNamePart(path));
+    if (!LoadAndRemember(e, path)) {
+        SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
     }
     return true;
 }
 
-void QueueOpen(Machine& m, const std::string& path) {
-    m.front.pendingOpen = path;
+void QueueOpen(Emulator& e, const std::string& path) {
+    e.front.pendingOpen = path;
     std::string error;
-    const auto bytes = m.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1, error);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());
@@ -82,13 +83,13 @@ void QueueOpen(Machine& m, const std::string& path) {
     // autostarted (it resets the machine itself); one only loaded waits for
     // the machine to be up.
     const bool state = IsCrtPath(path) || (bytes && IsStateFile(path, *bytes));
-    const bool now = state || m.host.MenuItemChecked(kMenuAutostart) != 0;
-    m.front.openAtFrame = m.front.framesEnded + (now ? 0 : kStartupFrames);
+    const bool now = state || e.host.MenuItemChecked(kMenuAutostart) != 0;
+    e.front.openAtFrame = e.front.framesEnded + (now ? 0 : kStartupFrames);
 }
 
-void OpenPendingFile(Machine& m) {
-    if (m.front.pendingOpen.empty() || m.front.framesEnded < m.front.openAtFrame) return;
-    const std::string path = std::move(m.front.pendingOpen);
-    m.front.pendingOpen.clear();
-    OpenFile(m, path);
+void OpenPendingFile(Emulator& e) {
+    if (e.front.pendingOpen.empty() || e.front.framesEnded < e.front.openAtFrame) return;
+    const std::string path = std::move(e.front.pendingOpen);
+    e.front.pendingOpen.clear();
+    OpenFile(e, path);
 }

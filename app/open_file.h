@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-struct Machine;
+struct Emulator;
 
 // Frames from power-on until the KERNAL is at its READY prompt (the free and
 // the original KERNAL both, with room to spare); a program loaded earlier
@@ -24,8 +24,8 @@ bool IsStateFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Opens the file now; a file that can't be opened is reported in the status
 // bar. False when nothing was loaded.
-bool OpenFile(Machine& m, const std::string& path);
+bool OpenFile(Emulator& e, const std::string& path);
 // Opens it from the event handling of a later frame: a state at the next
 // one, a program once kStartupFrames more frames have ended.
-void QueueOpen(Machine& m, const std::string& path);
-void OpenPendingFile(Machine& m);
+void QueueOpen(Emulator& e, const std::string& path);
+void OpenPendingFile(Emulator& e);

@@ -4,8 +4,8 @@
 #include "app/app.h"
 #include "app/window_commands.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -15,32 +15,32 @@ constexpr int kPauseWaitMs = 250;
 
 }  // namespace
 
-void PauseCommand(Machine& m) {
-    FrontEndState& front = m.front;
+void PauseCommand(Emulator& e) {
+    FrontEndState& front = e.front;
     front.paused = front.paused != 0 ? 0 : 1;
-    m.host.SetMenuItemChecked(kMenuPause, front.paused != 0);
+    e.host.SetMenuItemChecked(kMenuPause, front.paused != 0);
     if (front.paused != 0) {
-        m.audio.SetPaused(true);
-        SetStatusMessage(m, "*paused* (Pause key resumes)");
-        m.host.SetStatusText(1, "paused", true);
+        e.audio.SetPaused(true);
+        SetStatusMessage(e, "*paused* (Pause key resumes)");
+        e.host.SetStatusText(1, "paused", true);
     } else {
-        m.audio.SetPaused(front.settings.soundOn == 0);
-        SetStatusMessage(m, "*running*");
+        e.audio.SetPaused(front.settings.soundOn == 0);
+        SetStatusMessage(e, "*running*");
         // The frame rate is counted afresh from the next frame, and the
         // pacing starts from now instead of from the paused frame.
         front.frameCount = 0;
         front.nextFpsUpdate = 0;
-        front.lastFrameTime = m.host.Milliseconds();
+        front.lastFrameTime = e.host.Milliseconds();
     }
 }
 
-void HoldWhilePaused(Machine& m) {
-    while (m.front.paused != 0 && (m.runFlags & (kRunQuit | kRunError)) == 0) {
-        const WindowEvent event = m.host.WaitEvent(kPauseWaitMs);
-        if (event.kind != WindowEventKind::None) HandleWindowEvent(m, event);
-        PollKeyboard(m);
-        PollGamepad(m);
+void HoldWhilePaused(Emulator& e) {
+    while (e.front.paused != 0 && (e.machine.runFlags & (kRunQuit | kRunError)) == 0) {
+        const WindowEvent event = e.host.WaitEvent(kPauseWaitMs);
+        if (event.kind != WindowEventKind::None) HandleWindowEvent(e, event);
+        PollKeyboard(e);
+        PollGamepad(e);
         // A reset or a loaded state reopens the audio device playing.
-        if (m.front.paused != 0) m.audio.SetPaused(true);
+        if (e.front.paused != 0) e.audio.SetPaused(true);
     }
 }

@@ -4,6 +4,7 @@
 // relative to it, and opened relative to it too (a portable installation
 // moves with its files); all others are stored whole. The folder the
 // "Load..." dialog showed last is kept too (group "Dialogs", key "Folder").
+#include "app/cartridge_files.h"
 #include "app/recent_files.h"
 
 #include <algorithm>
@@ -15,12 +16,12 @@
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
-#include "files/status_message.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 
 namespace {
 
@@ -44,20 +45,20 @@ bool IsAbsolute(const std::string& path) {
 
 }  // namespace
 
-std::string RecentPathToOpen(const Machine& m, const std::string& entry) {
+std::string RecentPathToOpen(const Emulator& e, const std::string& entry) {
     // A relative entry lies below the folder it was made relative to, not
     // the current directory.
     if (entry.empty() || IsAbsolute(entry)) return entry;
-    return m.front.programFolder + entry;
+    return e.front.programFolder + entry;
 }
 
-std::string RecentStoredPath(const Machine& m, std::string path) {
+std::string RecentStoredPath(const Emulator& e, std::string path) {
     // A path the dialog gave relative to the current directory is stored
     // by the rule for any other.
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
     if (!failed) path = absolute.lexically_normal().string();
-    return RelativePath(m.front.programFolder, path, '/');
+    return RelativePath(e.front.programFolder, path, '/');
 }
 
 std::string RecentKey(int index) { return "Recent" + std::to_string(index); }
@@ -90,71 +91,71 @@ constexpr const char* kDialogGroup = "Dialogs";
 
 // The folder the file dialog showed last, remembered across starts; "" the
 // first time (the current directory).
-std::string DialogFolder(Machine& m) {
+std::string DialogFolder(Emulator& e) {
     SettingsFile file;
-    if (!file.Open(m.host, m.front.settingsPath)) return "";
+    if (!file.Open(e.host, e.front.settingsPath)) return "";
     file.SelectGroup(kDialogGroup);
     return file.ReadString("Folder", "");
 }
 
-void RememberDialogFolder(Machine& m, const std::string& chosen) {
+void RememberDialogFolder(Emulator& e, const std::string& chosen) {
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(chosen, failed);
     if (failed) return;
     const std::string folder = absolute.lexically_normal().parent_path().string();
-    if (folder.empty() || folder == DialogFolder(m)) return;
+    if (folder.empty() || folder == DialogFolder(e)) return;
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return;
+    if (!OpenSettingsToWrite(e, file)) return;
     file.SelectGroup(kDialogGroup);
     file.WriteString("Folder", folder);
-    CloseSettings(m, file);
+    CloseSettings(e, file);
 }
 
 }  // namespace
 
-std::string RecentDialogFolder(Machine& m) { return DialogFolder(m); }
+std::string RecentDialogFolder(Emulator& e) { return DialogFolder(e); }
 
-void LoadCommand(Machine& m) {
-    const std::string chosen = m.host.OpenFileDialog(
-        "Load", DialogFolder(m),
+void LoadCommand(Emulator& e) {
+    const std::string chosen = e.host.OpenFileDialog(
+        "Load", DialogFolder(e),
         "C64 files|*.prg *.d64 *.g64 *.t64 *.p00 *.crt *.PRG *.D64 *.G64 *.T64 *.P00 *.CRT|All files|*");
     if (chosen.empty()) return;
-    if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
+    if (LoadAndRemember(e, chosen)) RememberDialogFolder(e, chosen);
 }
 
-void AttachCartridgeCommand(Machine& m) {
+void AttachCartridgeCommand(Emulator& e) {
     const std::string chosen =
-        m.host.OpenFileDialog("Attach cartridge image", DialogFolder(m), "Cartridges|*.crt *.CRT|All files|*");
+        e.host.OpenFileDialog("Attach cartridge image", DialogFolder(e), "Cartridges|*.crt *.CRT|All files|*");
     if (chosen.empty()) return;
-    if (LoadAndRemember(m, chosen)) RememberDialogFolder(m, chosen);
+    if (LoadAndRemember(e, chosen)) RememberDialogFolder(e, chosen);
 }
 
-void DetachCartridgeCommand(Machine& m) {
-    if (m.cartImage.roml.empty()) {
-        SetStatusMessage(m, "No cartridge attached");
+void DetachCartridgeCommand(Emulator& e) {
+    if (e.machine.cartImage.roml.empty()) {
+        SetStatusMessage(e, "No cartridge attached");
         return;
     }
-    const std::string failure = DetachCartridge(m);
-    if (!failure.empty()) m.host.MessageBox("Detach cartridge", failure, true, MessageButtons::Ok);
-    SetStatusMessage(m, "Cartridge detached");
+    const std::string failure = DetachCartridge(e);
+    if (!failure.empty()) e.host.MessageBox("Detach cartridge", failure, true, MessageButtons::Ok);
+    SetStatusMessage(e, "Cartridge detached");
 }
 
-void AttachCommand(Machine& m) {
-    const std::vector<std::string> chosen = m.host.OpenFilesDialog(
-        "Attach disk image", DialogFolder(m), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
-    if (chosen.empty() || !AttachImage(m, chosen.front())) return;
-    m.host.SetWindowTitle("Tovik - " + FileNamePart(chosen.front()));
-    Remember(m, chosen.front());
-    RememberDialogFolder(m, chosen.front());
+void AttachCommand(Emulator& e) {
+    const std::vector<std::string> chosen = e.host.OpenFilesDialog(
+        "Attach disk image", DialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
+    if (chosen.empty() || !AttachImage(e, chosen.front())) return;
+    e.host.SetWindowTitle("Tovik - " + FileNamePart(chosen.front()));
+    Remember(e, chosen.front());
+    RememberDialogFolder(e, chosen.front());
     // Several images are the flip list in the order chosen, the first in
     // the drive; one alone brings its numbered set.
     if (chosen.size() > 1) {
-        SetFlipList(m, chosen, 0);
-        SaveFlipList(m);
-        ShowDrive(m);
-        SetStatusMessage(m, DriveDiskText(m));
+        SetFlipList(e, chosen, 0);
+        SaveFlipList(e);
+        ShowDrive(e);
+        SetStatusMessage(e, DriveDiskText(e));
     } else {
-        FollowDriveIntoFlipList(m);
+        FollowDriveIntoFlipList(e);
     }
 }
 
@@ -162,27 +163,27 @@ namespace {
 
 // A disk image loaded as a program (its first or a named program) joins
 // the flip list as an attached one does.
-void FollowLoadedDisk(Machine& m, const std::string& path) {
-    if (ImageKindOf(SplitImagePath(path).image) == ImageKind::Disk) FollowDriveIntoFlipList(m);
+void FollowLoadedDisk(Emulator& e, const std::string& path) {
+    if (ImageKindOf(SplitImagePath(path).image) == ImageKind::Disk) FollowDriveIntoFlipList(e);
 }
 
 }  // namespace
 
-bool LoadAndRemember(Machine& m, const std::string& chosen) {
+bool LoadAndRemember(Emulator& e, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
     std::string path;
-    if (!StartProgram(m, chosen, m.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
-    m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
-    Remember(m, path);
-    FollowLoadedDisk(m, path);
+    if (!StartProgram(e, chosen, e.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
+    e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    Remember(e, path);
+    FollowLoadedDisk(e, path);
     return true;
 }
 
-void Remember(Machine& m, std::string path) {
-    path = RecentStoredPath(m, path);
+void Remember(Emulator& e, std::string path) {
+    path = RecentStoredPath(e, path);
 
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return;  // the program stays loaded
+    if (!OpenSettingsToWrite(e, file)) return;  // the program stays loaded
     file.SelectGroup("Quickload");
     bool present = false;
     for (int i = 0; i < kRecentEntries && !present; ++i) present = file.ReadString(RecentKey(i), "") == path;
@@ -194,34 +195,34 @@ void Remember(Machine& m, std::string path) {
         }
         file.WriteString(RecentKey(0), path);
         for (int i = 0; i < kRecentEntries; ++i) {
-            m.host.SetMenuItemText(i, FileNamePart(file.ReadString(RecentKey(i), "-")));
+            e.host.SetMenuItemText(i, FileNamePart(file.ReadString(RecentKey(i), "-")));
         }
     }
-    CloseSettings(m, file);
+    CloseSettings(e, file);
 }
 
-void RecentEntryCommand(Machine& m, int id) {
+void RecentEntryCommand(Emulator& e, int id) {
     if (id < 0 || id >= kRecentEntries) return;
     SettingsFile file;
-    if (!file.Open(m.host, m.front.settingsPath)) return;
+    if (!file.Open(e.host, e.front.settingsPath)) return;
     file.SelectGroup("Quickload");
     const std::string stored = file.ReadString(RecentKey(id), "");
     // An entry stored relative to the program folder by an earlier version
     // may lie outside it ("../"): it is stored whole from now on.
-    const std::string whole = std::filesystem::path(RecentPathToOpen(m, stored)).lexically_normal().string();
-    const std::string path = RelativePath(m.front.programFolder, whole, '/');
+    const std::string whole = std::filesystem::path(RecentPathToOpen(e, stored)).lexically_normal().string();
+    const std::string path = RelativePath(e.front.programFolder, whole, '/');
     bool started = false;
-    if (StartProgram(m, RecentPathToOpen(m, path), m.host.MenuItemChecked(kMenuAutostart) != 0)) {
-        m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    if (StartProgram(e, RecentPathToOpen(e, path), e.host.MenuItemChecked(kMenuAutostart) != 0)) {
+        e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
         started = true;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));
         file.WriteString(RecentKey(0), path);
         // Until the next Load... or start-up the menu shows the stored paths whole.
-        for (int i = 0; i < kRecentEntries; ++i) m.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
+        for (int i = 0; i < kRecentEntries; ++i) e.host.SetMenuItemText(i, file.ReadString(RecentKey(i), "-"));
     }
-    CloseSettings(m, file);
+    CloseSettings(e, file);
     // After the recent list is written back, which would write over the
     // flip list's part of the file.
-    if (started) FollowLoadedDisk(m, RecentPathToOpen(m, path));
+    if (started) FollowLoadedDisk(e, RecentPathToOpen(e, path));
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct Machine;
+struct Emulator;
 
 constexpr int kRecentEntries = 20;
 
@@ -12,21 +12,21 @@ constexpr int kRecentEntries = 20;
 std::string RelativePath(const std::string& base, const std::string& target, char separator);
 // A path as the recent list stores it (relative to the program folder when
 // inside it, else whole), and a stored one as a path to open.
-std::string RecentStoredPath(const Machine& m, std::string path);
-std::string RecentPathToOpen(const Machine& m, const std::string& entry);
+std::string RecentStoredPath(const Emulator& e, std::string path);
+std::string RecentPathToOpen(const Emulator& e, const std::string& entry);
 // "Recent" followed by the index in decimal.
 std::string RecentKey(int index);
 
 // The folder the file dialogs showed last ("" the first time).
-std::string RecentDialogFolder(Machine& m);
+std::string RecentDialogFolder(Emulator& e);
 
-void LoadCommand(Machine& m);                 // menu "Load..."
-void AttachCartridgeCommand(Machine& m);      // menu "Attach cartridge image...": a .crt, remembered
-void DetachCartridgeCommand(Machine& m);      // menu "Detach cartridge"
-void AttachCommand(Machine& m);               // menu "Attach disk image..."
+void LoadCommand(Emulator& e);                 // menu "Load..."
+void AttachCartridgeCommand(Emulator& e);      // menu "Attach cartridge image...": a .crt, remembered
+void DetachCartridgeCommand(Emulator& e);      // menu "Detach cartridge"
+void AttachCommand(Emulator& e);               // menu "Attach disk image..."
 // What "Load..." does with the chosen path: load it (autostart as checked)
 // and put it at the top of the recent list. False when it can't be loaded.
-bool LoadAndRemember(Machine& m, const std::string& path);
+bool LoadAndRemember(Emulator& e, const std::string& path);
 // Puts a path at the top of the recent list, unless it is in it already.
-void Remember(Machine& m, std::string path);
-void RecentEntryCommand(Machine& m, int id);  // menu items 0-19
+void Remember(Emulator& e, std::string path);
+void RecentEntryCommand(Emulator& e, int id);  // menu items 0-19

@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ constexpr int kMinimumSide = 100;
 constexpr int kMaximumSide = 16384;
 
 // The picture area at the start scale: 806 x 568.
-int DefaultWidth(const Machine& m) { return static_cast<int>(std::lround(m.front.settings.windowScale * kScreenWidth)); }
-int DefaultHeight(const Machine& m) {
-    return static_cast<int>(std::lround(m.front.settings.windowScale * kScreenHeight));
+int DefaultWidth(const Emulator& e) { return static_cast<int>(std::lround(e.front.settings.windowScale * kScreenWidth)); }
+int DefaultHeight(const Emulator& e) {
+    return static_cast<int>(std::lround(e.front.settings.windowScale * kScreenHeight));
 }
 
 bool ReadSizeFrom(SettingsFile& file, int& width, int& height) {
@@ -31,9 +31,9 @@ bool ReadSizeFrom(SettingsFile& file, int& width, int& height) {
 
 }  // namespace
 
-void ReadSwitches(Machine& m, SettingsFile& file) {
-    HostSettings& settings = m.front.settings;
-    HostServices& host = m.host;
+void ReadSwitches(Emulator& e, SettingsFile& file) {
+    HostSettings& settings = e.front.settings;
+    HostServices& host = e.host;
     file.SelectGroup(kSwitchesGroup);
     // Each switch is 0 or 1 whatever the file says; a missing one keeps its
     // start value.
@@ -50,46 +50,46 @@ void ReadSwitches(Machine& m, SettingsFile& file) {
     host.SetMenuItemChecked(kMenuVsync, settings.vsyncOn != 0);
     host.SetMenuItemChecked(kMenuSound, settings.soundOn != 0);
     host.SetMenuItemChecked(kMenuAutostart, flag("Autostart", host.MenuItemChecked(kMenuAutostart) != 0));
-    SetJoystickKeysOn(m, flag("Enabled", settings.joystickKeysOn != 0));
-    SetSymbolicKeys(m, flag("SymbolicKeys", settings.symbolicKeys != 0));
+    SetJoystickKeysOn(e, flag("Enabled", settings.joystickKeysOn != 0));
+    SetSymbolicKeys(e, flag("SymbolicKeys", settings.symbolicKeys != 0));
 }
 
-void SaveSwitches(Machine& m) {
+void SaveSwitches(Emulator& e) {
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return;
-    HostServices& host = m.host;
+    if (!OpenSettingsToWrite(e, file)) return;
+    HostServices& host = e.host;
     file.SelectGroup(kSwitchesGroup);
-    file.WriteInteger("JoystickPort", m.front.settings.joystickPort == 0 ? 1 : 2);
+    file.WriteInteger("JoystickPort", e.front.settings.joystickPort == 0 ? 1 : 2);
     // The check mark, not vsyncOn: a paste turns pacing off for a while.
     file.WriteInteger("Vsync", host.MenuItemChecked(kMenuVsync));
     // Sound that is off only for want of an audio device stays on in the
     // file: a later start with a device plays.
-    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound) != 0 || m.audioOutput.offForMissing != 0);
+    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound) != 0 || e.machine.audioOutput.offForMissing != 0);
     file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
     file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
     file.WriteInteger("SymbolicKeys", host.MenuItemChecked(kMenuSymbolicKeys));
-    file.WriteInteger("WarpWhileLoading", m.front.settings.warpWhileLoading);
-    file.WriteInteger("TrueDrive", m.front.settings.trueDrive);
-    CloseSettings(m, file);
+    file.WriteInteger("WarpWhileLoading", e.front.settings.warpWhileLoading);
+    file.WriteInteger("TrueDrive", e.front.settings.trueDrive);
+    CloseSettings(e, file);
 }
 
-bool ReadWindowSize(Machine& m, int& width, int& height) {
+bool ReadWindowSize(Emulator& e, int& width, int& height) {
     SettingsFile file;
-    return file.Open(m.host, m.front.settingsPath) && ReadSizeFrom(file, width, height);
+    return file.Open(e.host, e.front.settingsPath) && ReadSizeFrom(file, width, height);
 }
 
-void SaveWindowSize(Machine& m) {
-    HostServices& host = m.host;
+void SaveWindowSize(Emulator& e) {
+    HostServices& host = e.host;
     const int width = host.InnerWidth();
     const int height = host.InnerHeight() - host.StatusBarHeight();
     if (width <= 0 || height <= 0) return;
-    int storedWidth = DefaultWidth(m), storedHeight = DefaultHeight(m);
-    ReadWindowSize(m, storedWidth, storedHeight);
+    int storedWidth = DefaultWidth(e), storedHeight = DefaultHeight(e);
+    ReadWindowSize(e, storedWidth, storedHeight);
     if (width == storedWidth && height == storedHeight) return;
     SettingsFile file;
-    if (!OpenSettingsToWrite(m, file)) return;
+    if (!OpenSettingsToWrite(e, file)) return;
     file.SelectGroup(kSwitchesGroup);
     file.WriteInteger("WindowWidth", width);
     file.WriteInteger("WindowHeight", height);
-    CloseSettings(m, file);
+    CloseSettings(e, file);
 }

@@ -20,7 +20,7 @@
 #pragma once
 
 class SettingsFile;
-struct Machine;
+struct Emulator;
 
 constexpr const char* kSwitchesGroup = "Switches";
 // Cursor up, down, left, right and right Ctrl: right Ctrl, unlike the space
@@ -31,11 +31,11 @@ inline constexpr int kFirstStartOtherJoystickKeys[5] = {72, 80, 75, 77, 82};
 
 // Sets HostSettings and the check marks from the file's "Switches" group;
 // switches it lacks keep their start values.
-void ReadSwitches(Machine& m, SettingsFile& file);
+void ReadSwitches(Emulator& e, SettingsFile& file);
 // Writes all five switches (after one of them was changed from the menu).
-void SaveSwitches(Machine& m);
+void SaveSwitches(Emulator& e);
 
 // The stored picture size, or false when there is none or it is unusable.
-bool ReadWindowSize(Machine& m, int& width, int& height);
+bool ReadWindowSize(Emulator& e, int& width, int& height);
 // Stores the current picture size when it differs from the one at start.
-void SaveWindowSize(Machine& m);
+void SaveWindowSize(Emulator& e);

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "app/builtin_roms.h"
-#include "core/host_services.h"
-#include "core/machine.h"
+#include "host/host_services.h"
+#include "app/emulator.h"
+#include "core/board.h"
 
 namespace {
 
@@ -65,12 +66,9 @@ std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders
     return {};
 }
 
-bool UseDosRom(Machine& m, HostServices& host, const std::string& path) {
+bool UseDosRom(Emulator& e, HostServices& host, const std::string& path) {
     const auto bytes = host.ReadFile(path, kDriveRomSize + 1);
-    if (!bytes || bytes->size() != kDriveRomSize) return false;
-    std::copy(bytes->begin(), bytes->end(), m.realDrive.rom);
-    m.realDrive.romLoaded = true;
-    return true;
+    return bytes && InsertDosRom(e.machine, bytes->data(), bytes->size());
 }
 
 RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& folders) {
@@ -135,14 +133,14 @@ std::string RomNote(const RomSearchResult& found) {
            folder + ")";
 }
 
-void UseRomImages(Machine& m, const RomSearchResult& found) {
+void UseRomImages(Emulator& e, const RomSearchResult& found) {
     for (int i = 0; i < kRomImageCount; ++i) {
-        m.romSources[i].path = found.path[i];
+        e.machine.romSources[i].path = found.path[i];
         // A file that disappears later falls back on the built-in image too.
-        m.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
+        e.machine.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
     }
     // Never a silent black screen: the status bar says what is missing or
     // stands in, and where the originals belong.
     const std::string note = RomNote(found);
-    m.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
+    e.machine.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
 }

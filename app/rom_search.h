@@ -21,10 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
 #include "core/memory.h"
 
 class HostServices;
-struct Machine;
+struct Emulator;
 
 struct RomFolder {
     std::string path;  // ends in '/'
@@ -50,7 +51,7 @@ RomSearchResult FindRomImages(HostServices& host, const std::vector<RomFolder>& 
 // built-in images as fallback, and sets the power-on status text: "*ready*",
 // or, when built-in images are used or images are missing, a note saying so,
 // which originals were found and which are missing, and where they belong.
-void UseRomImages(Machine& m, const RomSearchResult& found);
+void UseRomImages(Emulator& e, const RomSearchResult& found);
 // That note alone ("" when the originals are used).
 std::string RomNote(const RomSearchResult& found);
 
@@ -60,7 +61,7 @@ std::string RomNote(const RomSearchResult& found);
 std::string FindDosRom(HostServices& host, const std::vector<RomFolder>& folders);
 // Loads the DOS ROM at path into the machine's real drive; false (and the
 // drive's ROM untouched) when it can't be read or is not 16 KB.
-bool UseDosRom(Machine& m, HostServices& host, const std::string& path);
+bool UseDosRom(Emulator& e, HostServices& host, const std::string& path);
 
 // The folder where the originals belong: $XDG_DATA_HOME/tovik/rom/ or
 // ~/.local/share/tovik/rom/ (with "~" for the home folder), for messages.

@@ -2,6 +2,7 @@
 // frame, then its frame end, and shows the error dialog.
 #include <memory>
 
+#include "app/cartridge_files.h"
 #include "app/app.h"
 #include "app/autostart.h"
 #include "app/command_line.h"
@@ -10,64 +11,64 @@
 #include "app/rom_search.h"
 #include "app/settings_location.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "app/audio_feed.h"
 #include "files/crt.h"
-#include "files/disk_write_back.h"
+#include "app/disk_write_back.h"
 #include "sid/audio_output.h"
 
-std::unique_ptr<Machine> CreateMachine(HostServices& host, AudioDevice& audio) {
-    return std::make_unique<Machine>(host, audio);
+std::unique_ptr<Emulator> CreateEmulator(HostServices& host, AudioDevice& audio) {
+    return std::make_unique<Emulator>(host, audio);
 }
 
-bool RunOneFrame(Machine& m) {
-    if (RunFrame(m) == FrameResult::Ended) EndFrame(m);
-    return (m.runFlags & kRunError) == 0;
+bool RunOneFrame(Emulator& e) {
+    if (RunFrame(e.machine) == FrameResult::Ended) EndFrame(e);
+    return (e.machine.runFlags & kRunError) == 0;
 }
 
-int RunLoop(Machine& m) {
+int RunLoop(Emulator& e) {
     // Without an audio device the machine runs silent (app/sound.h).
-    PowerOn(m);
+    PowerOn(e);
     // The machine runs a frame and returns; the frame end (picture, sound,
     // pacing, events and every command) runs here, between two frames.
     do {
-        RunOneFrame(m);
-        if (m.runFlags & kRunError) {
+        RunOneFrame(e);
+        if (e.machine.runFlags & kRunError) {
             const MessageResult answer =
-                m.host.MessageBox("Error", m.errorText + "\nRestart?", true, MessageButtons::YesNo);
+                e.host.MessageBox("Error", e.machine.errorText + "\nRestart?", true, MessageButtons::YesNo);
             if (answer == MessageResult::Yes) {
-                PowerOn(m);
+                PowerOn(e);
             } else {
-                m.runFlags |= kRunQuit;
+                e.machine.runFlags |= kRunQuit;
             }
         }
-    } while (!(m.runFlags & kRunQuit));
+    } while (!(e.machine.runFlags & kRunQuit));
     // What was written to the disk goes to its file, even if the drive's
     // motor still turns.
-    WriteBackDisk(m, true);
+    WriteBackDisk(e, true);
     // Flash a program wrote goes back to its .crt file.
-    const std::string flashFailure = SaveCartridgeFlash(m);
-    if (!flashFailure.empty()) m.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
-    CloseAudio(m.audioOutput);
-    SaveWindowSize(m);
-    m.host.Shutdown();
+    const std::string flashFailure = SaveCartridgeFlash(e);
+    if (!flashFailure.empty()) e.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
+    CloseAudio(e.audio, e.machine.audioOutput);
+    SaveWindowSize(e);
+    e.host.Shutdown();
     // A program ended by an emulation error the user chose not to restart
     // from did not succeed.
-    return (m.runFlags & kRunError) ? 1 : 0;
+    return (e.machine.runFlags & kRunError) ? 1 : 0;
 }
 
-int StartUp(Machine& m, const CommandLine& commandLine) {
-    m.front.settings = HostSettings{};
-    m.front.programFolder = m.host.ProgramFolder();
-    m.front.settingsPath = SettingsPath(m.host, m.front.programFolder);
-    UseRomImages(m, FindRomImages(m.host, RomSearchFolders(commandLine.romsFolder)));
-    const std::string dos = FindDosRom(m.host, RomSearchFolders(commandLine.romsFolder));
-    if (!dos.empty()) UseDosRom(m, m.host, dos);
-    if (!OpenMainWindow(m)) {
-        m.host.Shutdown();
+int StartUp(Emulator& e, const CommandLine& commandLine) {
+    e.front.settings = HostSettings{};
+    e.front.programFolder = e.host.ProgramFolder();
+    e.front.settingsPath = SettingsPath(e.host, e.front.programFolder);
+    UseRomImages(e, FindRomImages(e.host, RomSearchFolders(commandLine.romsFolder)));
+    const std::string dos = FindDosRom(e.host, RomSearchFolders(commandLine.romsFolder));
+    if (!dos.empty()) UseDosRom(e, e.host, dos);
+    if (!OpenMainWindow(e)) {
+        e.host.Shutdown();
         return 1;
     }
-    UseTrueDriveSetting(m);  // as remembered; the power-on resets it with the machine
-    if (!commandLine.file.empty()) QueueOpen(m, commandLine.file);
-    return RunLoop(m);
+    UseTrueDriveSetting(e);  // as remembered; the power-on resets it with the machine
+    if (!commandLine.file.empty()) QueueOpen(e, commandLine.file);
+    return RunLoop(e);
 }

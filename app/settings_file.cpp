@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/host_services.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "host/host_services.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -231,9 +231,9 @@ std::string SettingsFile::Close(HostServices& host) {
     return failure;
 }
 
-bool CloseSettings(Machine& m, SettingsFile& file) {
-    const std::string failure = file.Close(m.host);
+bool CloseSettings(Emulator& e, SettingsFile& file) {
+    const std::string failure = file.Close(e.host);
     if (failure.empty()) return true;
-    SetStatusMessage(m, "Settings could not be saved: " + failure);
+    SetStatusMessage(e, "Settings could not be saved: " + failure);
     return false;
 }

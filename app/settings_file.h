@@ -16,7 +16,7 @@
 #include <vector>
 
 class HostServices;
-struct Machine;
+struct Emulator;
 
 class SettingsFile {
 public:
@@ -68,4 +68,4 @@ private:
 // Closes a settings file the front end worked on; when writing it back
 // failed, the status bar says that the settings could not be saved and why.
 // False in that case.
-bool CloseSettings(Machine& m, SettingsFile& file);
+bool CloseSettings(Emulator& e, SettingsFile& file);

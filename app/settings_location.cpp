@@ -7,9 +7,9 @@
 #include "app/menu_ids.h"
 #include "app/settings_file.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/host_services.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "host/host_services.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ std::string WithSlash(std::string folder) {
 }
 
 // The same words as a failed write of the file (CloseSettings).
-void ReportNotSaved(Machine& m, const std::string& reason) {
-    SetStatusMessage(m, "Settings could not be saved: " + reason);
+void ReportNotSaved(Emulator& e, const std::string& reason) {
+    SetStatusMessage(e, "Settings could not be saved: " + reason);
 }
 
 }  // namespace
@@ -41,16 +41,16 @@ std::string SettingsPath(HostServices& host, const std::string& programFolder) {
     return beside;  // no home folder at all: beside the program as before
 }
 
-bool OpenSettingsToWrite(Machine& m, SettingsFile& file) {
-    const std::string& path = m.front.settingsPath;
+bool OpenSettingsToWrite(Emulator& e, SettingsFile& file) {
+    const std::string& path = e.front.settingsPath;
     if (path.empty()) return false;  // a machine without a settings file keeps none
-    if (file.Open(m.host, path)) return true;
+    if (file.Open(e.host, path)) return true;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
         if (error) {
-            ReportNotSaved(m, "can't make " + folder.string() + ": " + error.message());
+            ReportNotSaved(e, "can't make " + folder.string() + ": " + error.message());
             return false;
         }
     }

@@ -11,7 +11,7 @@
 
 class HostServices;
 class SettingsFile;
-struct Machine;
+struct Emulator;
 
 // programFolder ends in '/'. Reads XDG_CONFIG_HOME and HOME.
 std::string SettingsPath(HostServices& host, const std::string& programFolder);
@@ -19,4 +19,4 @@ std::string SettingsPath(HostServices& host, const std::string& programFolder);
 // Opens the settings file for changes, or starts an empty one when there is
 // none yet, making its folder if need be. False (reported in the status bar)
 // when the folder can't be made.
-bool OpenSettingsToWrite(Machine& m, SettingsFile& file);
+bool OpenSettingsToWrite(Emulator& e, SettingsFile& file);

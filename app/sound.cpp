@@ -5,9 +5,9 @@
 
 #include "app/audio_feed.h"
 #include "app/menu_ids.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "core/paced_timing.h"
 #include "core/sound.h"
 #include "sid/audio_output.h"
@@ -18,40 +18,40 @@ namespace {
 // emulated second, so that no later register access waits long for it.
 constexpr int64_t kSilentCatchUpCycles = paced_timing::kCyclesPerSecond;
 
-void ShowSwitch(Machine& m, bool on) {
-    m.front.settings.soundOn = on ? 1 : 0;
-    m.host.SetMenuItemChecked(kMenuSound, on);
+void ShowSwitch(Emulator& e, bool on) {
+    e.front.settings.soundOn = on ? 1 : 0;
+    e.host.SetMenuItemChecked(kMenuSound, on);
 }
 
 }  // namespace
 
-bool SidBeforeFrameEnd(Machine& m) {
-    if (SoundHeard(m)) {
+bool SidBeforeFrameEnd(Emulator& e) {
+    if (SoundHeard(e.machine)) {
         // The queue's depth is taken before the frame's samples join it: its
         // lowest point, the one that must never reach zero.
-        AdjustSamplePeriod(m.audioOutput);
-        CatchUpSid(m);
-        if (!FeedAudioDevice(m.audioOutput)) [[unlikely]]
-            RaiseError(m, "SID: " + AudioErrorText(m.audioOutput));
+        AdjustSamplePeriod(e.audio, e.machine.audioOutput);
+        CatchUpSid(e.machine);
+        if (!FeedAudioDevice(e.audio, e.machine.audioOutput)) [[unlikely]]
+            RaiseError(e.machine, "SID: " + AudioErrorText(e.audio));
         return true;
     }
-    if (m.audioOutput.owedCycles > kSilentCatchUpCycles) CatchUpSid(m);
+    if (e.machine.audioOutput.owedCycles > kSilentCatchUpCycles) CatchUpSid(e.machine);
     return false;
 }
 
-void SidAfterFrameEnd(Machine& m, bool heardBefore) {
-    if (heardBefore || !SoundHeard(m)) return;
-    CatchUpSilently(m);
+void SidAfterFrameEnd(Emulator& e, bool heardBefore) {
+    if (heardBefore || !SoundHeard(e.machine)) return;
+    CatchUpSilently(e.machine);
 }
 
-bool OpenSound(Machine& m) {
-    AudioOutput& out = m.audioOutput;
+bool OpenSound(Emulator& e) {
+    AudioOutput& out = e.machine.audioOutput;
     out.owedCycles = 0;
-    const AudioOpenResult result = OpenAudio(m.sid, out);
+    const AudioOpenResult result = OpenAudio(e.audio, e.machine.sid, out);
     if (result == AudioOpenResult::Ok) {
         if (out.offForMissing) {
             out.offForMissing = 0;
-            ShowSwitch(m, true);
+            ShowSwitch(e, true);
         }
         return true;
     }
@@ -61,30 +61,30 @@ bool OpenSound(Machine& m) {
     std::string note = kNoAudioDeviceNote;
     if (!out.missingShown) {
         out.missingShown = 1;
-        const std::string reason = AudioErrorText(out);
+        const std::string reason = AudioErrorText(e.audio);
         note += std::string(" (") + (result == AudioOpenResult::InitFailed ? "SDL_Init" : "SDL_OpenAudioDevice") +
                 (reason.empty() ? "" : ": " + reason) + ")";
     }
-    SetStatusMessage(m, note);
-    if (m.front.settings.soundOn) out.offForMissing = 1;
-    ShowSwitch(m, false);
+    SetStatusMessage(e, note);
+    if (e.front.settings.soundOn) out.offForMissing = 1;
+    ShowSwitch(e, false);
     return false;
 }
 
-void SetSound(Machine& m, bool on) {
-    AudioOutput& out = m.audioOutput;
+void SetSound(Emulator& e, bool on) {
+    AudioOutput& out = e.machine.audioOutput;
     if (on && !out.deviceOpen) {
-        CatchUpSid(m);  // silent until now
-        CloseAudio(out);
-        if (OpenAudio(m.sid, out) != AudioOpenResult::Ok) {
+        CatchUpSid(e.machine);  // silent until now
+        CloseAudio(e.audio, out);
+        if (OpenAudio(e.audio, e.machine.sid, out) != AudioOpenResult::Ok) {
             // Off for want of a device, not by choice: remembered as on.
             out.offForMissing = 1;
-            ShowSwitch(m, false);
-            SetStatusMessage(m, kNoAudioDeviceNote);
+            ShowSwitch(e, false);
+            SetStatusMessage(e, kNoAudioDeviceNote);
             return;
         }
     }
     out.offForMissing = 0;
-    ShowSwitch(m, on);
-    m.audio.SetPaused(!on);
+    ShowSwitch(e, on);
+    e.audio.SetPaused(!on);
 }

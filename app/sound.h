@@ -7,7 +7,7 @@
 // power-on (Reset) and the "Sound" switch try the device again.
 #pragma once
 
-struct Machine;
+struct Emulator;
 
 // Around a frame end's host work: before it, the frame's samples are made,
 // fed to the device and the sample period adjusted (or a silent chip is
@@ -15,16 +15,16 @@ struct Machine;
 // heard is caught up silently first. SidBeforeFrameEnd returns whether the
 // sound was heard. A device that refuses samples raises the emulation error
 // ("SID: " and the device's message).
-bool SidBeforeFrameEnd(Machine& m);
-void SidAfterFrameEnd(Machine& m, bool heardBefore);
+bool SidBeforeFrameEnd(Emulator& e);
+void SidAfterFrameEnd(Emulator& e, bool heardBefore);
 
 // The power-on's audio part, after the cold start: closes and reopens the
 // device. False when there is no device, with the note in the status bar;
 // the machine then runs without sound.
-bool OpenSound(Machine& m);
+bool OpenSound(Emulator& e);
 
 // The "Sound" switch: on tries the device again if there is none.
-void SetSound(Machine& m, bool on);
+void SetSound(Emulator& e, bool on);
 
 // The status-bar note of a machine without an audio device.
 inline constexpr const char* kNoAudioDeviceNote = "No audio device: sound off";

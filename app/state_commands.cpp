@@ -1,12 +1,13 @@
 // The "Save state..." and "Load state..." commands.
 #include <string>
 
+#include "app/state_files.h"
 #include "app/app.h"
 #include "app/autostart.h"
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 
 namespace {
@@ -22,23 +23,23 @@ std::string WithStateExtension(const std::string& path) {
 
 // A cancelled dialog does nothing; every other failure says why in the
 // status bar.
-void SaveStateCommand(Machine& m) {
-    const std::string chosen = m.host.SaveFileDialog("Save state", m.front.stateDialogPath, "State files|*.bin|All files|*");
+void SaveStateCommand(Emulator& e) {
+    const std::string chosen = e.host.SaveFileDialog("Save state", e.front.stateDialogPath, "State files|*.bin|All files|*");
     if (chosen.empty()) return;
     const std::string path = WithStateExtension(chosen);
     std::string error;
-    SetStatusMessage(m, SaveState(m, path, &error) != 0 ? std::string("State saved") : error);
+    SetStatusMessage(e, SaveState(e, path, &error) != 0 ? std::string("State saved") : error);
 }
 
-void LoadStateCommand(Machine& m) {
-    const std::string path = m.host.OpenFileDialog("Load state", m.front.stateDialogPath, "State files|*.bin|All files|*");
+void LoadStateCommand(Emulator& e) {
+    const std::string path = e.host.OpenFileDialog("Load state", e.front.stateDialogPath, "State files|*.bin|All files|*");
     if (path.empty()) return;
     std::string error;
-    if (LoadState(m, path, &error) == 0) {
-        SetStatusMessage(m, error);
+    if (LoadState(e, path, &error) == 0) {
+        SetStatusMessage(e, error);
         return;
     }
-    SetStatusMessage(m, "State loaded");
-    m.host.SetWindowTitle("Tovik - " + FileNamePart(path));
-    ShowDrive(m);  // the state may have brought its disk
+    SetStatusMessage(e, "State loaded");
+    e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    ShowDrive(e);  // the state may have brought its disk
 }

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/window_commands.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr double kAspect = 0.7047146401985112;
 
 }  // namespace
 
-void FitWindowToPicture(Machine& m) {
-    HostServices& host = m.host;
+void FitWindowToPicture(Emulator& e) {
+    HostServices& host = e.host;
     // Maximised and full-screen windows are the system's size to give: the
     // picture fits into them as it is.
     if (!host.Maximised() && !host.FullScreen()) {
@@ -29,24 +29,24 @@ void FitWindowToPicture(Machine& m) {
         const int pictureHeight = static_cast<int>(std::lround(kAspect * side));
         host.SetInnerHeight((pictureHeight > 1 ? pictureHeight : 1) + statusBar);
     }
-    UpdateViewChecks(m);
+    UpdateViewChecks(e);
 }
 
-void FullScreenCommand(Machine& m) {
-    m.host.SetFullScreen(!m.host.FullScreen());
-    UpdateViewChecks(m);
+void FullScreenCommand(Emulator& e) {
+    e.host.SetFullScreen(!e.host.FullScreen());
+    UpdateViewChecks(e);
 }
 
-void ScaleCommand(Machine& m, int scale) {
+void ScaleCommand(Emulator& e, int scale) {
     if (scale < 1 || scale > 3) return;
-    HostServices& host = m.host;
+    HostServices& host = e.host;
     if (host.FullScreen()) host.SetFullScreen(false);
     host.SetInnerSize(kScreenWidth * scale, kScreenHeight * scale + host.StatusBarHeight());
-    UpdateViewChecks(m);
+    UpdateViewChecks(e);
 }
 
-void UpdateViewChecks(Machine& m) {
-    HostServices& host = m.host;
+void UpdateViewChecks(Emulator& e) {
+    HostServices& host = e.host;
     const bool fullScreen = host.FullScreen();
     host.SetMenuItemChecked(kMenuFullScreen, fullScreen);
     const int width = host.InnerWidth();

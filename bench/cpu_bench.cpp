@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
+#include "app/disk_write_back.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -32,11 +34,11 @@ std::vector<uint8_t> LoadImage() {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void Restart(Machine& m, const std::vector<uint8_t>& image) {
-    std::memcpy(m.memory.ram, image.data(), sizeof m.memory.ram);
-    WriteMemory(m, 0x0000, 0x2F);  // LORAM, HIRAM, CHAREN outputs, all low:
-    WriteMemory(m, 0x0001, 0x00);  // RAM everywhere
-    m.cpu.PC = kStart;
+void Restart(Emulator& m, const std::vector<uint8_t>& image) {
+    std::memcpy(m.machine.memory.ram, image.data(), sizeof m.machine.memory.ram);
+    WriteMemory(m.machine, 0x0000, 0x2F);  // LORAM, HIRAM, CHAREN outputs, all low:
+    WriteMemory(m.machine, 0x0001, 0x00);  // RAM everywhere
+    m.machine.cpu.PC = kStart;
 }
 
 void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
@@ -47,11 +49,11 @@ void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
     }
     ScriptedHost host;
     ScriptedAudio audio;
-    auto machine = CreateMachine(host, audio);
-    Machine& m = *machine;
-    m.romFolder = "/nonexistent/";
-    PowerOnMemory(m);
-    BuildOpcodeTable(m);
+    auto machine = CreateEmulator(host, audio);
+    Emulator& m = *machine;
+    m.machine.romFolder = "/nonexistent/";
+    PowerOnMemory(m.machine);
+    BuildOpcodeTable(m.machine);
     if (diskInDrive) {
         std::string error;
         auto disk = ReadD64(std::vector<uint8_t>(kD64Size35, 0), error);
@@ -67,9 +69,9 @@ void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
     int64_t instructions = 0;
     int64_t cycles = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) cycles += CpuStep(m);
+        for (int i = 0; i < kBatch; ++i) cycles += CpuStep(m.machine);
         instructions += kBatch;
-        if (m.cpu.PC == kSuccessTrap) Restart(m, image);
+        if (m.machine.cpu.PC == kSuccessTrap) Restart(m, image);
     }
     state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions),
                                                           benchmark::Counter::kIsRate);

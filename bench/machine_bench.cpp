@@ -28,6 +28,7 @@
 #include <vector>
 #include <string>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
@@ -51,11 +52,11 @@ constexpr int kStartupFrames = 150;
 struct ReadyMachine {
     SilentHost host;
     SilentAudio audio;
-    std::unique_ptr<Machine> m;
+    std::unique_ptr<Emulator> m;
 
     explicit ReadyMachine(bool soundAndPacing) {
-        m = CreateMachine(host, audio);
-        m->romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
+        m = CreateEmulator(host, audio);
+        m->machine.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
         m->front.settings.soundOn = soundAndPacing ? 1 : 0;
         m->front.settings.vsyncOn = soundAndPacing ? 1 : 0;
         PowerOn(*m);
@@ -67,20 +68,20 @@ struct ReadyMachine {
         while (m->front.framesEnded < target) RunOneFrame(*m);
     }
 
-    bool Ready() const { return m->memory.kernalRom[0x1FFC] != 0 && !(m->runFlags & kRunError); }
+    bool Ready() const { return m->machine.memory.kernalRom[0x1FFC] != 0 && !(m->machine.runFlags & kRunError); }
 };
 
 // Held tones on all three voices (sawtooth, pulse, triangle), the first
 // through the low-pass filter, written through the memory map as a program
 // would.
-void PlayTones(Machine& m) {
+void PlayTones(Emulator& m) {
     static constexpr uint8_t kRegisters[25] = {
         0x51, 0x1C, 0x00, 0x08, 0x21, 0x09, 0xF6,  // voice 1: sawtooth
         0xD6, 0x0A, 0x00, 0x06, 0x41, 0x22, 0xF4,  // voice 2: pulse
         0x93, 0x2E, 0x00, 0x00, 0x11, 0x00, 0xF0,  // voice 3: triangle
         0x03, 0x40, 0x71, 0x1F,                    // cutoff, voice 1 filtered, low-pass, volume 15
     };
-    for (uint16_t r = 0; r < 25; ++r) WriteMemory(m, static_cast<uint16_t>(0xD400 + r), kRegisters[r]);
+    for (uint16_t r = 0; r < 25; ++r) WriteMemory(m.machine, static_cast<uint16_t>(0xD400 + r), kRegisters[r]);
 }
 
 void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = false) {
@@ -124,16 +125,16 @@ constexpr uint8_t kReadingRom[] = {
 
 void RunTrueDriveBenchmark(benchmark::State& state, bool motorOn) {
     ReadyMachine machine(false);
-    Machine& m = *machine.m;
+    Emulator& m = *machine.m;
     if (!machine.Ready()) {
         state.SkipWithError("the free ROMs did not start up");
         return;
     }
     if (motorOn) {
-        std::copy(std::begin(kReadingRom), std::end(kReadingRom), m.realDrive.rom);
-        m.realDrive.rom[0x3FFD] = 0xC0;
+        std::copy(std::begin(kReadingRom), std::end(kReadingRom), m.machine.realDrive.rom);
+        m.machine.realDrive.rom[0x3FFD] = 0xC0;
         std::string error;
-        DriveInsertDisk(m.realDrive, GcrDiskFromD64(std::vector<uint8_t>(174848, 0), error));
+        DriveInsertDisk(m.machine.realDrive, GcrDiskFromD64(std::vector<uint8_t>(174848, 0), error));
     } else {
         const char* folder = std::getenv("TOVIK_REAL_ROMS");
         const std::vector<uint8_t> dos =
@@ -142,18 +143,18 @@ void RunTrueDriveBenchmark(benchmark::State& state, bool motorOn) {
             state.SkipWithError("no 1541 DOS ROM in the folder TOVIK_REAL_ROMS names");
             return;
         }
-        std::copy(dos.begin(), dos.end(), m.realDrive.rom);
+        std::copy(dos.begin(), dos.end(), m.machine.realDrive.rom);
     }
-    SetRealDrive(m, true);
+    SetRealDrive(m.machine, true);
     machine.RunFrames(150);  // the DOS's start-up
-    const uint64_t skippedBefore = m.realDrive.loops.skippedCycles;
-    const int64_t ranBefore = m.realDrive.state.cpu.cycleCounter;
+    const uint64_t skippedBefore = m.machine.realDrive.loops.skippedCycles;
+    const int64_t ranBefore = m.machine.realDrive.state.cpu.cycleCounter;
     for (auto _ : state) machine.RunFrames(1);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    const auto ran = static_cast<double>(m.realDrive.state.cpu.cycleCounter - ranBefore);
+    const auto ran = static_cast<double>(m.machine.realDrive.state.cpu.cycleCounter - ranBefore);
     state.counters["skipped %"] =
-        ran > 0 ? 100.0 * static_cast<double>(m.realDrive.loops.skippedCycles - skippedBefore) / ran : 0.0;
+        ran > 0 ? 100.0 * static_cast<double>(m.machine.realDrive.loops.skippedCycles - skippedBefore) / ran : 0.0;
 }
 
 void BM_MachineIdleReadyTrueDrive(benchmark::State& state) { RunTrueDriveBenchmark(state, false); }

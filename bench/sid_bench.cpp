@@ -113,13 +113,12 @@ void BM_SidHear(benchmark::State& state) {
     BusySid s;
     ScriptedAudio device;
     AudioOutput out;
-    out.device = &device;
-    OpenAudio(s.sid, out);
+    OpenAudio(device, s.sid, out);
     for (auto _ : state) {
         s.PlayFrame();
         int64_t cycles = kCyclesPerFrame;
         benchmark::DoNotOptimize(SidHear(s.sid, *s.tables, out, cycles));
-        FeedAudioDevice(out);
+        FeedAudioDevice(device, out);
     }
     state.SetItemsProcessed(state.iterations() * kCyclesPerFrame);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/machine.h"
@@ -19,25 +20,25 @@ namespace {
 
 constexpr int kFrameCycles = 20280;
 
-void TextScreen(Machine& m) {
-    VicReset(m.vic);
-    BuildPalette(m.video.palette);
-    VicWriteRegister(m.vic, m.vicBus, 0x11, 0x1B);
-    VicWriteRegister(m.vic, m.vicBus, 0x16, 0x08);
-    VicWriteRegister(m.vic, m.vicBus, 0x18, 0x14);
-    VicWriteRegister(m.vic, m.vicBus, 0x20, 14);
-    VicWriteRegister(m.vic, m.vicBus, 0x21, 6);
-    for (int i = 0; i < 4096; ++i) m.memory.characterRom[i] = static_cast<uint8_t>(i * 37);
+void TextScreen(Emulator& m) {
+    VicReset(m.machine.vic);
+    BuildPalette(m.machine.video.palette);
+    VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x11, 0x1B);
+    VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x16, 0x08);
+    VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x18, 0x14);
+    VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x20, 14);
+    VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x21, 6);
+    for (int i = 0; i < 4096; ++i) m.machine.memory.characterRom[i] = static_cast<uint8_t>(i * 37);
     for (int i = 0; i < 1000; ++i) {
-        m.memory.ram[0x0400 + i] = static_cast<uint8_t>(i);
-        m.memory.colourRam[i] = 14;
+        m.machine.memory.ram[0x0400 + i] = static_cast<uint8_t>(i);
+        m.machine.memory.colourRam[i] = 14;
     }
 }
 
-void RunFrames(benchmark::State& state, Machine& m) {
+void RunFrames(benchmark::State& state, Emulator& m) {
     for (auto _ : state) {
-        for (int i = 0; i < kFrameCycles; ++i) VicStep(m.vic, m.vicBus);
-        benchmark::DoNotOptimize(m.video.frameBuffer[kFirstVisiblePixel]);
+        for (int i = 0; i < kFrameCycles; ++i) VicStep(m.machine.vic, m.machine.vicBus);
+        benchmark::DoNotOptimize(m.machine.video.frameBuffer[kFirstVisiblePixel]);
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
@@ -46,7 +47,7 @@ void RunFrames(benchmark::State& state, Machine& m) {
 void BM_VicTextFrameRun(benchmark::State& state) {
     ScriptedHost host;
     ScriptedAudio audio;
-    auto m = CreateMachine(host, audio);
+    auto m = CreateEmulator(host, audio);
     TextScreen(*m);
     // Instruction lengths of a typical mix, 2 to 7 cycles (3.5 on average).
     constexpr int kChunks[] = {2, 3, 4, 2, 6, 3, 5, 2, 4, 7, 3, 2};
@@ -54,10 +55,10 @@ void BM_VicTextFrameRun(benchmark::State& state) {
         int done = 0;
         for (int i = 0; done < kFrameCycles; i = (i + 1) % 12) {
             const int chunk = kChunks[i];
-            for (int made = 0; made < chunk;) made += VicRun(m->vic, m->vicBus, chunk - made);
+            for (int made = 0; made < chunk;) made += VicRun(m->machine.vic, m->machine.vicBus, chunk - made);
             done += chunk;
         }
-        benchmark::DoNotOptimize(m->video.frameBuffer[kFirstVisiblePixel]);
+        benchmark::DoNotOptimize(m->machine.video.frameBuffer[kFirstVisiblePixel]);
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
@@ -67,7 +68,7 @@ BENCHMARK(BM_VicTextFrameRun)->Unit(benchmark::kMicrosecond);
 void BM_VicTextFrame(benchmark::State& state) {
     ScriptedHost host;
     ScriptedAudio audio;
-    auto m = CreateMachine(host, audio);
+    auto m = CreateEmulator(host, audio);
     TextScreen(*m);
     RunFrames(state, *m);
 }
@@ -76,20 +77,20 @@ BENCHMARK(BM_VicTextFrame)->Unit(benchmark::kMicrosecond);
 void BM_VicTextFrameEightSprites(benchmark::State& state) {
     ScriptedHost host;
     ScriptedAudio audio;
-    auto m = CreateMachine(host, audio);
+    auto m = CreateEmulator(host, audio);
     TextScreen(*m);
     // Eight solid sprites, half expanded, half multicolour, spread over the screen.
-    std::memset(m->memory.ram + 0x3000, 0xE7, 64);
+    std::memset(m->machine.memory.ram + 0x3000, 0xE7, 64);
     for (int n = 0; n < 8; ++n) {
-        m->memory.ram[0x07F8 + n] = 0xC0;
-        VicWriteRegister(m->vic, m->vicBus, 2 * n, static_cast<uint8_t>(24 + 36 * n));
-        VicWriteRegister(m->vic, m->vicBus, 2 * n + 1, static_cast<uint8_t>(50 + 20 * n));
-        VicWriteRegister(m->vic, m->vicBus, 0x27 + n, static_cast<uint8_t>(n + 1));
+        m->machine.memory.ram[0x07F8 + n] = 0xC0;
+        VicWriteRegister(m->machine.vic, m->machine.vicBus, 2 * n, static_cast<uint8_t>(24 + 36 * n));
+        VicWriteRegister(m->machine.vic, m->machine.vicBus, 2 * n + 1, static_cast<uint8_t>(50 + 20 * n));
+        VicWriteRegister(m->machine.vic, m->machine.vicBus, 0x27 + n, static_cast<uint8_t>(n + 1));
     }
-    VicWriteRegister(m->vic, m->vicBus, 0x15, 0xFF);
-    VicWriteRegister(m->vic, m->vicBus, 0x17, 0x0F);
-    VicWriteRegister(m->vic, m->vicBus, 0x1D, 0x33);
-    VicWriteRegister(m->vic, m->vicBus, 0x1C, 0xAA);
+    VicWriteRegister(m->machine.vic, m->machine.vicBus, 0x15, 0xFF);
+    VicWriteRegister(m->machine.vic, m->machine.vicBus, 0x17, 0x0F);
+    VicWriteRegister(m->machine.vic, m->machine.vicBus, 0x1D, 0x33);
+    VicWriteRegister(m->machine.vic, m->machine.vicBus, 0x1C, 0xAA);
     RunFrames(state, *m);
 }
 BENCHMARK(BM_VicTextFrameEightSprites)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 #include "core/machine.h"
 
 #include "core/interrupt_wiring.h"
-#include "vic/vic_memory.h"
+#include "core/memory.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ void SelectVicBank(void* context, uint8_t value) {
 
 }  // namespace
 
-Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
-    : host(hostServices), audio(audioDevice) {
+Machine::Machine() {
     VicMapMemory(vicBus, memory, nullptr);
     vicBus.irqLine = &cpu.irqLines.irq;
     vicBus.irqBit = kIrqVic;
@@ -29,10 +28,6 @@ Machine::Machine(HostServices& hostServices, AudioDevice& audioDevice)
     cia2Bus.portAContext = this;
 
     cartImage.clock = &cpu.cycleCounter;
-
-    audioOutput.device = &audio;
-    audioOutput.soundOn = &front.settings.soundOn;
-    audioOutput.vsyncOn = &front.settings.vsyncOn;
 
     BuildSidTables(sidTables);
     DriveBuild(realDrive);

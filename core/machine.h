@@ -1,7 +1,11 @@
-// The whole emulated machine and what it is wired to, in one aggregate: no
-// emulator state lives anywhere else, so a test can build as many machines as
-// it needs. The six chip and memory records are the save-state blocks; the
-// rest is host-side state that is never saved.
+// The emulated board and its wiring, in one aggregate: the chip and memory
+// records (the six save-state blocks), the drive and the cartridge, the ROM
+// images, the frame buffer and the input matrix. No emulator state lives
+// anywhere else, so a test can build as many machines as it needs. It holds
+// no host: the application that owns it (app/emulator.h) keeps the host
+// services, the audio device and its own state beside it, and reads what the
+// machine has to say (runFlags, the drive's message, the sound store) after
+// each frame.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +16,12 @@
 
 #include "cart/cart.h"
 #include "cia/cia.h"
-#include "core/audio_device.h"
 #include "core/drive_slot.h"
-#include "core/host_services.h"
 #include "core/memory_state.h"
 #include "input/input.h"
 #include "cpu/cpu_state.h"
 #include "cpu/opcode_table.h"
 #include "drive/drive.h"
-#include "core/host_settings.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
@@ -43,7 +44,7 @@ enum RunFlag : uint64_t {
 };
 
 struct Machine {
-    Machine(HostServices& hostServices, AudioDevice& audioDevice);
+    Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -97,10 +98,6 @@ struct Machine {
     VideoOutput video{};
     SidTables sidTables{};
     InputState input;
-    FrontEndState front;
-
-    HostServices& host;
-    AudioDevice& audio;
 };
 
 

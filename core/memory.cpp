@@ -161,6 +161,21 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
 
 }  // namespace
 
+// The VIC-II's view of memory, 4 KB a page: RAM, the character ROM at $1000
+// and $9000; while a cartridge holds the machine in Ultimax mode, the upper
+// 4 KB of its ROMH (ultimaxRomh) at $3000-$3FFF of every bank, with RAM in
+// place of the character ROM.
+void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh) {
+    bus.colourRam = memory.colourRam;
+    for (unsigned page = 0; page < 16; ++page) bus.view[page] = memory.ram + page * 0x1000;
+    if (ultimaxRomh) {
+        for (unsigned page = 3; page < 16; page += 4) bus.view[page] = ultimaxRomh;
+    } else {
+        bus.view[0x1] = memory.characterRom;
+        bus.view[0x9] = memory.characterRom;
+    }
+}
+
 void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) {
     const uint8_t region = kRegionOfPage[address >> 12];
     switch (m.memory.bankConfig[region]) {

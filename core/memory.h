@@ -50,6 +50,10 @@ void SetProcessorPort(MemoryImage& memory, uint8_t lines);
 // Decodes the banking again from the port and the cartridge's lines: after
 // attaching, detaching or a state load.
 void UpdateBanking(Machine& m);
+// Wires the VIC-II's view to memory's RAM and character ROM; with
+// ultimaxRomh (4 KB: $1000-$1FFF of the ROMH bank the cartridge shows) the
+// Ultimax wiring.
+void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 void PokeRam(Machine& m, uint16_t address, uint8_t value);

@@ -2,7 +2,7 @@
 // SDL implementation lives beside the audio device; the Qt host only asks.
 #pragma once
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 
 class GamepadSource {
 public:

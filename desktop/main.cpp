@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "desktop/qt_host.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/sdl_gamepad.h"
@@ -77,6 +77,6 @@ int main(int argc, char** argv) {
     SdlAudio audio;
     SdlGamepad gamepad;
     host.SetGamepad(&gamepad);
-    auto machine = CreateMachine(host, audio);
+    auto machine = CreateEmulator(host, audio);
     return StartUp(*machine, commandLine);
 }

@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "desktop/gamepad_source.h"
 #include "desktop/qt_keyboard.h"
 #include "desktop/qt_window.h"

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 
 bool RouteKeyEvent(WindowSink& sink, QEvent* event) {
     switch (event->type()) {

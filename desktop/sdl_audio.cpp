@@ -1,4 +1,5 @@
 #include "desktop/sdl_audio.h"
+#include "sid/audio_output.h"
 
 #include <SDL2/SDL.h>
 

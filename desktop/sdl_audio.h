@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/audio_device.h"
+#include "host/audio_device.h"
 
 class SdlAudio : public AudioDevice {
 public:

@@ -21,7 +21,6 @@
 
 #include "cart/cart.h"
 
-struct Machine;
 
 // The largest .crt file read: 128 banks of 16 KB with their packet headers.
 constexpr std::size_t kMaxCrtBytes = 4u << 20;
@@ -38,29 +37,8 @@ std::optional<CartImage> ReadCrt(const std::vector<uint8_t>& bytes, const std::s
 // written since).
 std::vector<uint8_t> CrtFileBytes(const CartImage& image);
 
-// The attached cartridge as the status bar names it: its name from the
-// header and its type.
-std::string CartridgeTitle(const Machine& m);
-
 // A GMod2's EEPROM lives beside its .crt file, in a file of its own named
 // after it (NAME.crt.eeprom): the 2 KB of the chip as it holds them, word
 // 0's low byte first. The .crt format has no place for it.
 constexpr const char* kEepromFileSuffix = ".eeprom";
 constexpr std::size_t kEepromFileSize = sizeof(CartEeprom::words);
-
-// Reads, checks and attaches a .crt file, then resets the machine (a
-// cartridge that was in goes first, as CartridgeDetach does). False with a
-// message in error when the file can't be read or is no cartridge image;
-// the machine is then left as it was. When true, error is empty or says why
-// the previous cartridge's writes could not be saved, and note, if given,
-// is empty or says why a GMod2's EEPROM file was ignored (it is then
-// attached erased).
-bool AttachCartridge(Machine& m, const std::string& path, std::string& error, std::string* note = nullptr);
-// Takes the cartridge out, saving what a program wrote first (see
-// SaveCartridgeFlash), and resets the machine when one was in. The
-// returned text is empty, or says why a file could not be written.
-std::string DetachCartridge(Machine& m, bool reset = true);
-// Writes changed flash back to its .crt file and a changed GMod2 EEPROM to
-// its file beside it (each replaced whole, through a temporary file); empty
-// when done or nothing to do, else why not.
-std::string SaveCartridgeFlash(Machine& m);

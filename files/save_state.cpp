@@ -10,7 +10,7 @@
 #include "core/sound.h"
 #include "drive/drive.h"
 #include "files/crt.h"
-#include "files/program_loader.h"
+#include "files/file_names.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool LooksLikeStateFile(std::span<const uint8_t> bytes) {
     return RecordsSize(bytes, media, mediaLength, damaged) != 0;
 }
 
-std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
+std::vector<uint8_t> StateFileBytes(Machine& m) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
@@ -94,93 +94,66 @@ std::size_t SaveState(Machine& m, const std::string& path, std::string* error) {
         offset += sizeof m.cart;
     }
     if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
-    // The media that are in, for the formats that go beyond the six blocks.
-    if (cartridge || drive) {
-        const std::vector<uint8_t> media = MediaRecord(m);
-        image.insert(image.end(), media.begin(), media.end());
-    }
-    const std::string failure = m.host.WriteFile(path, image.data(), image.size());
-    if (!failure.empty()) {
-        if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
-        return 0;
-    }
-    m.front.stateDialogPath = path;
-    return image.size();
+    return image;
 }
 
-std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
-    // One byte more than a state tells a longer file from a state.
-    std::string reason;
-    const auto image = m.host.ReadFile(path, kMaxStateFileSize + 1, reason);
-    if (!image) {
-        if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
-        return 0;
-    }
+bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::string& path,
+                    StateFileContents& contents, std::string& error) {
+    contents = StateFileContents{};
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
-    StateMedia media;
-    std::size_t mediaLength = 0;
     bool damaged = false;
-    const std::size_t records = RecordsSize(*image, media, mediaLength, damaged);
+    const std::size_t records = RecordsSize(file, contents.media, contents.mediaLength, damaged);
     if (damaged) {
-        if (error) *error = NameInMessages(path) + " is not a state file: its media record is damaged";
-        return 0;
+        error = NameInMessages(path) + " is not a state file: its media record is damaged";
+        return false;
     }
     if (records == 0) {
-        if (error) {
-            *error = NameInMessages(path) + " is not a state file: it has " +
-                     (image->size() > kCartDriveStateFileSize
-                          ? "more than " + std::to_string(kCartDriveStateFileSize)
-                          : std::to_string(image->size())) +
-                     " bytes, a state file " + std::to_string(kStateFileSize) + " (" +
-                     std::to_string(kCartStateFileSize) + " with a cartridge, " +
-                     std::to_string(kDriveStateFileSize) + " with the real drive)";
-        }
-        return 0;
+        error = NameInMessages(path) + " is not a state file: it has " +
+                (file.size() > kCartDriveStateFileSize ? "more than " + std::to_string(kCartDriveStateFileSize)
+                                                       : std::to_string(file.size())) +
+                " bytes, a state file " + std::to_string(kStateFileSize) + " (" + std::to_string(kCartStateFileSize) +
+                " with a cartridge, " + std::to_string(kDriveStateFileSize) + " with the real drive)";
+        return false;
     }
-    CartState cart{};
-    const bool withCartridge = records == kCartStateFileSize || records == kCartDriveStateFileSize;
-    const bool withDrive = records == kDriveStateFileSize || records == kCartDriveStateFileSize;
-    DriveState drive{};
-    if (withDrive) {
-        std::memcpy(&drive, image->data() + records - sizeof drive, sizeof drive);
+    contents.records = records;
+    contents.withCartridge = records == kCartStateFileSize || records == kCartDriveStateFileSize;
+    contents.withDrive = records == kDriveStateFileSize || records == kCartDriveStateFileSize;
+    if (contents.withDrive) {
+        DriveState drive{};
+        std::memcpy(&drive, file.data() + records - sizeof drive, sizeof drive);
         if (!m.realDrive.romLoaded) {
-            if (error) *error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
-            return 0;
+            error = NameInMessages(path) + " was saved with the real 1541: its DOS ROM was not found";
+            return false;
         }
         if (!DriveStateValid(drive)) {
-            if (error) *error = NameInMessages(path) + " is not a state file: its drive record is damaged";
-            return 0;
+            error = NameInMessages(path) + " is not a state file: its drive record is damaged";
+            return false;
         }
     }
-    if (withCartridge) {
-        std::memcpy(&cart, image->data() + kStateFileSize, sizeof cart);
-        // A state that names its cartridge brings it along (below).
-        if (!media.cartridge && (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType)) {
-            if (error) {
-                *error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
-                         "): attach that cartridge first";
-            }
-            return 0;
+    if (contents.withCartridge) {
+        CartState cart{};
+        std::memcpy(&cart, file.data() + kStateFileSize, sizeof cart);
+        contents.cartridgeType = cart.hardwareType;
+        // A state that names its cartridge brings it along.
+        if (!contents.media.cartridge &&
+            (m.cartImage.roml.empty() || cart.hardwareType != m.cartImage.hardwareType)) {
+            error = NameInMessages(path) + " was saved with a cartridge (" + CartTypeName(cart.hardwareType) +
+                    "): attach that cartridge first";
+            return false;
         }
     }
-    // The media first: a cartridge going in resets the machine, which the
-    // records then replace.
-    if (mediaLength != 0) {
-        if (media.cartridge && !withCartridge) {
-            if (error) *error = NameInMessages(path) + " is not a state file: its media record is damaged";
-            return 0;
-        }
-        MediaPlan plan;
-        std::string failure;
-        if (!PlanMedia(m, media, path, withCartridge ? cart.hardwareType : 0, plan, failure) ||
-            !PutMediaBack(m, plan, failure)) {
-            if (error) *error = failure;
-            return 0;
-        }
+    if (contents.media.cartridge && !contents.withCartridge) {
+        error = NameInMessages(path) + " is not a state file: its media record is damaged";
+        return false;
     }
-    m.front.stateDialogPath = path;
+    return true;
+}
+
+std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const StateFileContents& contents,
+                           bool& takeCartridgeOut) {
+    takeCartridgeOut = false;
     ResetInput(m);
     // A short file leaves the SID's record as it was, so it must be up to
     // date; the loaded chip then owes nothing.
@@ -192,7 +165,7 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     StateBlocks(m, blocks);
     std::size_t offset = 0;
     for (const Block& block : blocks) {
-        std::memcpy(block.data, image->data() + offset, block.size);
+        std::memcpy(block.data, file.data() + offset, block.size);
         offset += block.size;
     }
     // What the records don't hold is derived from them. States are saved
@@ -203,18 +176,20 @@ std::size_t LoadState(Machine& m, const std::string& path, std::string* error) {
     // meets: line 0 draws nothing).
     m.lastNmiLines = m.cpu.irqLines.nmi;
     VicRestoreLatches(m.vic, m.vicBus);
-    if (withCartridge) {
-        m.cart = cart;
-        offset += sizeof cart;
+    if (contents.withCartridge) {
+        std::memcpy(&m.cart, file.data() + offset, sizeof m.cart);
+        offset += sizeof m.cart;
         UpdateBanking(m);  // as the state's port value and the record's lines give it
     } else if (!m.cartImage.roml.empty()) {
-        DetachCartridge(m, false);  // the state's machine had none
+        takeCartridgeOut = true;  // the state's machine had none
     }
-    if (withDrive) {
+    if (contents.withDrive) {
+        DriveState drive{};
+        std::memcpy(&drive, file.data() + offset, sizeof drive);
         LoadRealDrive(m, drive);
         offset += sizeof drive;
     } else if (m.realDriveOn != 0) {
         SetRealDrive(m, true);  // the state's drive was not saved: it starts afresh
     }
-    return offset + mediaLength;
+    return offset + contents.mediaLength;
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/state_media.h"
 
@@ -38,8 +39,28 @@ constexpr std::size_t kMaxStateFileSize = kCartDriveStateFileSize + kMediaRecord
 // or one of the longer formats followed by a media record.
 bool LooksLikeStateFile(std::span<const uint8_t> bytes);
 
-// Both return the bytes written or read, 0 on failure with a message for the
-// status bar in `error` (the file's name and the system's reason). A failed
-// save leaves an older file of that name whole.
-std::size_t SaveState(Machine& m, const std::string& path, std::string* error = nullptr);
-std::size_t LoadState(Machine& m, const std::string& path, std::string* error = nullptr);
+// The machine's records as a state file holds them, without a media record
+// (the SID and the real drive caught up first). Whether the file is one of
+// the formats that go on to the media record: its size is not kStateFileSize.
+std::vector<uint8_t> StateFileBytes(Machine& m);
+
+// What a state file holds, as CheckStateFile found it.
+struct StateFileContents {
+    std::size_t records = 0;      // the machine's records, without the media record
+    std::size_t mediaLength = 0;  // the media record's (0: none)
+    bool withCartridge = false;
+    bool withDrive = false;
+    uint16_t cartridgeType = 0;  // the cartridge record's type
+    StateMedia media;
+};
+// Checks a state file's bytes against the machine they would load into:
+// false, with a message for the status bar (naming the file by `path`) in
+// `error`, when they are no state the machine can take. Nothing changes.
+bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::string& path,
+                    StateFileContents& contents, std::string& error);
+// Loads checked bytes into the machine (its media already put back, see
+// app/state_media_files.h); the bytes used. `takeCartridgeOut` is set when
+// the state's machine had no cartridge but one is attached: the caller takes
+// it out (saving what it wrote) once this returns.
+std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const StateFileContents& contents,
+                           bool& takeCartridgeOut);

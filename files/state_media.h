@@ -24,10 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "files/image_loader.h"
 #include "files/sha256.h"
-
-struct Machine;
 
 constexpr std::size_t kMediaPathMax = 4096;
 constexpr std::size_t kMediaEntryFixed = 1 + 2 + 32;
@@ -49,35 +46,11 @@ struct StateMedia {
     std::optional<StateMedium> cartridge;
 };
 
-// The record for the machine's media as their files are now; empty when a
-// medium has no file to name.
-std::vector<uint8_t> MediaRecord(Machine& m);
+// The record naming `media` (their paths as given, at most kMediaPathMax
+// bytes each).
+std::vector<uint8_t> MediaRecordBytes(const StateMedia& media);
 
 // The record at the end of a file: its length (0 when the file ends in no
 // media record), with the media in `media`. A record whose tags or lengths
 // don't hold together gives std::nullopt.
 std::optional<std::size_t> ReadMediaRecord(std::span<const uint8_t> file, StateMedia& media);
-
-// What a load does to the slots, read and checked before anything of the
-// machine changes.
-struct MediaPlan {
-    bool diskOut = false;            // take the disk in drive 8 out
-    std::optional<OpenedImage> disk;  // put this disk in
-    std::string diskPath;
-    bool diskWriteProtected = false;
-    std::string cartridgePath;  // attach this cartridge; empty: the port stays as it is
-};
-
-// Reads every medium the record names that is not already in its slot and
-// checks its digest; a file not found at its path is looked for beside the
-// state file under its own name. False, with the message (the state's file
-// name and the medium's) in error, when one is missing, has changed, or is no
-// longer a disk image or cartridge of the state's type (cartridgeType: the
-// state's cartridge record's type; 0 when it has none).
-bool PlanMedia(Machine& m, const StateMedia& media, const std::string& statePath, uint16_t cartridgeType,
-               MediaPlan& plan, std::string& error);
-// Puts the planned media into their slots (a cartridge going in resets the
-// machine, which the state then replaces); takes out a disk the record
-// doesn't name. Nothing changes for a medium already in. False, with error,
-// only if the cartridge could not be attached after all.
-bool PutMediaBack(Machine& m, MediaPlan& plan, std::string& error);

@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/board.h"
+#include "app/cartridge_files.h"
+#include "app/state_files.h"
 #include "core/driver.h"
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "vic/renderer.h"
 #include "files/crt.h"
-#include "files/disk_write_back.h"
+#include "app/disk_write_back.h"
 #include "files/image_loader.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 #include "app/app.h"
 #include "app/audio_feed.h"
@@ -67,7 +70,7 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 // looked for as the desktop program does (--roms, rom/, the user's data
 // folder, other emulators' folders, then the built-in free images); unless
 // all three originals are found, a warning names the ones found and missing.
-bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
+bool FindRoms(Emulator& e, HostServices& host, const std::string& romsOption) {
     std::error_code error;
     if (!romsOption.empty() && !std::filesystem::is_directory(romsOption, error)) {
         std::fprintf(stderr, "tovik-headless: can't read the ROM folder \"%s\"\n", romsOption.c_str());
@@ -76,7 +79,7 @@ bool FindRoms(Machine& m, HostServices& host, const std::string& romsOption) {
     const RomSearchResult found = FindRomImages(host, RomSearchFolders(romsOption));
     const std::string note = RomNote(found);
     if (!note.empty()) std::fprintf(stderr, "tovik-headless: warning: %s\n", note.c_str());
-    UseRomImages(m, found);
+    UseRomImages(e, found);
     return true;
 }
 
@@ -95,27 +98,27 @@ bool CheckImage(HostServices& host, const std::string& path) {
 
 class Runner {
 public:
-    Runner(const RunOptions& options, Machine& m, SilentHost& host, bool attached)
-        : options_(options), m_(m), host_(host), attached_(attached) {}
+    Runner(const RunOptions& options, Emulator& e, SilentHost& host, bool attached)
+        : options_(options), e_(e), host_(host), attached_(attached) {}
 
     // Steps the machine until `frames` frame ends have happened since it was
     // created, or the run has to stop. False when it has to stop.
     bool RunUntilFrame(int64_t frames) {
         const uint64_t target = frames < 0 ? 0 : static_cast<uint64_t>(frames);
-        while (m_.front.framesEnded < target) {
+        while (e_.front.framesEnded < target) {
             // The machine runs a frame and returns; the frame end (picture,
             // sound, events) follows between frames.
-            const FrameResult result = RunFrame(m_);
-            if (result == FrameResult::Ended) EndFrame(m_);
+            const FrameResult result = RunFrame(e_.machine);
+            if (result == FrameResult::Ended) EndFrame(e_);
             // The frame an emulation error stopped is kept as far as it was
             // drawn (the lines below the beam black): it shows what the
             // program had on the screen when it went wrong.
             if (result == FrameResult::Error && !options_.screenshotPath.empty()) {
                 host_.keepPicture = true;
-                host_.PresentScreen(m_.video.frameBuffer + kFirstVisiblePixel, kFrameWidth);
+                host_.PresentScreen(VisiblePicture(e_.machine), kFrameWidth);
             }
-            if (m_.runFlags & (kRunError | kRunQuit)) return false;
-            if (options_.exitOnDebugPort && m_.debugPortValue >= 0) return false;
+            if (e_.machine.runFlags & (kRunError | kRunQuit)) return false;
+            if (options_.exitOnDebugPort && e_.machine.debugPortValue >= 0) return false;
         }
         return true;
     }
@@ -135,10 +138,10 @@ public:
         // port may end the run at any frame.
         const bool everyPicture = !options_.screenshotPath.empty() && options_.exitOnDebugPort;
         for (;;) {
-            const auto frame = static_cast<int64_t>(m_.front.framesEnded);
+            const auto frame = static_cast<int64_t>(e_.front.framesEnded);
             if (attachPending && frame >= options_.loadFrame) {
                 attachPending = false;
-                if (!AttachImage(m_, options_.attachPaths.front())) {
+                if (!AttachImage(e_, options_.attachPaths.front())) {
                     return FileFailed(options_.attachPaths.front(), "");
                 }
             }
@@ -147,15 +150,15 @@ public:
             if (loadPending && frame >= options_.loadFrame) {
                 loadPending = false;
                 std::string error;
-                if (!StartProgram(m_, options_.programPath, options_.autostart, nullptr, &error)) {
+                if (!StartProgram(e_, options_.programPath, options_.autostart, nullptr, &error)) {
                     return FileFailed(options_.programPath, error);
                 }
             }
             // Without a DOS ROM drive 8 is served by the trap, as the
             // desktop program's drive field says; noted once a disk is in,
             // or at once when --true-drive asked for the real drive.
-            if (!dosRomNoted && options_.trueDrive && !m_.realDrive.romLoaded &&
-                (options_.trueDriveGiven || m_.drive.disk)) {
+            if (!dosRomNoted && options_.trueDrive && !RealDriveHasRom(e_.machine) &&
+                (options_.trueDriveGiven || e_.machine.drive.disk)) {
                 dosRomNoted = true;
                 std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
@@ -164,21 +167,21 @@ public:
                 std::vector<std::string> list;
                 if (loadsDisk) list.push_back(SplitImagePath(options_.programPath).image);
                 list.insert(list.end(), options_.attachPaths.begin(), options_.attachPaths.end());
-                SetFlipList(m_, list, 0);
-                ShowDrive(m_);
+                SetFlipList(e_, list, 0);
+                ShowDrive(e_);
             }
             // Each flip as its frame comes, once the list is there.
             while (!listPending && flipsDone < options_.flipFrames.size() && frame >= options_.flipFrames[flipsDone]) {
                 ++flipsDone;
-                if (!TurnDisk(m_, 1)) {
-                    const auto& list = m_.front.flipList;
-                    return FileFailed(list.empty() ? std::string() : list[m_.front.flipPlace], "");
+                if (!TurnDisk(e_, 1)) {
+                    const auto& list = e_.front.flipList;
+                    return FileFailed(list.empty() ? std::string() : list[e_.front.flipPlace], "");
                 }
             }
-            if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(m_)) {
+            if (typePending && frame >= options_.typeFrame && !AutostartUnderWay(e_)) {
                 typePending = false;
                 host_.clipboard = Utf8ToUtf16(options_.typeText);
-                PasteClipboard(m_);
+                PasteClipboard(e_);
             }
             if (frame >= options_.frames) break;
             host_.keepPicture = everyPicture || (!options_.screenshotPath.empty() && frame + 1 >= options_.frames);
@@ -207,14 +210,14 @@ private:
         int status = kExitOk;
         // What was written to the disk goes to its file, even if the drive's
         // motor still turns.
-        WriteBackDisk(m_, true);
-        if (m_.runFlags & kRunError) {
+        WriteBackDisk(e_, true);
+        if (e_.machine.runFlags & kRunError) {
             std::fprintf(stderr, "tovik-headless: emulation error after %llu frames: %s\n",
-                         static_cast<unsigned long long>(m_.front.framesEnded), m_.errorText.c_str());
+                         static_cast<unsigned long long>(e_.front.framesEnded), e_.machine.errorText.c_str());
             status = kExitEmulationError;
         } else if (options_.exitOnDebugPort) {
-            if (m_.debugPortValue >= 0) {
-                status = m_.debugPortValue;
+            if (e_.machine.debugPortValue >= 0) {
+                status = e_.machine.debugPortValue;
             } else {
                 std::fprintf(stderr, "tovik-headless: no write to $D7FF within %lld frames\n",
                              static_cast<long long>(options_.frames));
@@ -224,7 +227,7 @@ private:
         // The output files are written whatever ended the run: they are what
         // one looks at when it went wrong.
         std::string error;
-        if (!options_.saveStatePath.empty() && SaveState(m_, options_.saveStatePath, &error) == 0) {
+        if (!options_.saveStatePath.empty() && SaveState(e_, options_.saveStatePath, &error) == 0) {
             std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options_.saveStatePath.c_str());
             status = status == kExitOk ? kExitFile : status;
         }
@@ -241,7 +244,7 @@ private:
     }
 
     const RunOptions& options_;
-    Machine& m_;
+    Emulator& e_;
     SilentHost& host_;
     bool attached_;  // the disk went in before the state was loaded
 };
@@ -273,27 +276,27 @@ int main(int argc, char** argv) {
     AudioDevice& audio = sound ? static_cast<AudioDevice&>(wavAudio) : silentAudio;
     if (!options.programPath.empty() && !CheckImage(host, options.programPath)) return kExitFile;
 
-    auto machine = CreateMachine(host, audio);
-    Machine& m = *machine;
-    if (!FindRoms(m, host, options.romFolder)) return kExitFile;
-    m.debugPortOn = options.exitOnDebugPort ? 1 : 0;
+    auto machine = CreateEmulator(host, audio);
+    Emulator& e = *machine;
+    if (!FindRoms(e, host, options.romFolder)) return kExitFile;
+    e.machine.debugPortOn = options.exitOnDebugPort ? 1 : 0;
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.
     host.programFolder = "/nonexistent/";
-    m.front.programFolder = host.programFolder;
-    m.front.settingsPath = host.programFolder + kSettingsFileName;
+    e.front.programFolder = host.programFolder;
+    e.front.settingsPath = host.programFolder + kSettingsFileName;
     // Pacing and sound are off unless the sound is wanted; the clock is
     // manual, so pacing never waits. The menu's check marks follow, since
     // the paste queue restores vsyncOn from the "Vsync" item.
-    m.front.settings.soundOn = sound ? 1 : 0;
-    m.front.settings.vsyncOn = sound ? 1 : 0;
+    e.front.settings.soundOn = sound ? 1 : 0;
+    e.front.settings.vsyncOn = sound ? 1 : 0;
     // The runner never waits for the clock, so warp would only mute --wav.
-    m.front.settings.warpWhileLoading = 0;
-    if (!OpenMainWindow(m)) {
+    e.front.settings.warpWhileLoading = 0;
+    if (!OpenMainWindow(e)) {
         std::fprintf(stderr, "tovik-headless: the silent host could not be set up\n");
         return kExitEmulationError;
     }
-    if (!PowerOn(m)) {
+    if (!PowerOn(e)) {
         std::fprintf(stderr, "tovik-headless: power-on failed: %s\n", audio.ErrorText().c_str());
         return kExitEmulationError;
     }
@@ -301,11 +304,11 @@ int main(int argc, char** argv) {
     // same folders, and when one is read the drive is the real 1541 unless
     // --no-true-drive; a state saved with the real drive loads either way.
     const std::string dos = FindDosRom(host, RomSearchFolders(options.romFolder));
-    if (!dos.empty()) UseDosRom(m, host, dos);
-    if (options.trueDrive && m.realDrive.romLoaded) SetRealDrive(m, true);
+    if (!dos.empty()) UseDosRom(e, host, dos);
+    if (options.trueDrive && RealDriveHasRom(e.machine)) SetRealDrive(e.machine, true);
     if (!options.cartridgePath.empty()) {
         std::string note;
-        if (!AttachCartridge(m, options.cartridgePath, error, &note)) {
+        if (!AttachCartridge(e, options.cartridgePath, error, &note)) {
             std::fprintf(stderr, "tovik-headless: %s\n", error.c_str());
             return kExitFile;
         }
@@ -316,22 +319,22 @@ int main(int argc, char** argv) {
     // it afterwards would be a disk change under a drive in mid-load.
     const bool attachFirst = !options.loadStatePath.empty() && !options.attachPaths.empty() &&
                              options.programPath.empty() && options.loadFrame == 0;
-    if (attachFirst && !AttachImage(m, options.attachPaths.front())) {
+    if (attachFirst && !AttachImage(e, options.attachPaths.front())) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n",
                      host.lastMessage.empty() ? "can't load" : host.lastMessage.c_str(),
                      options.attachPaths.front().c_str());
         return kExitFile;
     }
-    if (!options.loadStatePath.empty() && LoadState(m, options.loadStatePath, &error) == 0) {
+    if (!options.loadStatePath.empty() && LoadState(e, options.loadStatePath, &error) == 0) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
 
-    Runner runner(options, m, host, attachFirst);
+    Runner runner(options, e, host, attachFirst);
     int status = runner.Run();
 
     // Flash a program wrote goes back to its .crt file.
-    const std::string flashFailure = SaveCartridgeFlash(m);
+    const std::string flashFailure = SaveCartridgeFlash(e);
     if (!flashFailure.empty()) {
         std::fprintf(stderr, "tovik-headless: %s\n", flashFailure.c_str());
         if (status == kExitOk) status = kExitFile;
@@ -340,6 +343,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }
-    CloseAudio(m.audioOutput);
+    CloseAudio(e.audio, e.machine.audioOutput);
     return status;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/audio_device.h"
-#include "core/host_services.h"
+#include "host/audio_device.h"
+#include "host/host_services.h"
 
 class SilentHost : public HostServices {
 public:

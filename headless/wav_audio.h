@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/audio_device.h"
+#include "host/audio_device.h"
 
 // The most sample bytes a WAV file can hold: its sizes are 32-bit, and the
 // header counts in the file's size.

@@ -36,10 +36,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/audio_device.h"
 #include "core/paced_timing.h"
 #include "sid/sid.h"
 
+// The rate of the samples the output makes; the host's device opens at it.
+constexpr int kAudioFrequency = paced_timing::kSamplesPerSecond;
 // The nominal period in cycles per sample, as a 32.32 fixed-point value.
 using paced_timing::kNominalSamplePeriod;
 // Target and bounds of the device queue, in samples.
@@ -62,13 +63,14 @@ struct AudioStats {
     int64_t overflows = 0;       // store found full: the rest of a catch-up went unheard
 };
 
+inline constexpr uint8_t kAudioSwitchOff = 0;
+
 struct AudioOutput {
-    // The device the application feeds; nothing in the chip calls it.
-    AudioDevice* device = nullptr;
-    const uint8_t* soundOn = nullptr;  // HostSettings switches
-    const uint8_t* vsyncOn = nullptr;
+    // The owner's "Sound" and pacing switches, bound by it; off until then.
+    const uint8_t* soundOn = &kAudioSwitchOff;
+    const uint8_t* vsyncOn = &kAudioSwitchOff;
     // The device plays in real time: its queue is watched and the period
-    // adjusted (AudioDevice::PlaysInRealTime, taken when it opens).
+    // adjusted (the device's PlaysInRealTime, taken when it opens).
     uint8_t realTime = 1;
     uint8_t deviceOpen = 0;
     // No device: its failure has been shown (once per machine), and the

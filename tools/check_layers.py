@@ -1,29 +1,29 @@
 #!/usr/bin/env python3
-"""Fails when an #include breaks the layers of the source tree.
+"""Fails when an #include or a call breaks the layers of the source tree.
 
-The layers run one way:
+The layers run one way; each is a CMake library that links only those below
+it and hands on only its own include path, so the build itself refuses an
+include that runs upwards (the Layers.* probes in CMakeLists.txt show it):
 
     desktop/  headless/        the two programs (only desktop/ sees Qt and SDL)
          \\      /
-           app/                menus, events, frame end, settings, over HostServices
+           app/  -->  host/    the Emulator and its commands, over the host interfaces
             |
-          files/               program and state file formats
+          media/               drive 8's services, the cartridge slot
             |
-          core/                the Machine, the memory map, the driver
+          files/               file formats
+            |
+          core/                the board: Machine, memory map, driver, wiring
          /  |  \\
     cpu/ vic/ sid/ cia/ cart/ drive/ <- input/   chips and peripherals (and the
                                                 input matrix feeding CIA1)
 
-A chip may include its own folder and core/'s records (the Machine, the memory
-map's access functions, the host interfaces), except the processor core, which
-knows only the bus it is bound to; the drive also binds the processor core to
-its own bus; core/ wires the chips but never
-reaches up into files/, app/ or a host. tests/ and bench/ may include anything.
-
-Below app/ nothing calls the host or the audio device either, directly or
-through a hook: the machine runs a frame and returns, and the application does
-the host's work between frames. A hook here is a function pointer with a
-context (`void (*name)(void* context, ...)`) or a std::function; the only one
+This check keeps the same table for the sources (so that a wrong include is
+named with its line) and looks for what the build can't see: below app/
+nothing calls the host or the audio device, directly or through a hook: the
+machine runs a frame and returns, and the application does the host's work
+between frames. A hook here is a function pointer with a context
+(`void (*name)(void* context, ...)`) or a std::function; the only one
 allowed wires a chip to the machine itself (CIA2's port A selecting the
 VIC-II's bank, bound in core/machine.cpp).
 
@@ -44,15 +44,17 @@ ALLOWED = {
     "drive": {"drive", "core", "cpu"},  # the drive runs its own 6502 on the core
     "input": {"input", "cia"},
     "core": {"core", "input"} | CHIPS,
+    "host": {"host"},
     "files": {"files", "core", "input"} | CHIPS,
-    "app": {"app", "files", "core", "input"} | CHIPS,
-    "desktop": {"desktop", "app", "files", "core", "input"} | CHIPS,
-    "headless": {"headless", "app", "files", "core", "input"} | CHIPS,
+    "media": {"media", "files", "core", "input"} | CHIPS,
+    "app": {"app", "media", "files", "core", "input", "host"} | CHIPS,
+    "desktop": {"desktop", "app", "media", "files", "core", "input", "host"} | CHIPS,
+    "headless": {"headless", "app", "media", "files", "core", "input", "host"} | CHIPS,
 }
 HOST_LIBRARIES = re.compile(r'#\s*include\s*<(Q[A-Za-z]*|SDL2?/|SDL[._])')
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/')
 
-BELOW_APP = ("cpu", "vic", "sid", "cia", "input", "core")
+BELOW_APP = ("cpu", "vic", "sid", "cia", "cart", "drive", "input", "core", "files", "media")
 # Calls through the Machine's host or audio device, or an audio output's device.
 HOST_CALL = re.compile(r'\b(?:host|audio)\s*\.\s*[A-Z]\w*\s*\(|\bdevice\s*->\s*[A-Z]\w*\s*\(')
 HOOK = re.compile(r'\(\s*\*\s*(\w+)\s*\)\s*\(\s*void\s*\*|std::function')

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory_state.h"
 #include "vic/border.h"
 #include "vic/renderer.h"
 #include "vic/vic_memory.h"
@@ -59,8 +58,8 @@ inline CellLine PrepareCellLine(int line, int xScroll, int yScroll) {
 inline bool CellFits(int x) { return x >= 0 && x + 8 <= kFrameWidth; }
 
 // Colour RAM of cell k of a row.
-inline unsigned CellColour(const MemoryImage& memory, int colourRow, int k) {
-    return memory.colourRam[(colourRow + k) & 0x0FFF] & 0x0F;
+inline unsigned CellColour(const uint8_t* colourRam, int colourRow, int k) {
+    return colourRam[(colourRow + k) & 0x0FFF] & 0x0F;
 }
 
 // The masks of one cell that lies wholly inside the line. `foreground` has
@@ -130,7 +129,7 @@ inline constexpr std::array<HiresLanes, 256> kHiresLanes = MakeHiresLanes();
 template <bool kPixels>
 inline void StandardTextCells(VicState& vic, const VicBus& bus, const CellLine& cells,
                               uint32_t* linePixels, int k, int end) {
-    const MemoryImage& memory = *bus.memory;
+    const uint8_t* colourRam = bus.colourRam;
     const uint32_t* palette = bus.palette;
     const unsigned bank = vic.bankBase;
     const unsigned screen = static_cast<unsigned>(vic.screenBase + cells.textScreenOffset);
@@ -145,7 +144,7 @@ inline void StandardTextCells(VicState& vic, const VicBus& bus, const CellLine& 
         const unsigned d = VicMemoryByte(bus, bank, glyphs + 8 * g);
         const int x = left + 8 * k;
         if constexpr (kPixels) {
-            const unsigned c = CellColour(memory, colourRow, k);
+            const unsigned c = CellColour(colourRam, colourRow, k);
             PixelLanes first;
             PixelLanes second;
             std::memcpy(&first, kHiresLanes[d].pixel, sizeof first);
@@ -192,10 +191,10 @@ inline void MulticolourCell(VicState& vic, const VicBus& bus, uint32_t* linePixe
 // Text modes 0 (standard), 1 (multicolour) and 4 (extended colour).
 inline void TextCell(VicState& vic, const VicBus& bus, const CellLine& cells, uint32_t* linePixels,
                      int k, unsigned mode) {
-    const MemoryImage& memory = *bus.memory;
+    const uint8_t* colourRam = bus.colourRam;
     const unsigned bank = vic.bankBase;
     const unsigned g = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.screenBase + cells.textScreenOffset + k));
-    const unsigned c = CellColour(memory, cells.textColourRow, k);
+    const unsigned c = CellColour(colourRam, cells.textColourRow, k);
     const unsigned code = (mode == 4) ? (g & 0x3F) : g;
     const unsigned d =
         VicMemoryByte(bus, bank, static_cast<unsigned>(vic.charBase + 8 * static_cast<int>(code) + cells.textCharLine));
@@ -221,7 +220,7 @@ inline void TextCell(VicState& vic, const VicBus& bus, const CellLine& cells, ui
 // scroll are the text modes'.
 inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, uint32_t* linePixels,
                        int k, unsigned mode) {
-    const MemoryImage& memory = *bus.memory;
+    const uint8_t* colourRam = bus.colourRam;
     const unsigned bank = vic.bankBase;
     const int offset = cells.textScreenOffset + k;
     const unsigned d = VicMemoryByte(bus, bank, static_cast<unsigned>(vic.bitmapBase + 8 * offset + cells.textCharLine));
@@ -231,7 +230,7 @@ inline void BitmapCell(VicState& vic, const VicBus& bus, const CellLine& cells, 
         HiresCell(vic, bus, linePixels, x, d, s >> 4, s & 15);
     } else {
         MulticolourCell(vic, bus, linePixels, x, d, vic.backgroundColour[0], s >> 4, s & 15,
-                        CellColour(memory, cells.textColourRow, k));
+                        CellColour(colourRam, cells.textColourRow, k));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/memory_state.h"
 #include "vic/border.h"
 #include "vic/cells.h"
 #include "vic/vic_memory.h"

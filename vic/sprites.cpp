@@ -17,7 +17,6 @@
 // included.
 #include "vic/renderer.h"
 
-#include "core/memory_state.h"
 #include "vic/vic_memory.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "core/paced_timing.h"
 #include "vic/vic_state.h"
 
-struct MemoryImage;
 
 // Bits of interruptStatus and interruptEnable.
 constexpr uint8_t kVicIrqRaster = 1;
@@ -48,9 +47,9 @@ struct CellLine {
 
 // What the VIC-II is wired to; owned and bound by the Machine.
 struct VicBus {
-    const MemoryImage* memory = nullptr;  // colour RAM, and what view points into
+    const uint8_t* colourRam = nullptr;   // the 4-bit colour RAM, one byte a nybble
     // The 64 KB the chip can address, 4 KB per page (vic/vic_memory.h):
-    // set by VicMapMemory, never null once the Machine is built.
+    // wired by the board (core/memory.cpp), never null once the Machine is built.
     const uint8_t* view[16] = {};
     uint8_t* irqLine = nullptr;           // the processor's IRQ byte
     uint8_t irqBit = 0;                   // this chip's bit in it

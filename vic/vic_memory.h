@@ -8,26 +8,12 @@
 // cartridge's ROMH at $3000-$3FFF of every bank with RAM in place of the
 // character ROM. The VIC never sees I/O, BASIC, KERNAL or the processor's
 // banking. A fetch is one table lookup; the table changes only when the
-// cartridge moves its lines or its ROMH bank (core/memory.cpp).
+// cartridge moves its lines or its ROMH bank (VicMapMemory, core/memory.h).
 #pragma once
 
 #include <cstdint>
 
-#include "core/memory_state.h"
 #include "vic/vic.h"
-
-// Wires the view to memory's RAM and character ROM; with ultimaxRomh (4 KB:
-// $1000-$1FFF of the ROMH bank the cartridge shows) the Ultimax wiring.
-inline void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh) {
-    bus.memory = &memory;
-    for (unsigned page = 0; page < 16; ++page) bus.view[page] = memory.ram + page * 0x1000;
-    if (ultimaxRomh) {
-        for (unsigned page = 3; page < 16; page += 4) bus.view[page] = ultimaxRomh;
-    } else {
-        bus.view[0x1] = memory.characterRom;
-        bus.view[0x9] = memory.characterRom;
-    }
-}
 
 inline uint8_t VicMemoryByte(const VicBus& bus, unsigned bankBase, unsigned address) {
     const unsigned a = (bankBase + (address & 0x3FFF)) & 0xFFFF;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/cartridge_files.h"
 #include "app/autostart.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
@@ -24,15 +25,15 @@ protected:
     void SetUp() override {
         OpenWindow();
         ASSERT_TRUE(PowerOnUnpaced(m));
-        m.debugPortOn = 1;
+        m.machine.debugPortOn = 1;
     }
     // Runs until the program reports through the exit-code port; its value,
     // or -1 when it never does.
     int RunToVerdict(int frames) {
-        for (int i = 0; i < frames && m.debugPortValue < 0; ++i) RunFrames(m, 1);
-        return m.debugPortValue;
+        for (int i = 0; i < frames && m.machine.debugPortValue < 0; ++i) RunFrames(m, 1);
+        return m.machine.debugPortValue;
     }
-    uint16_t Word(uint16_t address) const { return m.memory.ram[address] | (m.memory.ram[address + 1] << 8); }
+    uint16_t Word(uint16_t address) const { return m.machine.memory.ram[address] | (m.machine.memory.ram[address + 1] << 8); }
     std::string Copy(const std::string& name) { return folder.Write(name, ImageBytes(name)); }
 };
 
@@ -68,8 +69,8 @@ TEST_F(Autostart, ProgramsStartFromAResetAsAUserWould) {
         SCOPED_TRACE(c.load);
         const std::string image = std::string(c.load).substr(0, std::string(c.load).find(':'));
         const std::string path = Copy(image) + std::string(c.load).substr(image.size());
-        PokeRamWord(m, 0x2D, 0x9000);
-        m.debugPortValue = -1;
+        PokeRamWord(m.machine, 0x2D, 0x9000);
+        m.machine.debugPortValue = -1;
         ASSERT_TRUE(StartProgram(m, path, true));
         EXPECT_TRUE(AutostartUnderWay(m));
         EXPECT_EQ(RunToVerdict(600), c.verdict);
@@ -84,8 +85,8 @@ TEST_F(Autostart, ADiskProgramIsLoadedByTheKernalsLoadThenRun) {
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 - no DOS ROM");
     for (int i = 0; i < 600 && AutostartUnderWay(m); ++i) RunFrames(m, 1);
     // What the KERNAL's LOAD leaves, before RUN runs the program.
-    EXPECT_EQ(m.memory.ram[0xBA], 8);
-    EXPECT_EQ(m.memory.ram[0xB7], 6) << "the typed name's length";
+    EXPECT_EQ(m.machine.memory.ram[0xBA], 8);
+    EXPECT_EQ(m.machine.memory.ram[0xB7], 6) << "the typed name's length";
     EXPECT_EQ(Word(0xAE), Word(0x2D)) << "BASIC's end of program from LOAD";
     EXPECT_EQ(t.host.statusText[0], "multi.d64:SECOND loaded (801 - 815)");
     EXPECT_EQ(RunToVerdict(200), 22);
@@ -98,27 +99,27 @@ TEST_F(Autostart, ALoadThatFailsIsNotRun) {
     for (int i = 0; i < 800 && AutostartUnderWay(m); ++i) RunFrames(m, 1);
     EXPECT_EQ(t.host.statusText[0], "multi.d64:SECOND: LOAD ended with an error");
     RunFrames(m, 100);
-    EXPECT_EQ(m.debugPortValue, -1);
+    EXPECT_EQ(m.machine.debugPortValue, -1);
 }
 
 TEST_F(Autostart, WithoutAutostartAProgramIsOnlyLoadedAndAnImageOnlyAttached) {
     const std::string prg = Copy("basic_at_0800.prg");
-    m.cpu.PC = 0xE5CD;
+    m.machine.cpu.PC = 0xE5CD;
     ASSERT_TRUE(StartProgram(m, prg, false));
     EXPECT_FALSE(AutostartUnderWay(m));
-    EXPECT_EQ(m.memory.ram[0xBA], 8);
-    EXPECT_EQ(m.memory.ram[0x90], 0x40);
+    EXPECT_EQ(m.machine.memory.ram[0xBA], 8);
+    EXPECT_EQ(m.machine.memory.ram[0x90], 0x40);
     const uint16_t end = static_cast<uint16_t>(0x0800 + ImageBytes("basic_at_0800.prg").size() - 2);
     EXPECT_EQ(Word(0xAE), end);
     EXPECT_EQ(Word(0x2D), end);
     EXPECT_EQ(Word(0x31), end);
-    EXPECT_EQ(+m.cpu.PC, 0xE5CD);
-    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(+m.machine.cpu.PC, 0xE5CD);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
 
-    const uint8_t before = m.memory.ram[0xC000];
+    const uint8_t before = m.machine.memory.ram[0xC000];
     ASSERT_TRUE(StartProgram(m, Copy("single.d64"), false));
-    EXPECT_EQ(m.memory.ram[0xC000], before) << "nothing loaded";
-    EXPECT_TRUE(m.drive.disk);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], before) << "nothing loaded";
+    EXPECT_TRUE(m.machine.drive.disk);
     EXPECT_EQ(t.host.statusText[0], "single.d64 attached to drive 8");
 }
 
@@ -126,29 +127,29 @@ TEST_F(Autostart, WithoutAutostartAProgramIsOnlyLoadedAndAnImageOnlyAttached) {
 // in the status bar, with the C64's own words; the C64 runs on, and the
 // drive hangs until it is reset.
 TEST_F(Autostart, JammedDriveIsShownWhileTheMachineRunsOn) {
-    m.realDrive.rom[0] = 0x02;  // $C000: a jam
-    m.realDrive.rom[0x3FFC] = 0x00, m.realDrive.rom[0x3FFD] = 0xC0;
-    m.realDrive.romLoaded = true;
-    SetRealDrive(m, true);
+    m.machine.realDrive.rom[0] = 0x02;  // $C000: a jam
+    m.machine.realDrive.rom[0x3FFC] = 0x00, m.machine.realDrive.rom[0x3FFD] = 0xC0;
+    m.machine.realDrive.romLoaded = true;
+    SetRealDrive(m.machine, true);
     const uint64_t frames = m.front.framesEnded;
     RunFrames(m, 3);
-    EXPECT_EQ(m.runFlags & kRunError, 0) << m.errorText;
+    EXPECT_EQ(m.machine.runFlags & kRunError, 0) << m.machine.errorText;
     EXPECT_EQ(m.front.framesEnded - frames, 3u);
-    ASSERT_TRUE(DriveJammed(m.realDrive.state));
-    const uint16_t pc = m.realDrive.state.cpu.PC;
+    ASSERT_TRUE(DriveJammed(m.machine.realDrive.state));
+    const uint16_t pc = m.machine.realDrive.state.cpu.PC;
     EXPECT_NE(t.host.statusText[kStatusDrive].find(" - CPU: Jam occured."), std::string::npos)
         << t.host.statusText[kStatusDrive];
     EXPECT_EQ(t.host.statusText[0], "Drive 8: CPU: Jam occured.");
     t.host.statusText[0].clear();
     RunFrames(m, 2);
     EXPECT_EQ(t.host.statusText[0], "") << "said once";
-    EXPECT_EQ(m.realDrive.state.cpu.PC, pc) << "the drive hangs";
+    EXPECT_EQ(m.machine.realDrive.state.cpu.PC, pc) << "the drive hangs";
     EXPECT_TRUE(t.host.messages.empty()) << "no box: the C64 is not stopped";
 
-    m.realDrive.rom[0] = 0x4C, m.realDrive.rom[1] = 0x00, m.realDrive.rom[2] = 0xC0;  // JMP $C000
-    SetRealDrive(m, true);  // a reset frees it
+    m.machine.realDrive.rom[0] = 0x4C, m.machine.realDrive.rom[1] = 0x00, m.machine.realDrive.rom[2] = 0xC0;  // JMP $C000
+    SetRealDrive(m.machine, true);  // a reset frees it
     RunFrames(m, 1);
-    EXPECT_FALSE(DriveJammed(m.realDrive.state));
+    EXPECT_FALSE(DriveJammed(m.machine.realDrive.state));
     EXPECT_EQ(t.host.statusText[kStatusDrive].find("Jam"), std::string::npos);
 }
 
@@ -156,8 +157,8 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     const std::string path = Copy("multi.d64");
     t.host.openDialogAnswers.push_back(path);
     RunMenuCommand(m, kMenuAttach);
-    ASSERT_TRUE(m.drive.disk);
-    EXPECT_EQ(m.drive.disk->entries.size(), 9u);
+    ASSERT_TRUE(m.machine.drive.disk);
+    EXPECT_EQ(m.machine.drive.disk->entries.size(), 9u);
     // "True drive" is on, but without a DOS ROM the drive is served without
     // one, and the field says why.
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 - no DOS ROM");
@@ -167,7 +168,7 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     EXPECT_EQ(t.host.windowTitle, "Tovik - multi.d64");
 
     RunMenuCommand(m, kMenuDetach);
-    EXPECT_FALSE(m.drive.disk);
+    EXPECT_FALSE(m.machine.drive.disk);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "");
     RunMenuCommand(m, kMenuTrueDrive);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: no DOS ROM");
@@ -176,27 +177,27 @@ TEST_F(Autostart, AttachAndDetachShowTheDriveAndKeepTheRecentList) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     if (m.host.FileWritable(path)) GTEST_SKIP() << "running as a user who may write read-only files";
     ASSERT_TRUE(AttachImage(m, path));
-    EXPECT_TRUE(m.drive.writeProtected);
+    EXPECT_TRUE(m.machine.drive.writeProtected);
     EXPECT_EQ(t.host.statusText[kStatusDrive], "8: multi.d64 (write-protected) - no DOS ROM");
     EXPECT_FALSE(AttachImage(m, Copy("two.t64")));
     ASSERT_EQ(t.host.messages.size(), 1u);
     EXPECT_EQ(t.host.messages[0].title, "Attach");
-    EXPECT_TRUE(m.drive.disk) << "the disk stays in";
+    EXPECT_TRUE(m.machine.drive.disk) << "the disk stays in";
 }
 
 TEST_F(Autostart, AWrittenDiskIsWrittenBackToItsFileBetweenFrames) {
     const std::string path = Copy("single.d64");
     ASSERT_TRUE(AttachImage(m, path));
-    m.drive.disk->bytes[0] ^= 0xFF;
+    m.machine.drive.disk->bytes[0] ^= 0xFF;
     HandleEvents(m);
     EXPECT_EQ(ReadBinaryFile(path), ImageBytes("single.d64")) << "nothing written yet";
-    m.drive.imageChanged = true;
+    m.machine.drive.imageChanged = true;
     HandleEvents(m);
-    EXPECT_FALSE(m.drive.imageChanged);
-    EXPECT_EQ(ReadBinaryFile(path), m.drive.disk->bytes);
+    EXPECT_FALSE(m.machine.drive.imageChanged);
+    EXPECT_EQ(ReadBinaryFile(path), m.machine.drive.disk->bytes);
 
     t.host.writeFailure = "No space left on device";
-    m.drive.imageChanged = true;
+    m.machine.drive.imageChanged = true;
     HandleEvents(m);
     EXPECT_EQ(t.host.statusText[0], "single.d64 could not be written: No space left on device");
 }
@@ -212,7 +213,7 @@ TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
 
     // The drive at work: warp until it has been quiet for a while.
-    m.drive.activity += 3;
+    m.machine.drive.activity += 3;
     UpdateWarp(m);
     EXPECT_EQ(m.front.warping, 1);
     m.front.framesEnded += 20;
@@ -234,14 +235,14 @@ TEST_F(Autostart, WarpMutesAndUnpacesWhileOnOrWhileLoading) {
 // without one the DOS spins it looking for a disk (a state of a load loaded
 // with an empty drive), which must not hold warp for good.
 TEST_F(Autostart, WarpWhileLoadingNeedsADiskUnderTheRealDrive) {
-    m.realDriveOn = 1;
-    m.realDrive.state.head.motor = 1;
+    m.machine.realDriveOn = 1;
+    m.machine.realDrive.state.head.motor = 1;
     ASSERT_TRUE(AttachImage(m, Copy("single.d64")));
     UpdateWarp(m);
     EXPECT_EQ(m.front.warping, 1);
     DetachImage(m);
     m.front.framesEnded += 20;
-    m.realDrive.state.head.motor = 1;
+    m.machine.realDrive.state.head.motor = 1;
     UpdateWarp(m);
     EXPECT_EQ(m.front.warping, 0);
 }

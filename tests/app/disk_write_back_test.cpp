@@ -67,18 +67,18 @@ protected:
 
     // A file written by the trap-served drive, as SAVE writes it.
     void SaveThroughTheTrap(const std::string& name, const std::vector<uint8_t>& data) {
-        ASSERT_EQ(D64WriteFile(*m.drive.disk, Petscii(name), kFilePrg, data, false), kDosOk);
-        m.drive.imageChanged = true;
+        ASSERT_EQ(D64WriteFile(*m.machine.drive.disk, Petscii(name), kFilePrg, data, false), kDosOk);
+        m.machine.drive.imageChanged = true;
     }
 
     // What the real drive's head would leave after writing a file: the
     // sectors' tracks written anew, the motor still turning.
     void SaveThroughTheHead(const std::string& name, const std::vector<uint8_t>& data) {
-        D64Disk copy = *m.drive.disk;
+        D64Disk copy = *m.machine.drive.disk;
         ASSERT_EQ(D64WriteFile(copy, Petscii(name), kFilePrg, data, false), kDosOk);
-        ASSERT_GT(GcrDiskRewriteChangedTracks(*m.realDrive.disk, m.drive.disk->bytes, copy.bytes), 0);
-        m.realDrive.disk->modified = 1;
-        m.realDrive.state.head.motor = 1;
+        ASSERT_GT(GcrDiskRewriteChangedTracks(*m.machine.realDrive.disk, m.machine.drive.disk->bytes, copy.bytes), 0);
+        m.machine.realDrive.disk->modified = 1;
+        m.machine.realDrive.state.head.motor = 1;
     }
 
     GcrTrack oddTrack_{};
@@ -96,9 +96,9 @@ TEST_F(DiskWriteBack, AG64GoesUnderTheHeadAsItIsAndIsWrittenBackAsAG64) {
     ASSERT_TRUE(AttachImage(m, path));
     EXPECT_NE(t.host.statusText[kStatusDrive].find("single.g64"), std::string::npos);
     // The trap-served drive sees the files the tracks hold.
-    ASSERT_TRUE(FindEntry(*m.drive.disk, "ONLY"));
-    ASSERT_TRUE(m.realDrive.disk);
-    EXPECT_TRUE(SameTrack(m.realDrive.disk->tracks[kOddHalfTrack], oddTrack_));
+    ASSERT_TRUE(FindEntry(*m.machine.drive.disk, "ONLY"));
+    ASSERT_TRUE(m.machine.realDrive.disk);
+    EXPECT_TRUE(SameTrack(m.machine.realDrive.disk->tracks[kOddHalfTrack], oddTrack_));
 
     // The trap-served drive's SAVE: only the tracks it changed are formatted
     // anew; the file stays a .g64 with the disk's own track.
@@ -116,8 +116,8 @@ TEST_F(DiskWriteBack, AG64GoesUnderTheHeadAsItIsAndIsWrittenBackAsAG64) {
     EXPECT_EQ(*ReadD64File(*disk, *entry, error), data);
     // The real drive finds it under its head too.
     std::vector<uint8_t> underHead(kD64Size35, 0);
-    EXPECT_EQ(GcrDiskToD64(*m.realDrive.disk, underHead), 0);
-    EXPECT_EQ(underHead, m.drive.disk->bytes);
+    EXPECT_EQ(GcrDiskToD64(*m.machine.realDrive.disk, underHead), 0);
+    EXPECT_EQ(underHead, m.machine.drive.disk->bytes);
 
     // The head's writes wait for the motor to stop; detaching doesn't wait.
     SaveThroughTheHead("HEADED", {0x00, 0x10, 0x42});
@@ -141,16 +141,16 @@ TEST_F(DiskWriteBack, EitherDrivesWritesReachTheOtherAndTheD64) {
     SaveThroughTheTrap("TRAPPED", {0x01, 0x08, 0x00});
     HandleEvents(m);
     std::vector<uint8_t> underHead(kD64Size35, 0);
-    EXPECT_EQ(GcrDiskToD64(*m.realDrive.disk, underHead), 0);
+    EXPECT_EQ(GcrDiskToD64(*m.machine.realDrive.disk, underHead), 0);
     EXPECT_EQ(underHead, ReadBinaryFile(path));
 
     // The head's file goes into the sectors once the motor stops.
     SaveThroughTheHead("HEADED", {0x01, 0x08, 0x01});
     HandleEvents(m);
-    EXPECT_FALSE(FindEntry(*m.drive.disk, "HEADED"));
-    m.realDrive.state.head.motor = 0;
+    EXPECT_FALSE(FindEntry(*m.machine.drive.disk, "HEADED"));
+    m.machine.realDrive.state.head.motor = 0;
     HandleEvents(m);
-    EXPECT_TRUE(FindEntry(*m.drive.disk, "HEADED"));
+    EXPECT_TRUE(FindEntry(*m.machine.drive.disk, "HEADED"));
     auto disk = DiskInFile(path, false);
     ASSERT_TRUE(disk);
     EXPECT_TRUE(FindEntry(*disk, "HEADED"));
@@ -175,8 +175,8 @@ TEST_F(DiskWriteBack, ABlankDiskGoesInAndLoadingFromItSaysItHoldsNoProgram) {
     blank[bam + kSectorSize + 1] = 0xFF;  // track 18, sector 1: the last directory sector
     const std::string path = folder.Write("blank.d64", blank);
     ASSERT_TRUE(AttachImage(m, path));
-    EXPECT_TRUE(m.drive.disk);
-    EXPECT_TRUE(m.drive.disk->entries.empty());
+    EXPECT_TRUE(m.machine.drive.disk);
+    EXPECT_TRUE(m.machine.drive.disk->entries.empty());
     EXPECT_FALSE(StartProgram(m, path, true));
     ASSERT_FALSE(t.host.messages.empty());
     EXPECT_EQ(t.host.messages.back().text, "blank.d64 holds no program");

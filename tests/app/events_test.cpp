@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "input/input.h"
 #include "tests/app/front_fixture.h"
 
@@ -31,7 +31,7 @@ TEST_F(Events, CloseRequestQuitsAfterTheRemainingEvents) {
     t.host.events.push_back({WindowEventKind::CloseRequest, 0});
     t.host.ChooseMenu(kMenuEnabled);
     HandleEvents(m);
-    EXPECT_TRUE(m.runFlags & kRunQuit);
+    EXPECT_TRUE(m.machine.runFlags & kRunQuit);
     EXPECT_TRUE(Checked(kMenuEnabled));
     EXPECT_TRUE(t.host.events.empty());
 }
@@ -79,44 +79,44 @@ TEST_F(Events, SwitchCommandsFlipTheirCheckMarksAndSettings) {
     // Unknown ids do nothing.
     RunMenuCommand(m, 60);
     RunMenuCommand(m, -1);
-    EXPECT_EQ(m.runFlags, 0u);
+    EXPECT_EQ(m.machine.runFlags, 0u);
 }
 
 TEST_F(Events, QuitAndResetCommands) {
     OpenWindow();
     t.host.ChooseMenu(kMenuQuit);
     HandleEvents(m);
-    EXPECT_TRUE(m.runFlags & kRunQuit);
+    EXPECT_TRUE(m.machine.runFlags & kRunQuit);
 
-    m.memory.ram[0x4000] = 0x55;
+    m.machine.memory.ram[0x4000] = 0x55;
     SetStatusMessage(m, "something");
     RunMenuCommand(m, kMenuReset);
-    EXPECT_EQ(m.runFlags, 0u);
-    EXPECT_EQ(m.memory.ram[0x4000], 0);  // a cold start clears RAM
+    EXPECT_EQ(m.machine.runFlags, 0u);
+    EXPECT_EQ(m.machine.memory.ram[0x4000], 0);  // a cold start clears RAM
     EXPECT_EQ(t.host.statusText[0], "*ready*");
 }
 
 TEST_F(Events, PasteRunsWithoutPacingAndRestoresVsyncFromTheCheckMark) {
     OpenWindow();
-    m.cpu.cycleCounter = 20000;
-    QueueKey(m.input, 18);  // A: press, release
+    m.machine.cpu.cycleCounter = 20000;
+    QueueKey(m.machine.input, 18);  // A: press, release
     HandleEvents(m);
     EXPECT_EQ(m.front.settings.vsyncOn, 0);
-    EXPECT_EQ(m.input.pasteQueue.size(), 1u);
+    EXPECT_EQ(m.machine.input.pasteQueue.size(), 1u);
 
     // Vsync chosen during the paste: the check mark changes at once, pacing
     // stays off until the queue is empty.
-    m.cpu.cycleCounter += 20000;
+    m.machine.cpu.cycleCounter += 20000;
     t.host.ChooseMenu(kMenuVsync);
     HandleEvents(m);
     EXPECT_FALSE(Checked(kMenuVsync));
-    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
     EXPECT_EQ(m.front.settings.vsyncOn, 0);
 
     t.host.SetMenuItemChecked(kMenuVsync, true);
-    QueueKey(m.input, 18);
+    QueueKey(m.machine.input, 18);
     for (int frame = 0; frame < 2; ++frame) {
-        m.cpu.cycleCounter += 20000;
+        m.machine.cpu.cycleCounter += 20000;
         HandleEvents(m);
     }
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
@@ -178,7 +178,7 @@ TEST_F(Events, SetKeyDropsOtherEventsAndQuitsOnClose) {
     t.host.ChooseMenu(kMenuEnabled);
     m.front.settings.joystickKeys[4] = 9;
     SetJoystickKey(m, 4, "Press Key: Fire");
-    EXPECT_TRUE(m.runFlags & kRunQuit);
+    EXPECT_TRUE(m.machine.runFlags & kRunQuit);
     EXPECT_EQ(m.front.settings.joystickKeys[4], 9u);  // nothing stored
     EXPECT_FALSE(Checked(kMenuEnabled));
     EXPECT_EQ(t.host.events.size(), 1u);  // the rest stays for HandleEvents
@@ -206,11 +206,11 @@ TEST(SetJoystickKey, WaitsInQuarterSecondStepsUntilAKeyIsDown) {
     LateKeyHost host;
     host.manualClock = true;
     ScriptedAudio audio;
-    auto m = CreateMachine(host, audio);
+    auto m = CreateEmulator(host, audio);
     SetJoystickKey(*m, 2, "Press Key: Left");
     EXPECT_EQ(m->front.settings.joystickKeys[2], 44);
     // The key pressed during the third wait is seen by the fourth snapshot.
     EXPECT_EQ(host.sleeps, (std::vector<int>{250, 250, 250, 250}));
     EXPECT_EQ(host.snapshots, 4);
-    EXPECT_EQ(m->runFlags, 0u);
+    EXPECT_EQ(m->machine.runFlags, 0u);
 }

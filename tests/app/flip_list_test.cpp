@@ -94,8 +94,8 @@ TEST_F(FlipList, AttachingSeveralMakesTheListAndNextAndPreviousTurnItRoundBothEn
     }
     EXPECT_EQ(m.front.drivePath, FlipListPath(paths_[1]));
     EXPECT_EQ(t.host.windowTitle, "Tovik - quest-b.d64");
-    ASSERT_TRUE(m.drive.disk);
-    EXPECT_EQ(m.drive.disk->bytes, ImageBytes("flip-b.d64"));
+    ASSERT_TRUE(m.machine.drive.disk);
+    EXPECT_EQ(m.machine.drive.disk->bytes, ImageBytes("flip-b.d64"));
 
     // Kept with the recent list, and read back at the next start.
     const std::string settings = Settings();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/emulator.h"
 #include "tests/app/front_fixture.h"
 
 using FrameEnd = FrontEndTest;
@@ -69,7 +70,7 @@ TEST_F(FrameEnd, TheSpeedFigureNeverMixesWarpedAndPacedFrames) {
 TEST_F(FrameEnd, PresentsTheVisibleWindowAndClearsTheBuffer) {
     OpenWindow();
     m.front.settings.vsyncOn = 0;
-    for (int i = 0; i < kFrameBufferPixels; ++i) m.video.frameBuffer[i] = static_cast<uint32_t>(i + 1);
+    for (int i = 0; i < kFrameBufferPixels; ++i) m.machine.video.frameBuffer[i] = static_cast<uint32_t>(i + 1);
     EndFrame(m);
     ASSERT_EQ(t.host.presentCount, 1);
     ASSERT_EQ(t.host.screen.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
@@ -77,15 +78,15 @@ TEST_F(FrameEnd, PresentsTheVisibleWindowAndClearsTheBuffer) {
     EXPECT_EQ(t.host.screen.front(), static_cast<uint32_t>(14 * 504 + 52 + 1));
     EXPECT_EQ(t.host.screen.back(), static_cast<uint32_t>(297 * 504 + 454 + 1));
     EXPECT_EQ(t.host.screen[kScreenWidth], static_cast<uint32_t>(15 * 504 + 52 + 1));
-    EXPECT_TRUE(std::all_of(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer),
+    EXPECT_TRUE(std::all_of(std::begin(m.machine.video.frameBuffer), std::end(m.machine.video.frameBuffer),
                             [](uint32_t p) { return p == 0; }));
 
     // A host that can't draw skips the picture, but the buffer is still cleared.
     t.host.failPresent = true;
-    std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 7u);
+    std::fill(std::begin(m.machine.video.frameBuffer), std::end(m.machine.video.frameBuffer), 7u);
     EndFrame(m);
     EXPECT_EQ(t.host.presentCount, 1);
-    EXPECT_TRUE(std::all_of(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer),
+    EXPECT_TRUE(std::all_of(std::begin(m.machine.video.frameBuffer), std::end(m.machine.video.frameBuffer),
                             [](uint32_t p) { return p == 0; }));
 }
 
@@ -103,7 +104,7 @@ TEST_F(FrameEnd, PacesToTwentyMillisecondDeadlines) {
     };
     for (const auto& c : cases) {
         TestMachine machine;
-        Machine& mm = *machine;
+        Emulator& mm = *machine;
         machine.host.clockMs = 1000;
         mm.front.lastFrameTime = 1000;
         machine.host.clockMs += c.workMs;

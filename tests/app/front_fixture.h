@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/emulator.h"
 #include "core/machine.h"
 #include "app/app.h"
 #include "tests/app/temp_folder.h"
@@ -26,5 +27,5 @@ protected:
 
     TempFolder folder;
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
 };

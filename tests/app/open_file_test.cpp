@@ -3,6 +3,8 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include "app/state_media_files.h"
+#include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/open_file.h"
 #include "app/menu_ids.h"
@@ -77,9 +79,9 @@ TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
     const std::string path = Program("hello.prg");
     QueueOpen(m, path);
     Frames(kStartupFrames - 1);
-    EXPECT_EQ(m.memory.ram[0x0801], 0);
+    EXPECT_EQ(m.machine.memory.ram[0x0801], 0);
     Frames(1);
-    EXPECT_EQ(m.memory.ram[0x0801], 0xA0);
+    EXPECT_EQ(m.machine.memory.ram[0x0801], 0xA0);
     EXPECT_EQ(t.host.statusText[0], "hello.prg loaded (801 - 80B)");
     EXPECT_EQ(MenuText(0), "hello.prg") << "and it heads the recent list";
     EXPECT_NE(Settings().find("Recent0 = hello.prg"), std::string::npos);
@@ -99,13 +101,13 @@ TEST_F(OpenFiles, CommandLineProgramLoadsAsLoadDoes) {
 }
 
 TEST_F(OpenFiles, StateFileLoadsAtTheNextFrame) {
-    m.memory.ram[0x4000] = 0x5A;
+    m.machine.memory.ram[0x4000] = 0x5A;
     const std::string path = folder.File("snapshot");  // no extension: told by its size
     ASSERT_EQ(SaveState(m, path), kStateFileSize);
-    m.memory.ram[0x4000] = 0;
+    m.machine.memory.ram[0x4000] = 0;
     QueueOpen(m, path);
     Frames(1);
-    EXPECT_EQ(m.memory.ram[0x4000], 0x5A);
+    EXPECT_EQ(m.machine.memory.ram[0x4000], 0x5A);
     EXPECT_EQ(t.host.statusText[0], "State loaded");
 }
 
@@ -116,8 +118,8 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     t.host.SetMenuItemChecked(kMenuAutostart, false);
     t.host.events.push_back(drop);
     HandleEvents(m);
-    EXPECT_EQ(m.memory.ram[0x0802], 0xA1);
-    EXPECT_TRUE(m.input.pasteQueue.empty()) << "Autostart off";
+    EXPECT_EQ(m.machine.memory.ram[0x0802], 0xA1);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty()) << "Autostart off";
 
     drop.path = folder.File("gone.prg");
     t.host.events.push_back(drop);
@@ -146,10 +148,10 @@ namespace {
 // from the command line.
 TEST_F(OpenFiles, RealDriveStatesWithoutExtensionLoadFromLoadAndTheCommandLine) {
     // A DOS that loops at its reset address is enough for a drive record.
-    m.realDrive.rom[0] = 0x4C, m.realDrive.rom[1] = 0x00, m.realDrive.rom[2] = 0xC0;  // $C000: JMP $C000
-    m.realDrive.rom[0x3FFC] = 0x00, m.realDrive.rom[0x3FFD] = 0xC0;
-    m.realDrive.romLoaded = true;
-    SetRealDrive(m, true);
+    m.machine.realDrive.rom[0] = 0x4C, m.machine.realDrive.rom[1] = 0x00, m.machine.realDrive.rom[2] = 0xC0;  // $C000: JMP $C000
+    m.machine.realDrive.rom[0x3FFC] = 0x00, m.machine.realDrive.rom[0x3FFD] = 0xC0;
+    m.machine.realDrive.romLoaded = true;
+    SetRealDrive(m.machine, true);
     // States as these formats were written before the media record followed
     // them: the records alone.
     auto saveRecordsOnly = [&](const std::string& path, std::size_t size) {
@@ -162,16 +164,16 @@ TEST_F(OpenFiles, RealDriveStatesWithoutExtensionLoadFromLoadAndTheCommandLine) 
     saveRecordsOnly(plain, kDriveStateFileSize);
     QueueOpen(m, folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt")));
     Frames(1);
-    ASSERT_FALSE(m.cartImage.roml.empty());
-    SetRealDrive(m, true);  // the cartridge started the machine again
+    ASSERT_FALSE(m.machine.cartImage.roml.empty());
+    SetRealDrive(m.machine, true);  // the cartridge started the machine again
     const std::string withCartridge = folder.File("desk_drive_snapshot");
     saveRecordsOnly(withCartridge, kCartDriveStateFileSize);
 
     for (const bool commandLine : {false, true}) {
         SCOPED_TRACE(commandLine ? "command line" : "Load...");
-        m.memory.ram[0x4000] = 0x5A;
+        m.machine.memory.ram[0x4000] = 0x5A;
         saveRecordsOnly(withCartridge, kCartDriveStateFileSize);
-        m.memory.ram[0x4000] = 0;
+        m.machine.memory.ram[0x4000] = 0;
         t.host.statusText[0].clear();
         if (commandLine) {
             QueueOpen(m, withCartridge);
@@ -179,14 +181,14 @@ TEST_F(OpenFiles, RealDriveStatesWithoutExtensionLoadFromLoadAndTheCommandLine) 
         } else {
             EXPECT_TRUE(OpenFile(m, withCartridge));
         }
-        EXPECT_EQ(m.memory.ram[0x4000], 0x5A);
+        EXPECT_EQ(m.machine.memory.ram[0x4000], 0x5A);
         EXPECT_EQ(t.host.statusText[0], "State loaded");
-        EXPECT_EQ(m.realDriveOn, 1);
+        EXPECT_EQ(m.machine.realDriveOn, 1);
     }
     RunMenuCommand(m, kMenuDetachCartridge);
     ASSERT_TRUE(OpenFile(m, plain));
     EXPECT_EQ(t.host.statusText[0], "State loaded");
-    EXPECT_EQ(m.realDriveOn, 1);
+    EXPECT_EQ(m.machine.realDriveOn, 1);
 }
 
 // A dropped .crt file is attached at the next frame (the machine starts
@@ -196,14 +198,14 @@ TEST_F(OpenFiles, CartridgeAttachesAtTheNextFrameAndDetachesFromTheMenu) {
     const std::string path = folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt"));
     QueueOpen(m, path);
     Frames(1);
-    ASSERT_FALSE(m.cartImage.roml.empty());
-    EXPECT_EQ(m.memory.expansionLines, kLineExrom);
+    ASSERT_FALSE(m.machine.cartImage.roml.empty());
+    EXPECT_EQ(m.machine.memory.expansionLines, kLineExrom);
     EXPECT_EQ(t.host.statusText[0], "Cartridge: TEST MAGIC DESK (Magic Desk)");
     EXPECT_EQ(MenuText(0), "desk.crt");
 
     RunMenuCommand(m, kMenuDetachCartridge);
-    EXPECT_TRUE(m.cartImage.roml.empty());
-    EXPECT_EQ(m.memory.expansionLines, 0);
+    EXPECT_TRUE(m.machine.cartImage.roml.empty());
+    EXPECT_EQ(m.machine.memory.expansionLines, 0);
     EXPECT_EQ(t.host.statusText[0], "Cartridge detached");
 }
 
@@ -212,7 +214,7 @@ TEST_F(OpenFiles, RefusedCartridgeSaysWhyAndChangesNothing) {
         folder.Write("bad.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/hostile_bank_out_of_range.crt"));
     QueueOpen(m, path);
     Frames(1);
-    EXPECT_TRUE(m.cartImage.roml.empty());
+    EXPECT_TRUE(m.machine.cartImage.roml.empty());
     ASSERT_FALSE(t.host.messages.empty());
     EXPECT_NE(t.host.messages.back().text.find("Not a cartridge image: bad.crt: bank 40"), std::string::npos)
         << t.host.messages.back().text;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "core/driver.h"
 #include "app/remembered_settings.h"
@@ -67,7 +68,7 @@ TEST_F(Remembered, SwitchesSurviveARestartInTheirOwnGroup) {
                               "Enabled = 1\r\nSymbolicKeys = 1\r\nWarpWhileLoading = 1\r\nTrueDrive = 0\r\n");
 
     auto next = Restart();
-    Machine& n = **next;
+    Emulator& n = **next;
     EXPECT_EQ(n.front.settings.joystickPort, 0);
     EXPECT_EQ(n.front.settings.vsyncOn, 0);
     EXPECT_EQ(n.front.settings.soundOn, 0);
@@ -92,7 +93,7 @@ TEST_F(Remembered, JoystickKeysAreTheSameOnAFirstStartAndAfterARestart) {
     RunMenuCommand(m, kMenuVsync);  // the file exists now, with switches only
     ASSERT_TRUE(folder.Exists(kSettingsFileName));
     auto next = Restart();
-    for (const Machine* machine : {&m, &**next}) {
+    for (const Emulator* machine : {&m, &**next}) {
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(machine->front.settings.joystickKeys[i], first[i]) << i;
             EXPECT_EQ(machine->front.settings.otherJoystickKeys[i], other[i]) << i;

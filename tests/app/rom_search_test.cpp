@@ -77,9 +77,9 @@ TEST_F(RomSearch, DosRomIsTheFirstWholeImageUnderItsNames) {
 
     TestMachine t{""};
     ASSERT_TRUE(UseDosRom(*t, host, path));
-    EXPECT_EQ(t->realDrive.rom[0x3FFF], 4);
+    EXPECT_EQ(t->machine.realDrive.rom[0x3FFF], 4);
     EXPECT_FALSE(UseDosRom(*t, host, folder.File("given/dos1541")));
-    EXPECT_EQ(t->realDrive.rom[0], 4);
+    EXPECT_EQ(t->machine.realDrive.rom[0], 4);
 }
 
 TEST_F(RomSearch, EachImageIsTakenFromTheFirstFolderThatHasIt) {
@@ -98,9 +98,9 @@ TEST_F(RomSearch, EachImageIsTakenFromTheFirstFolderThatHasIt) {
     TestMachine t{""};
     UseRomImages(*t, found);
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.kernalRom[0], 1);
-    EXPECT_EQ(t->memory.basicRom[0], 3);
-    EXPECT_EQ(t->memory.characterRom[0], 5);
+    EXPECT_EQ(t->machine.memory.kernalRom[0], 1);
+    EXPECT_EQ(t->machine.memory.basicRom[0], 3);
+    EXPECT_EQ(t->machine.memory.characterRom[0], 5);
     EXPECT_EQ(t.host.statusText[0], "*ready*");
 }
 
@@ -121,8 +121,8 @@ TEST_F(RomSearch, EveryFolderTakesEveryUsualNameOwnNamesFirst) {
     TestMachine t{""};
     UseRomImages(*t, found);
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.kernalRom[0], 1);
-    EXPECT_EQ(t->memory.characterRom[0], 3);
+    EXPECT_EQ(t->machine.memory.kernalRom[0], 1);
+    EXPECT_EQ(t->machine.memory.characterRom[0], 3);
     EXPECT_EQ(t.host.statusText[0], "*ready*");
 }
 
@@ -153,8 +153,8 @@ TEST_F(RomSearch, OriginalsAreUsedOnlyAsAWholeSet) {
         UseRomImages(*t, found);
         ASSERT_TRUE(PowerOn(*t));
         // No mixture: every image is the built-in one.
-        EXPECT_TRUE(std::equal(builtInKernal.begin(), builtInKernal.end(), t->memory.kernalRom));
-        EXPECT_TRUE(std::equal(builtInBasic.begin(), builtInBasic.end(), t->memory.basicRom));
+        EXPECT_TRUE(std::equal(builtInKernal.begin(), builtInKernal.end(), t->machine.memory.kernalRom));
+        EXPECT_TRUE(std::equal(builtInBasic.begin(), builtInBasic.end(), t->machine.memory.basicRom));
         EXPECT_EQ(t.host.statusText[0], "*ready* - " + c.note);
     }
 }
@@ -181,12 +181,12 @@ TEST_F(RomSearch, AFoundFileThatDisappearsFallsBackOnTheBuiltInImage) {
     TestMachine t{""};
     UseRomImages(*t, FindRomImages(host, Folders()));
     ASSERT_TRUE(PowerOn(*t));
-    EXPECT_EQ(t->memory.kernalRom[0], 7);
+    EXPECT_EQ(t->machine.memory.kernalRom[0], 7);
     std::filesystem::remove(folder.File("work/rom/kernal.901227-03.bin"));
     ASSERT_TRUE(PowerOn(*t));
     // A program built without the free images leaves the KERNAL zero.
     const std::span<const uint8_t> builtIn = BuiltInRomImage(kRomKernal);
-    EXPECT_EQ(t->memory.kernalRom[0], builtIn.empty() ? 0 : builtIn[0]);
+    EXPECT_EQ(t->machine.memory.kernalRom[0], builtIn.empty() ? 0 : builtIn[0]);
 }
 
 }  // namespace

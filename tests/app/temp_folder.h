@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "tests/support/test_machine.h"
 
 class TempFolder {

@@ -2,6 +2,7 @@
 // scripted host (status bar 20 rows high, full screen 1920 x 1080).
 #include <gtest/gtest.h>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/key_map_text.h"
 #include "app/shortcuts.h"
@@ -20,8 +21,8 @@ constexpr int kScanW = 17;
 constexpr int kScanA = 30;
 constexpr int kMatrixW = 17;  // row 1, column 1
 
-bool MatrixKeyDown(const Machine& m, int code) {
-    return (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
+bool MatrixKeyDown(const Emulator& m, int code) {
+    return (m.machine.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ TEST_F(WindowCommands, MaximisedAndFullScreenWindowsKeepTheSystemsSize) {
     EXPECT_EQ(t.host.innerWidth, 403);
     EXPECT_TRUE(Checked(kMenuScale1));
     EXPECT_EQ(t.host.statusText[0], "key: 87");
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1) << "F11 is no key of the machine";
-    for (uint8_t column : m.input.matrix.keyColumns) EXPECT_EQ(column, 0xFF);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1) << "F11 is no key of the machine";
+    for (uint8_t column : m.machine.input.matrix.keyColumns) EXPECT_EQ(column, 0xFF);
 }
 
 TEST_F(WindowCommands, ScaleLeavesFullScreen) {
@@ -160,7 +161,7 @@ TEST_F(WindowCommands, PauseKeyPausesAndResumesOnEachPress) {
     t.host.PressKey(kScanPause);
     PollKeyboard(m);
     EXPECT_EQ(m.front.paused, 1);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
 }
 
 // Left Alt with A or W runs "Attach disk image..." or "Warp" and types
@@ -197,7 +198,7 @@ TEST_F(WindowCommands, ClosingThePausedWindowEndsTheHold) {
     t.host.ChooseMenu(kMenuPause);
     t.host.events.push_back({WindowEventKind::CloseRequest, 0});
     HandleEvents(m);
-    EXPECT_TRUE(m.runFlags & kRunQuit);
+    EXPECT_TRUE(m.machine.runFlags & kRunQuit);
     EXPECT_EQ(m.front.paused, 1);
 }
 
@@ -226,19 +227,19 @@ TEST_F(WindowCommands, GamepadPlaysTheChosenPortBesideTheKeyboardJoystick) {
     t.host.gamepad = {16, "gamepad: Test Pad"};
     HandleEvents(m);
     EXPECT_EQ(t.host.statusText[0], "gamepad: Test Pad");
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 16);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 16);
 
     t.host.PressKey(200);
     HandleEvents(m);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 1 | 16);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 1 | 16);
     t.host.gamepad.bits = 0;  // the pad lets go; the key still holds up
     HandleEvents(m);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 1);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 1);
 
     // The other port: the pad's bits move with the choice.
     t.host.gamepad.bits = 4;
     RunMenuCommand(m, kMenuJoystickPort1);
     HandleEvents(m);
-    EXPECT_EQ(m.input.matrix.joystickBits[0], 4);
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[0], 4);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/emulator.h"
 #include "cia/cia.h"
 #include "core/driver.h"
 #include "core/interrupt_wiring.h"
@@ -14,29 +15,29 @@ namespace {
 
 struct CiaFixture : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
 
     void SetUp() override {
-        PowerOnMemory(m);  // I/O visible at $D000
-        CiaReset(m.cia1);
-        CiaReset(m.cia2);
-        ResetInputState(m.input);
+        PowerOnMemory(m.machine);  // I/O visible at $D000
+        CiaReset(m.machine.cia1);
+        CiaReset(m.machine.cia2);
+        ResetInputState(m.machine.input);
         // The port directions as the KERNAL sets them.
         Write(0xDC02, 0xFF);
         Write(0xDD02, 0x3F);
     }
-    uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
-    void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
-    void Advance(int cycles) { CiaAdvanceTimers(m.cia1, m.cia1Bus, cycles); }
+    uint8_t Read(uint16_t address) { return ReadMemory(m.machine, address); }
+    void Write(uint16_t address, uint8_t value) { WriteMemory(m.machine, address, value); }
+    void Advance(int cycles) { CiaAdvanceTimers(m.machine.cia1, m.machine.cia1Bus, cycles); }
     uint16_t CounterA() { return static_cast<uint16_t>(Read(0xDC04) | Read(0xDC05) << 8); }
     uint16_t CounterB() { return static_cast<uint16_t>(Read(0xDC06) | Read(0xDC07) << 8); }
-    bool Cia1Irq() const { return (m.cpu.irqLines.irq & kIrqCia1) != 0; }
+    bool Cia1Irq() const { return (m.machine.cpu.irqLines.irq & kIrqCia1) != 0; }
 };
 
 TEST_F(CiaFixture, ResetLeavesPortsHighAndEverythingElseZero) {
-    m.cia2.registers[0xE] = 0x55;
-    m.cia2.timerA.counter = 0x1234;
-    CiaReset(m.cia2);
+    m.machine.cia2.registers[0xE] = 0x55;
+    m.machine.cia2.timerA.counter = 0x1234;
+    CiaReset(m.machine.cia2);
     // Every pin is an input and floats high: through the inverting drivers
     // the machine itself holds the serial bus's CLOCK and DATA lines low, so
     // bits 6 and 7 read 0.
@@ -89,14 +90,14 @@ class TimerAdvance : public CiaFixture, public ::testing::WithParamInterface<Adv
 TEST_P(TimerAdvance, CountsDownAndUnderflowsAtMostOnce) {
     const AdvanceCase& c = GetParam();
     Write(0xDC0D, 0x81);
-    m.cia1.timerA.latch = c.latch;
+    m.machine.cia1.timerA.latch = c.latch;
     Write(0xDC0E, c.control);
-    m.cia1.timerA.counter = c.counter;
+    m.machine.cia1.timerA.counter = c.counter;
     Advance(c.cycles);
-    EXPECT_EQ(uint16_t{m.cia1.timerA.counter}, c.counterAfter);  // a copy: the field is packed
-    EXPECT_EQ(m.cia1.timerA.started, c.runningAfter ? 1 : 0);
+    EXPECT_EQ(uint16_t{m.machine.cia1.timerA.counter}, c.counterAfter);  // a copy: the field is packed
+    EXPECT_EQ(m.machine.cia1.timerA.started, c.runningAfter ? 1 : 0);
     EXPECT_EQ(Cia1Irq(), c.underflow);
-    EXPECT_EQ(m.cia1.timerA.interruptFlag, c.underflow ? 1 : 0);
+    EXPECT_EQ(m.machine.cia1.timerA.interruptFlag, c.underflow ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,16 +151,16 @@ TEST_F(CiaFixture, EnablingTheMaskOfALatchedFlagRaisesTheLineAtOnce) {
     Write(0xDD04, 10);
     Write(0xDD05, 0);
     Write(0xDD0E, 0x19);
-    CiaAdvanceTimers(m.cia2, m.cia2Bus, 10);
-    EXPECT_EQ(m.cpu.irqLines.nmi, 0) << "masked";
+    CiaAdvanceTimers(m.machine.cia2, m.machine.cia2Bus, 10);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, 0) << "masked";
     Write(0xDD0D, 0x81);
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiCia2);
     Write(0xDD0D, 0x01);
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2) << "clearing the mask does not release the line";
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiCia2) << "clearing the mask does not release the line";
     EXPECT_EQ(Read(0xDD0D), 0x01);
-    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, 0);
     Write(0xDD0D, 0x81);
-    EXPECT_EQ(m.cpu.irqLines.nmi, 0) << "no flag left to raise it";
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, 0) << "no flag left to raise it";
 }
 
 TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
@@ -170,12 +171,12 @@ TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
     Write(0xDC06, 0x99);
     Write(0xDC07, 0x77);
     EXPECT_EQ(CounterB(), 0x0C);
-    EXPECT_EQ(uint16_t{m.cia1.timerB.latch}, 0x7799);
+    EXPECT_EQ(uint16_t{m.machine.cia1.timerB.latch}, 0x7799);
     Write(0xDC0F, 0x01);  // restarting does not load either
     EXPECT_EQ(CounterB(), 0x0C);
     Write(0xDC0F, 0x10);  // force load alone, timer stopped
     EXPECT_EQ(CounterB(), 0x7799);
-    EXPECT_EQ(m.cia1.timerB.started, 0);
+    EXPECT_EQ(m.machine.cia1.timerB.started, 0);
     Write(0xDC06, 0x11);  // stopped: the low byte still goes to the latch only
     EXPECT_EQ(CounterB(), 0x7799);
 }
@@ -183,12 +184,12 @@ TEST_F(CiaFixture, LatchWritesNeverTouchARunningCounter) {
 // Counting CNT pulses or timer A underflows is not emulated: such a timer
 // stands still instead of counting cycles.
 TEST_F(CiaFixture, OtherCountSourcesHoldTheTimers) {
-    m.cia1.timerA.latch = 50;
-    m.cia1.timerB.latch = 50;
+    m.machine.cia1.timerA.latch = 50;
+    m.machine.cia1.timerB.latch = 50;
     Write(0xDC0E, 0x31);  // CNT pulses, force load, start
     Write(0xDC0F, 0x51);  // timer A underflows, force load, start
-    EXPECT_EQ(m.cia1.timerA.countSource, 1);
-    EXPECT_EQ(m.cia1.timerB.countSource, 2);
+    EXPECT_EQ(m.machine.cia1.timerA.countSource, 1);
+    EXPECT_EQ(m.machine.cia1.timerB.countSource, 2);
     Advance(100);
     EXPECT_EQ(CounterA(), 50);
     EXPECT_EQ(CounterB(), 50);
@@ -197,7 +198,7 @@ TEST_F(CiaFixture, OtherCountSourcesHoldTheTimers) {
 // Programs that run with the timer interrupt masked poll $0D for the
 // underflow: the flag is latched but no line is raised.
 TEST_F(CiaFixture, MaskedUnderflowRaisesNoLineButIsReportedOnce) {
-    m.cia1.timerA.latch = 10;
+    m.machine.cia1.timerA.latch = 10;
     Write(0xDC0E, 0x11);
     Advance(10);
     EXPECT_FALSE(Cia1Irq());
@@ -206,12 +207,12 @@ TEST_F(CiaFixture, MaskedUnderflowRaisesNoLineButIsReportedOnce) {
 }
 
 TEST_F(CiaFixture, InterruptStatusNamesEachTimerAndMasksAreSetAndClearedByBit7) {
-    m.cia1.timerA.latch = 10;
-    m.cia1.timerB.latch = 10;
+    m.machine.cia1.timerA.latch = 10;
+    m.machine.cia1.timerB.latch = 10;
     Write(0xDC0D, 0x83);  // enable both
     Write(0xDC0D, 0x01);  // disable A again
-    EXPECT_EQ(m.cia1.timerA.interruptEnabled, 0);
-    EXPECT_EQ(m.cia1.timerB.interruptEnabled, 1);
+    EXPECT_EQ(m.machine.cia1.timerA.interruptEnabled, 0);
+    EXPECT_EQ(m.machine.cia1.timerB.interruptEnabled, 1);
     Write(0xDC0E, 0x11);
     Write(0xDC0F, 0x11);
     Advance(10);
@@ -226,33 +227,33 @@ TEST_F(CiaFixture, InterruptStatusNamesEachTimerAndMasksAreSetAndClearedByBit7) 
 }
 
 TEST_F(CiaFixture, AcknowledgeReleasesOnlyTheChipsOwnLine) {
-    m.cia1.timerA.latch = 5;
-    m.cia2.timerA.latch = 5;
+    m.machine.cia1.timerA.latch = 5;
+    m.machine.cia2.timerA.latch = 5;
     Write(0xDC0D, 0x81);
     Write(0xDD0D, 0x81);
     Write(0xDC0E, 0x11);
     Write(0xDD0E, 0x11);
-    m.cpu.irqLines.irq |= kIrqVic;
-    CiaAdvanceTimers(m.cia1, m.cia1Bus, 5);
-    CiaAdvanceTimers(m.cia2, m.cia2Bus, 5);
-    EXPECT_EQ(m.cpu.irqLines.irq, kIrqCia1 | kIrqVic);
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2);
+    m.machine.cpu.irqLines.irq |= kIrqVic;
+    CiaAdvanceTimers(m.machine.cia1, m.machine.cia1Bus, 5);
+    CiaAdvanceTimers(m.machine.cia2, m.machine.cia2Bus, 5);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqCia1 | kIrqVic);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiCia2);
 
     EXPECT_EQ(Read(0xDC0D), 0x81);
-    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic) << "the VIC-II's request stays";
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2) << "CIA1 does not touch the NMI";
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic) << "the VIC-II's request stays";
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiCia2) << "CIA1 does not touch the NMI";
     EXPECT_EQ(Read(0xDD1D), 0x81) << "$DD1D mirrors CIA2's $0D";
-    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
-    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, 0);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic);
 }
 
 TEST_F(CiaFixture, RegistersAreMirroredEverySixteenBytes) {
     Write(0xDC12, 0x5A);
-    EXPECT_EQ(m.cia1.ddrA, 0x5A);
+    EXPECT_EQ(m.machine.cia1.ddrA, 0x5A);
     EXPECT_EQ(Read(0xDCF2), 0x5A);
     Write(0xDDF8, 0x33);
     EXPECT_EQ(Read(0xDD08), 0x33);
-    EXPECT_EQ(m.cia2.registers[8], 0x33);
+    EXPECT_EQ(m.machine.cia2.registers[8], 0x33);
 }
 
 struct BankCase {
@@ -263,17 +264,17 @@ struct BankCase {
 class VicBank : public CiaFixture, public ::testing::WithParamInterface<BankCase> {};
 
 TEST_P(VicBank, Cia2PortASelectsTheInvertedBank) {
-    m.vic.bankBase = 0x1111;
+    m.machine.vic.bankBase = 0x1111;
     Write(0xDD00, GetParam().value);
-    EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
+    EXPECT_EQ(m.machine.vic.bankBase, GetParam().bankBase);
     Write(0xDD02, 0x3C);  // bits 0-1 as inputs: the pins float high, bank 0
-    EXPECT_EQ(m.vic.bankBase, 0x0000);
+    EXPECT_EQ(m.machine.vic.bankBase, 0x0000);
     Write(0xDD02, 0x3F);
-    EXPECT_EQ(m.vic.bankBase, GetParam().bankBase);
+    EXPECT_EQ(m.machine.vic.bankBase, GetParam().bankBase);
     EXPECT_EQ(Read(0xDD00) & 0x3F, GetParam().value & 0x3F);
-    m.vic.bankBase = 0x1111;
+    m.machine.vic.bankBase = 0x1111;
     Write(0xDC00, GetParam().value);
-    EXPECT_EQ(m.vic.bankBase, 0x1111) << "CIA1's port A selects no bank";
+    EXPECT_EQ(m.machine.vic.bankBase, 0x1111) << "CIA1's port A selects no bank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, VicBank,
@@ -305,13 +306,13 @@ TEST(CiaPins, APortReadsItsOutputsAndThePinLevelsTogether) {
 TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
     for (int fill : {0x00, 0x7F, 0xFF}) {
         SCOPED_TRACE(fill);
-        std::memset(&m.cia1, fill, sizeof m.cia1);
-        std::memset(&m.input.matrix, fill, sizeof m.input.matrix);
-        m.cpu.irqLines.irq = kIrqCia1 | kIrqVic;
+        std::memset(&m.machine.cia1, fill, sizeof m.machine.cia1);
+        std::memset(&m.machine.input.matrix, fill, sizeof m.machine.input.matrix);
+        m.machine.cpu.irqLines.irq = kIrqCia1 | kIrqVic;
         for (uint16_t r = 0; r < 16; ++r) Read(static_cast<uint16_t>(0xDC00 + r));
-        EXPECT_EQ(m.cia1.timerA.interruptFlag, 0);
-        EXPECT_EQ(m.cia1.timerB.interruptFlag, 0);
-        EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic) << "the read of $0D let go of CIA1's line only";
+        EXPECT_EQ(m.machine.cia1.timerA.interruptFlag, 0);
+        EXPECT_EQ(m.machine.cia1.timerB.interruptFlag, 0);
+        EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic) << "the read of $0D let go of CIA1's line only";
         Advance(7);
         Advance(0);
 
@@ -338,8 +339,8 @@ TEST_F(CiaFixture, ArbitraryLoadedRecordsAreHarmless) {
 // clear it, or the loop counts wrongly.
 TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
     TestMachine t{""};
-    Machine& m = *t;
-    ColdStart(m);
+    Emulator& m = *t;
+    ColdStart(m.machine);
     const uint8_t program[] = {
         0xA9, 0x10, 0x8D, 0x04, 0xDC,  // timer A latch = 10000
         0xA9, 0x27, 0x8D, 0x05, 0xDC,
@@ -352,17 +353,17 @@ TEST(CiaPolling, ProgramCountsUnderflowsByPollingTheInterruptRegister) {
         0x4C, 0x14, 0xC0,              // JMP $C014
     };
     for (std::size_t i = 0; i < sizeof program; ++i) {
-        PokeRam(m, static_cast<uint16_t>(0xC000 + i), program[i]);
+        PokeRam(m.machine, static_cast<uint16_t>(0xC000 + i), program[i]);
     }
-    PokeRam(m, 0x02, 0);
-    m.cpu.PC = 0xC000;
-    m.cpu.I = 1;
-    const int64_t end = m.cpu.cycleCounter + 100500;
-    while (m.cpu.cycleCounter < end && !(m.runFlags & kRunError)) {
-        MachineStep(m);
-        ASSERT_EQ(m.cpu.irqLines.irq & kIrqCia1, 0);
+    PokeRam(m.machine, 0x02, 0);
+    m.machine.cpu.PC = 0xC000;
+    m.machine.cpu.I = 1;
+    const int64_t end = m.machine.cpu.cycleCounter + 100500;
+    while (m.machine.cpu.cycleCounter < end && !(m.machine.runFlags & kRunError)) {
+        MachineStep(m.machine);
+        ASSERT_EQ(m.machine.cpu.irqLines.irq & kIrqCia1, 0);
     }
-    EXPECT_EQ(ReadMemory(m, 0x02), 10);
+    EXPECT_EQ(ReadMemory(m.machine, 0x02), 10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/emulator.h"
 #include "cia/cia.h"
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
@@ -11,18 +12,18 @@ namespace {
 
 struct PortsFixture : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
 
     void SetUp() override {
-        PowerOnMemory(m);
-        CiaReset(m.cia1);
-        CiaReset(m.cia2);
-        ResetInputState(m.input);
-        WriteMemory(m, 0xDC02, 0xFF);  // the KERNAL's directions: port A out, port B in
+        PowerOnMemory(m.machine);
+        CiaReset(m.machine.cia1);
+        CiaReset(m.machine.cia2);
+        ResetInputState(m.machine.input);
+        WriteMemory(m.machine, 0xDC02, 0xFF);  // the KERNAL's directions: port A out, port B in
     }
     uint8_t RowsFor(uint8_t columns) {
-        WriteMemory(m, 0xDC00, columns);
-        return ReadMemory(m, 0xDC01);
+        WriteMemory(m.machine, 0xDC00, columns);
+        return ReadMemory(m.machine, 0xDC01);
     }
 };
 
@@ -37,9 +38,9 @@ struct ColumnCase {
 class KeyboardRule : public PortsFixture, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(KeyboardRule, EverySelectedColumnShowsItsKeys) {
-    PressMatrixKey(m.input, 0x71);
-    PressMatrixKey(m.input, 0x12);
-    WriteMemory(m, 0xDC01, 0x5A);
+    PressMatrixKey(m.machine.input, 0x71);
+    PressMatrixKey(m.machine.input, 0x12);
+    WriteMemory(m.machine, 0xDC01, 0x5A);
     EXPECT_EQ(RowsFor(GetParam().columns), GetParam().rows);
 }
 
@@ -53,24 +54,24 @@ INSTANTIATE_TEST_SUITE_P(Columns, KeyboardRule,
                                            ColumnCase{0x00, 0xF9}));  // all: any key held
 
 TEST_F(PortsFixture, ReleasingAKeySetsItsBitAgain) {
-    PressMatrixKey(m.input, 0x71);
-    ReleaseMatrixKey(m.input, 0x71);
+    PressMatrixKey(m.machine.input, 0x71);
+    ReleaseMatrixKey(m.machine.input, 0x71);
     EXPECT_EQ(RowsFor(0x7F), 0xFF);
 }
 
 // The other way round: port B driving rows low, port A an input, reads the
 // columns of the keys in those rows.
 TEST_F(PortsFixture, RowsDrivenFromPortBShowOnPortA) {
-    PressMatrixKey(m.input, 0x71);
-    PressMatrixKey(m.input, 0x12);
-    WriteMemory(m, 0xDC02, 0x00);
-    WriteMemory(m, 0xDC03, 0xFF);
-    WriteMemory(m, 0xDC01, 0xFD);  // row 1
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0x7F);
-    WriteMemory(m, 0xDC01, 0xF9);  // rows 1 and 2
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0x7D);
-    WriteMemory(m, 0xDC01, 0xFF);
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0xFF);
+    PressMatrixKey(m.machine.input, 0x71);
+    PressMatrixKey(m.machine.input, 0x12);
+    WriteMemory(m.machine, 0xDC02, 0x00);
+    WriteMemory(m.machine, 0xDC03, 0xFF);
+    WriteMemory(m.machine, 0xDC01, 0xFD);  // row 1
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0x7F);
+    WriteMemory(m.machine, 0xDC01, 0xF9);  // rows 1 and 2
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0x7D);
+    WriteMemory(m.machine, 0xDC01, 0xFF);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0xFF);
 }
 
 struct DeviceCase {
@@ -88,13 +89,13 @@ class Devices : public PortsFixture, public ::testing::WithParamInterface<Device
 TEST_P(Devices, KeysAndJoysticksPullTheLinesSideBySide) {
     const DeviceCase& c = GetParam();
     for (const uint8_t active : {kInputJoystickPort1, kInputJoystickPort2, kInputKeyboard}) {
-        if (c.keyHeld) PressMatrixKey(m.input, 0x00);
-        m.input.matrix.joystickBits[0] = c.port1;
-        m.input.matrix.joystickBits[1] = c.port2;
-        m.input.matrix.activeDevice = active;
-        WriteMemory(m, 0xDC00, c.columns);
-        EXPECT_EQ(ReadMemory(m, 0xDC00), c.dc00) << int{active};
-        EXPECT_EQ(ReadMemory(m, 0xDC01), c.dc01) << int{active};
+        if (c.keyHeld) PressMatrixKey(m.machine.input, 0x00);
+        m.machine.input.matrix.joystickBits[0] = c.port1;
+        m.machine.input.matrix.joystickBits[1] = c.port2;
+        m.machine.input.matrix.activeDevice = active;
+        WriteMemory(m.machine, 0xDC00, c.columns);
+        EXPECT_EQ(ReadMemory(m.machine, 0xDC00), c.dc00) << int{active};
+        EXPECT_EQ(ReadMemory(m.machine, 0xDC01), c.dc01) << int{active};
     }
 }
 
@@ -116,28 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
 // A port reads its pins: the latch where the direction is out, 1 where it
 // is in (nothing is wired to CIA2's port B).
 TEST_F(PortsFixture, PortsReadTheLatchOnlyWhereTheDirectionIsOut) {
-    WriteMemory(m, 0xDD01, 0xA5);
+    WriteMemory(m.machine, 0xDD01, 0xA5);
     for (const auto& [direction, read] : {std::pair{0x00, 0xFF}, std::pair{0x0F, 0xF5}, std::pair{0xFF, 0xA5}}) {
-        WriteMemory(m, 0xDD03, static_cast<uint8_t>(direction));
-        EXPECT_EQ(ReadMemory(m, 0xDD01), read) << "direction " << direction;
+        WriteMemory(m.machine, 0xDD03, static_cast<uint8_t>(direction));
+        EXPECT_EQ(ReadMemory(m.machine, 0xDD01), read) << "direction " << direction;
     }
-    WriteMemory(m, 0xDC00, 0x7F);
-    WriteMemory(m, 0xDC02, 0xF0);
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0x7F);
-    WriteMemory(m, 0xDC02, 0x0F);
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0xFF);
+    WriteMemory(m.machine, 0xDC00, 0x7F);
+    WriteMemory(m.machine, 0xDC02, 0xF0);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0x7F);
+    WriteMemory(m.machine, 0xDC02, 0x0F);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0xFF);
 }
 
 // The keyboard is wired to CIA1 only.
 TEST_F(PortsFixture, Cia2PortsDoNotSeeTheKeyboard) {
-    PressMatrixKey(m.input, 0x00);
-    WriteMemory(m, 0xDD02, 0x3F);
-    WriteMemory(m, 0xDD03, 0xFF);
-    WriteMemory(m, 0xDD00, 0x96);  // CLOCK OUT held: CLOCK IN (bit 6) reads 0
-    WriteMemory(m, 0xDD01, 0x3C);
-    EXPECT_EQ(ReadMemory(m, 0xDD00), 0x96);
-    EXPECT_EQ(ReadMemory(m, 0xDD01), 0x3C);
-    EXPECT_EQ(ReadMemory(m, 0xDD03), 0xFF);
+    PressMatrixKey(m.machine.input, 0x00);
+    WriteMemory(m.machine, 0xDD02, 0x3F);
+    WriteMemory(m.machine, 0xDD03, 0xFF);
+    WriteMemory(m.machine, 0xDD00, 0x96);  // CLOCK OUT held: CLOCK IN (bit 6) reads 0
+    WriteMemory(m.machine, 0xDD01, 0x3C);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD00), 0x96);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD01), 0x3C);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD03), 0xFF);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "tests/app/temp_folder.h"
 
 namespace {

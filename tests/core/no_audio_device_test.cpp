@@ -4,6 +4,7 @@
 // device again.
 #include <gtest/gtest.h>
 
+#include "app/emulator.h"
 #include "app/sound.h"
 #include "app/audio_feed.h"
 #include "core/driver.h"
@@ -15,7 +16,7 @@ namespace {
 
 struct NoAudioDevice : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
 
     void SetUp() override {
         t.audio.error = "no device";
@@ -40,7 +41,7 @@ TEST_F(NoAudioDevice, NoDialogTheNoteWithItsReasonOnceAndTheMachineRunsSilent) {
         EXPECT_EQ(machine->front.settings.soundOn, 0);
         EXPECT_EQ(machine.host.MenuItemChecked(kMenuSound), 0);
         EXPECT_EQ(machine.host.statusText[0], std::string(kNoAudioDeviceNote) + " (" + title + ": no device)");
-        EXPECT_EQ(machine->runFlags, 0u);
+        EXPECT_EQ(machine->machine.runFlags, 0u);
         // The next try says it plainly.
         EXPECT_FALSE(PowerOn(*machine));
         EXPECT_EQ(machine.host.statusText[0], kNoAudioDeviceNote);

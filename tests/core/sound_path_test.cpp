@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "core/driver.h"
 #include "core/memory.h"
@@ -108,19 +109,19 @@ private:
 };
 
 // A machine without ROMs looping at $C000, voice 1 holding a triangle.
-void StartTone(Machine& m) {
-    m.romFolder = "/nonexistent/";
+void StartTone(Emulator& m) {
+    m.machine.romFolder = "/nonexistent/";
     PowerOn(m);
-    PokeRam(m, 0xC000, 0x4C);
-    PokeRam(m, 0xC001, 0x00);
-    PokeRam(m, 0xC002, 0xC0);
-    m.cpu.PC = 0xC000;
+    PokeRam(m.machine, 0xC000, 0x4C);
+    PokeRam(m.machine, 0xC001, 0x00);
+    PokeRam(m.machine, 0xC002, 0xC0);
+    m.machine.cpu.PC = 0xC000;
     const std::pair<uint16_t, uint8_t> tone[] = {{0xD418, 0x0F}, {0xD405, 0x00}, {0xD406, 0xF0},
                                                  {0xD400, 7217 & 0xFF}, {0xD401, 7217 >> 8}, {0xD404, 0x11}};
-    for (auto [address, value] : tone) WriteMemory(m, address, value);
+    for (auto [address, value] : tone) WriteMemory(m.machine, address, value);
 }
 
-void RunFrames(Machine& m, int frames) {
+void RunFrames(Emulator& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
     while (m.front.framesEnded < target) ASSERT_TRUE(RunOneFrame(m));
 }
@@ -157,19 +158,19 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
     host.stallMs = c.stallMs;
     host.stallAtFrame = c.stallMs > 0 ? kFrames / 2 : -1;
     ClockedAudio device(host.clockMs);
-    auto machine = CreateMachine(host, device);
-    Machine& m = *machine;
+    auto machine = CreateEmulator(host, device);
+    Emulator& m = *machine;
     StartTone(m);
     RunFrames(m, kFrames);
     device.Advance();
-    const AudioStats& stats = m.audioOutput.stats;
+    const AudioStats& stats = m.machine.audioOutput.stats;
 
     // Nothing overwritten or dropped: every sample made went to the device,
     // and the only silence added refilled a dry queue (at the start, and
     // once after the stall).
     const int dry = c.stallMs > 0 ? 2 : 1;
     EXPECT_EQ(stats.clears, 0);
-    EXPECT_EQ(stats.samplesQueued + m.audioOutput.sampleIndex, stats.samplesKept);
+    EXPECT_EQ(stats.samplesQueued + m.machine.audioOutput.sampleIndex, stats.samplesKept);
     EXPECT_EQ(stats.dryQueues, dry);
     EXPECT_EQ(stats.silenceQueued, dry * kAudioTargetDepth);
     EXPECT_EQ(device.received, stats.samplesQueued + stats.silenceQueued);

@@ -53,7 +53,7 @@ protected:
 class C64CpuTest : public ::testing::Test {
 protected:
     TestMachine t{""};
-    Machine& m = *t;
+    Machine& m = t->machine;
 
     void SetUp() override {
         PowerOnMemory(m);

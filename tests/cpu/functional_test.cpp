@@ -71,7 +71,7 @@ TEST(FunctionalTest, RunsToTheSuccessTrapOnTheC64Bus) {
     if (image.empty()) GTEST_SKIP() << "no functional test image in " << TestMachine::SharedRomFolder() << "../testprogs/";
     ASSERT_EQ(image.size(), 65536u);
     TestMachine t("");
-    Machine& m = *t;
+    Machine& m = t->machine;
     PowerOnMemory(m);
     BuildOpcodeTable(m);
     std::memcpy(m.memory.ram, image.data(), image.size());

@@ -138,7 +138,7 @@ TEST_F(C64CpuTest, TableBuildClearsStateAndResetLoadsTheVector) {
 TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
-    Machine& r = *withRoms;
+    Machine& r = withRoms->machine;
     ReadRomFolder(r);
     PowerOnMemory(r);
     BuildOpcodeTable(r);

@@ -171,7 +171,7 @@ TEST_F(QtHostTest, DiskChooserDrawsTheNamesInTheC64sCharacters) {
     Open();
     ASSERT_TRUE(PowerOn(m));
     const std::string path = folder.Write("petscii.d64", ReadBinaryFile(std::string(TOVIK_IMAGE_DIR) + "/petscii.d64"));
-    const std::span<const uint8_t> rom(m.memory.characterRom);
+    const std::span<const uint8_t> rom(m.machine.memory.characterRom);
     int lines = 0;
     bool headingDrawn = false;
     {

@@ -70,7 +70,7 @@ TEST_F(QtFlipList, SeveralAttachedTurnWithNextAndPreviousAndTheStatusBarFollows)
     HandleEvents(m);
     EXPECT_EQ(DriveField(), "8: disk 3/3: Quest Side C.d64");
     for (int column = 0; column < 8; ++column) {
-        EXPECT_EQ(m.input.matrix.keyColumns[column], 0xFF) << "no key is held: column " << column;
+        EXPECT_EQ(m.machine.input.matrix.keyColumns[column], 0xFF) << "no key is held: column " << column;
     }
     EXPECT_TRUE(host.MenuAction(kMenuNextDisk)->text().endsWith(QStringLiteral("\tAlt+N")));
 

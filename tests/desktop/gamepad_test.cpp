@@ -57,7 +57,7 @@ private:
 class QtGamepad : public QtHostTest {
 protected:
     void Frame() { HandleEvents(m); }
-    uint8_t Port2() const { return m.input.matrix.joystickBits[1]; }
+    uint8_t Port2() const { return m.machine.input.matrix.joystickBits[1]; }
 };
 
 }  // namespace
@@ -126,18 +126,18 @@ TEST_F(QtGamepad, ControllerPluggedInBeforeTheStartPlaysTheJoystick) {
         step.move(pad);
         Frame();
         EXPECT_EQ(Port2(), step.bits) << step.what;
-        EXPECT_EQ(m.input.matrix.joystickBits[0], 0) << step.what;
+        EXPECT_EQ(m.machine.input.matrix.joystickBits[0], 0) << step.what;
     }
     // CIA1 port A shows the port-2 joystick low-active.
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     Frame();
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort2);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort2);
 
     // Joystick port 1 chosen: the controller follows.
     host.MenuAction(kMenuJoystickPort1)->trigger();
     Frame();
     Frame();
-    EXPECT_EQ(m.input.matrix.joystickBits[0], kFire);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[0], kFire);
     EXPECT_EQ(Port2(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/emulator.h"
 #include "app/shortcuts.h"
 #include "core/driver.h"
 #include "input/input.h"
@@ -56,10 +57,10 @@ const Typed kTyped[] = {
     {Qt::Key_PageUp, false, "", {102}, {102}},        // the up arrow
 };
 
-std::set<int> HeldKeys(const Machine& m) {
+std::set<int> HeldKeys(const Emulator& m) {
     std::set<int> held;
     for (int code = 0; code < 128; ++code) {
-        if ((code & 8) == 0 && (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0) held.insert(code);
+        if ((code & 8) == 0 && (m.machine.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0) held.insert(code);
     }
     return held;
 }

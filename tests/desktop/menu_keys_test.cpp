@@ -8,15 +8,16 @@
 
 #include <set>
 
+#include "app/emulator.h"
 #include "input/input.h"
 #include "tests/desktop/qt_fixture.h"
 
 namespace {
 
-std::set<int> HeldKeys(const Machine& m) {
+std::set<int> HeldKeys(const Emulator& m) {
     std::set<int> held;
     for (int code = 0; code < 128; ++code) {
-        if ((code & 8) == 0 && (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0) held.insert(code);
+        if ((code & 8) == 0 && (m.machine.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0) held.insert(code);
     }
     return held;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/state_files.h"
 #include "app/open_file.h"
 #include "core/driver.h"
 #include "core/memory.h"
@@ -59,7 +60,7 @@ protected:
     }
     void RunFrames(uint64_t frames) {
         const uint64_t target = m.front.framesEnded + frames;
-        while (m.front.framesEnded < target && !(m.runFlags & kRunQuit)) RunOneFrame(m);
+        while (m.front.framesEnded < target && !(m.machine.runFlags & kRunQuit)) RunOneFrame(m);
     }
     std::string Program(const std::string& name, uint16_t address) {
         std::vector<uint8_t> bytes = {static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(address >> 8)};
@@ -83,21 +84,21 @@ TEST_F(QtOpen, CommandLineProgramIsLoadedOnceTheMachineIsUp) {
     host.SetMenuItemChecked(kMenuAutostart, false);
     QueueOpen(m, Program("start.prg", 0xC000));
     RunFrames(kStartupFrames - 1);
-    EXPECT_EQ(m.memory.ram[0xC000], 0);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0);
     RunFrames(1);
-    EXPECT_EQ(m.memory.ram[0xC000], 0x60);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0x60);
     EXPECT_EQ(Field(0).text().toStdString(), "start.prg loaded (C000 - C010)");
 }
 
 TEST_F(QtOpen, CommandLineStateFileContinuesAtOnce) {
     RunFrames(3);
-    m.memory.ram[0x3000] = 0x77;
+    m.machine.memory.ram[0x3000] = 0x77;
     const std::string path = folder.File("saved.bin");
     ASSERT_EQ(SaveState(m, path), kStateFileSize);
     ASSERT_TRUE(PowerOn(m));
     QueueOpen(m, path);
     RunFrames(1);
-    EXPECT_EQ(m.memory.ram[0x3000], 0x77);
+    EXPECT_EQ(m.machine.memory.ram[0x3000], 0x77);
     EXPECT_EQ(Field(0).text().toStdString(), "State loaded");
 }
 
@@ -112,12 +113,12 @@ TEST_F(QtOpen, FileDroppedOnTheWindowIsLoaded) {
     host.SetMenuItemChecked(kMenuAutostart, false);
     ASSERT_TRUE(Drop(QUrl::fromLocalFile(QString::fromStdString(path)).toString()));
     HandleEvents(m);
-    EXPECT_EQ(m.memory.ram[0xC100], 0x60);
+    EXPECT_EQ(m.machine.memory.ram[0xC100], 0x60);
     EXPECT_EQ(Field(0).text().toStdString(), "drop.prg loaded (C100 - C110)");
 }
 
 TEST_F(QtOpen, LeftCtrlIsTheCommodoreKey) {
-    auto held = [&](int code) { return (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0; };
+    auto held = [&](int code) { return (m.machine.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0; };
     SendKey(QEvent::KeyPress, Qt::Key_Shift);
     SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
     PollKeyboard(m);

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/emulator.h"
 #include "core/machine.h"
 #include "app/app.h"
 #include "desktop/qt_host.h"
@@ -24,7 +25,7 @@ protected:
     QtHostTest() {
         m.front.settingsPath = folder.File(kSettingsFileName);
         m.front.programFolder = folder.Folder();
-        m.romFolder = TestMachine::SharedRomFolder();
+        m.machine.romFolder = TestMachine::SharedRomFolder();
     }
 
     // Opens the window and lets it appear, taking the events that causes.
@@ -47,6 +48,6 @@ protected:
     TempFolder folder;
     QtHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> machine = CreateMachine(host, audio);
-    Machine& m = *machine;
+    std::unique_ptr<Emulator> machine = CreateEmulator(host, audio);
+    Emulator& m = *machine;
 };

@@ -57,8 +57,7 @@ TEST_F(SdlAudioTest, ReopeningStartsWithAnEmptyQueueAndClosedDeviceRefuses) {
 
 TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     AudioOutput out;
-    out.device = &device;
-    ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+    ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
     EXPECT_EQ(out.realTime, 1) << "SDL's device plays in real time";
     Sustain(0, 15, 0x20);
     Write(1, 0x20);
@@ -66,14 +65,14 @@ TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     device.SetPaused(true);  // nothing drains: the queue shows exactly what was offered
     int64_t cycles = 3 * 512 * 46;
     ASSERT_TRUE(SidHear(sid, tables, out, cycles));
-    ASSERT_TRUE(FeedAudioDevice(out));
+    ASSERT_TRUE(FeedAudioDevice(device, out));
     EXPECT_EQ(out.stats.buffersQueued, 3);
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 3 * 1024);
     // Past 250 ms the queue is cleared once and filled again from the target.
     while (out.stats.clears == 0) {
         cycles = 46;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
-        ASSERT_TRUE(FeedAudioDevice(out));
+        ASSERT_TRUE(FeedAudioDevice(device, out));
     }
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 1024);
 }

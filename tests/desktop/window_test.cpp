@@ -168,7 +168,7 @@ TEST_F(QtHostTest, ClosingTheWindowOnlyAsksTheProgram) {
 
     Window().close();
     HandleEvents(m);
-    EXPECT_TRUE(m.runFlags & kRunQuit);
+    EXPECT_TRUE(m.machine.runFlags & kRunQuit);
 }
 
 TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
@@ -178,12 +178,12 @@ TEST_F(QtHostTest, MachineRunsHundredsOfFramesThroughTheQtFrameEnd) {
     const uint64_t target = m.front.framesEnded + 300;
     for (int frames = 0; m.front.framesEnded < target && frames < 301; ++frames) RunOneFrame(m);
     EXPECT_EQ(m.front.framesEnded, target);
-    EXPECT_EQ(m.runFlags, 0u);
+    EXPECT_EQ(m.machine.runFlags, 0u);
     EXPECT_EQ(Field(1).text().left(5).toStdString(), "fps: ");
 
     // The last frame is on the screen: the border in the corners.
     const QImage shot = host.Screen()->grab().toImage();
-    const uint32_t border = m.video.palette[m.vic.borderColour & 15];
+    const uint32_t border = m.machine.video.palette[m.machine.vic.borderColour & 15];
     const QRgb expected = qRgb(border & 0xFF, (border >> 8) & 0xFF, (border >> 16) & 0xFF);
     EXPECT_EQ(shot.pixelColor(0, 0).rgb(), expected);
     EXPECT_EQ(shot.pixelColor(805, 567).rgb(), expected);

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/emulator.h"
+#include "app/disk_write_back.h"
 #include "app/rom_search.h"
 #include "drive/disk_head.h"
 #include "drive/gcr_disk.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "input/input.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/files/run_frames.h"
@@ -27,7 +29,7 @@ std::shared_ptr<D64Disk> Fixture(const std::string& name) {
     return disk ? std::make_shared<D64Disk>(std::move(*disk)) : nullptr;
 }
 
-std::string Basic(const Machine& m) { return std::string(reinterpret_cast<const char*>(m.memory.ram + 0x0801), 0x400); }
+std::string Basic(const Emulator& m) { return std::string(reinterpret_cast<const char*>(m.machine.memory.ram + 0x0801), 0x400); }
 
 TEST(DiskChange, TheDosReadsTheNewDiskAfterASwap) {
     const char* folder = std::getenv("TOVIK_REAL_ROMS");
@@ -36,17 +38,17 @@ TEST(DiskChange, TheDosReadsTheNewDiskAfterASwap) {
     const std::string dos = roms + "dos1541-325302-01+901229-05.bin";
     if (!std::filesystem::exists(dos)) GTEST_SKIP() << "no 1541 DOS ROM in " << folder;
     TestMachine t{roms};
-    Machine& m = *t;
+    Emulator& m = *t;
     ASSERT_TRUE(UseDosRom(m, t.host, dos));
     ASSERT_TRUE(PowerOnUnpaced(m));
-    SetRealDrive(m, true);
+    SetRealDrive(m.machine, true);
     RunFrames(m, 150);
     AttachDisk(m, Fixture("multi.d64"));
-    QueueText(m.input, u"LOAD\"$\",8\n");
+    QueueText(m.machine.input, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("TOVIK TEST DISK"), std::string::npos);
     AttachDisk(m, Fixture("single.d64"));
-    QueueText(m.input, u"LOAD\"$\",8\n");
+    QueueText(m.machine.input, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("ONE PROGRAM"), std::string::npos) << "the DOS still knew the old disk's ID";
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/emulator.h"
+#include "app/state_files.h"
 #include "core/driver.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
@@ -116,35 +118,35 @@ TEST(DriveIdle, SkippedPassesLeaveNoTrace) {
 TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     TempFolder folder;
     TestMachine original{""};
-    Machine& a = *original;
-    UseIdleRom(a.realDrive);
-    ColdStart(a);
-    SetRealDrive(a, true);
-    for (int i = 0; i < 100000; ++i) MachineStep(a);
+    Emulator& a = *original;
+    UseIdleRom(a.machine.realDrive);
+    ColdStart(a.machine);
+    SetRealDrive(a.machine, true);
+    for (int i = 0; i < 100000; ++i) MachineStep(a.machine);
     const std::string path = folder.File("drive.bin");
     // Then the media record, naming nothing: the drive was empty.
     ASSERT_EQ(SaveState(a, path), kDriveStateFileSize + kMediaRecordFixed);
     std::vector<uint8_t> file = ReadBinaryFile(path);
     ASSERT_EQ(file.size(), 113866u + 20u);
-    EXPECT_EQ(std::memcmp(file.data() + kStateFileSize, &a.realDrive.state, sizeof(DriveState)), 0);
+    EXPECT_EQ(std::memcmp(file.data() + kStateFileSize, &a.machine.realDrive.state, sizeof(DriveState)), 0);
 
     TestMachine copy{""};
-    Machine& b = *copy;
-    ColdStart(b);
+    Emulator& b = *copy;
+    ColdStart(b.machine);
     std::string error;
     EXPECT_EQ(LoadState(b, path, &error), 0u) << "no DOS ROM";
     EXPECT_EQ(error, "drive.bin was saved with the real 1541: its DOS ROM was not found");
-    UseIdleRom(b.realDrive);
+    UseIdleRom(b.machine.realDrive);
     ASSERT_EQ(LoadState(b, path, &error), kDriveStateFileSize + kMediaRecordFixed) << error;
-    EXPECT_EQ(b.realDriveOn, 1);
+    EXPECT_EQ(b.machine.realDriveOn, 1);
     for (int i = 0; i < 200000; ++i) {
-        MachineStep(a);
-        MachineStep(b);
+        MachineStep(a.machine);
+        MachineStep(b.machine);
     }
-    CatchUpRealDrive(a);
-    CatchUpRealDrive(b);
-    EXPECT_EQ(std::memcmp(&a.realDrive.state, &b.realDrive.state, sizeof(DriveState)), 0);
-    EXPECT_EQ(std::memcmp(&a.cpu, &b.cpu, sizeof a.cpu), 0);
+    CatchUpRealDrive(a.machine);
+    CatchUpRealDrive(b.machine);
+    EXPECT_EQ(std::memcmp(&a.machine.realDrive.state, &b.machine.realDrive.state, sizeof(DriveState)), 0);
+    EXPECT_EQ(std::memcmp(&a.machine.cpu, &b.machine.cpu, sizeof a.machine.cpu), 0);
 
     const struct {
         std::size_t offset;
@@ -167,12 +169,12 @@ TEST(DriveState, SavedAfterTheMachineAndRefusedWhenDamaged) {
     }
 
     // A plain state keeps today's size; loaded, the drive on the bus starts afresh.
-    SetRealDrive(a, false);
+    SetRealDrive(a.machine, false);
     ASSERT_EQ(SaveState(a, path), kStateFileSize);
     ASSERT_EQ(LoadState(b, path, &error), kStateFileSize) << error;
-    EXPECT_EQ(b.realDriveOn, 1);
-    EXPECT_EQ(int64_t{b.realDrive.state.syncedCycle}, int64_t{b.cpu.cycleCounter});  // copies: packed fields
-    EXPECT_EQ(b.realDrive.state.cpu.PC, 0xC000);
+    EXPECT_EQ(b.machine.realDriveOn, 1);
+    EXPECT_EQ(int64_t{b.machine.realDrive.state.syncedCycle}, int64_t{b.machine.cpu.cycleCounter});  // copies: packed fields
+    EXPECT_EQ(b.machine.realDrive.state.cpu.PC, 0xC000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/emulator.h"
 #include "cia/cia.h"
 #include "core/c64_bus.h"
 #include "core/driver.h"
@@ -179,11 +180,11 @@ TEST(DriveClock, RatioIsKeptExactly) {
 // and the drive is brought up to the access before it.
 TEST(SerialBus, MachineAndDriveShareTheLines) {
     TestMachine t{""};
-    Machine& m = *t;
-    PowerOnMemory(m);  // I/O visible at $D000
-    CiaReset(m.cia2);
-    SetRealDrive(m, true);
-    Drive& d = m.realDrive;
+    Emulator& m = *t;
+    PowerOnMemory(m.machine);  // I/O visible at $D000
+    CiaReset(m.machine.cia2);
+    SetRealDrive(m.machine, true);
+    Drive& d = m.machine.realDrive;
     for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) d.rom[vector + 1] = 0x07;
     d.state.ram[0x700] = 0x4C;
     d.state.ram[0x702] = 0x07;
@@ -191,30 +192,30 @@ TEST(SerialBus, MachineAndDriveShareTheLines) {
     const DriveBus bus{&d};
 
     // At power-on VIA 1's pins float high: the drive holds CLOCK and DATA.
-    WriteMemory(m, 0xDD02, 0x3F);  // the KERNAL's directions: bits 0-5 outputs
-    WriteMemory(m, 0xDD00, 0x03);
-    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x00);
+    WriteMemory(m.machine, 0xDD02, 0x3F);  // the KERNAL's directions: bits 0-5 outputs
+    WriteMemory(m.machine, 0xDD00, 0x03);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD00) & 0xC0, 0x00);
     bus.Write(0x1802, 0x1A);
     bus.Write(0x1800, 0x00);
-    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0xC0);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD00) & 0xC0, 0xC0);
 
-    WriteMemory(m, 0xDD00, 0x03 | 0x08);  // ATN
+    WriteMemory(m.machine, 0xDD00, 0x03 | 0x08);  // ATN
     EXPECT_EQ(d.state.outsidePulls, kSerialAtn);
-    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x40) << "the ATN gate pulls DATA";
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD00) & 0xC0, 0x40) << "the ATN gate pulls DATA";
     bus.Write(0x1800, 0x18);              // ATNA and CLOCK OUT
-    EXPECT_EQ(ReadMemory(m, 0xDD00) & 0xC0, 0x80);
-    WriteMemory(m, 0xDD00, 0x03 | 0x20);  // ATN released, the C64 pulls DATA
+    EXPECT_EQ(ReadMemory(m.machine, 0xDD00) & 0xC0, 0x80);
+    WriteMemory(m.machine, 0xDD00, 0x03 | 0x20);  // ATN released, the C64 pulls DATA
     EXPECT_EQ(bus.Read(0x1800) & 0x85, 0x05);
 
     // A port bit set as an input floats high and its inverter pulls the line,
     // as after a reset before the KERNAL sets the directions.
-    WriteMemory(m, 0xDD00, 0x03);
+    WriteMemory(m.machine, 0xDD00, 0x03);
     EXPECT_EQ(d.state.outsidePulls, 0);
-    WriteMemory(m, 0xDD02, 0x37);  // ATN OUT an input
+    WriteMemory(m.machine, 0xDD02, 0x37);  // ATN OUT an input
     EXPECT_EQ(d.state.outsidePulls, kSerialAtn);
-    WriteMemory(m, 0xDD02, 0x07);  // and CLOCK OUT and DATA OUT
+    WriteMemory(m.machine, 0xDD02, 0x07);  // and CLOCK OUT and DATA OUT
     EXPECT_EQ(d.state.outsidePulls, kSerialAtn | kSerialClock | kSerialData);
-    WriteMemory(m, 0xDD02, 0x3F);
+    WriteMemory(m.machine, 0xDD02, 0x3F);
     EXPECT_EQ(d.state.outsidePulls, 0);
 }
 
@@ -236,23 +237,23 @@ TEST(SerialBus, DriveCatchesUpToTheAccessCycle) {
     };
     for (const Case& c : cases) {
         TestMachine t{""};
-        Machine& m = *t;
-        ColdStart(m);
-        SetRealDrive(m, true);
-        Drive& d = m.realDrive;
+        Emulator& m = *t;
+        ColdStart(m.machine);
+        SetRealDrive(m.machine, true);
+        Drive& d = m.machine.realDrive;
         d.state.ram[0x700] = 0x4C;  // JMP $0700: ROM vectors all lead here
         d.state.ram[0x702] = 0x07;
         for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) d.rom[vector + 1] = 0x07;
         d.state.cpu.PC = 0x0700;
-        std::copy(c.code.begin(), c.code.end(), m.memory.ram + 0x1000);
-        m.memory.ram[0xFB] = 0x00;
-        m.memory.ram[0xFC] = 0xDD;
-        m.cpu.PC = 0x1000;
-        m.cpu.X = 0x10;
-        m.cpu.Y = 0;
-        m.cpu.cycleCounter += 5070;  // the drive is behind
-        const int64_t start = m.cpu.cycleCounter;
-        CpuStep(m);
+        std::copy(c.code.begin(), c.code.end(), m.machine.memory.ram + 0x1000);
+        m.machine.memory.ram[0xFB] = 0x00;
+        m.machine.memory.ram[0xFC] = 0xDD;
+        m.machine.cpu.PC = 0x1000;
+        m.machine.cpu.X = 0x10;
+        m.machine.cpu.Y = 0;
+        m.machine.cpu.cycleCounter += 5070;  // the drive is behind
+        const int64_t start = m.machine.cpu.cycleCounter;
+        CpuStep(m.machine);
         SCOPED_TRACE(testing::Message() << "opcode $" << std::hex << int{c.code[0]});
         EXPECT_EQ(int64_t{d.state.syncedCycle}, start + c.lastAccessAt);  // a copy: the field is packed
     }

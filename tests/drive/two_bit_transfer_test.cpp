@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
@@ -30,14 +31,14 @@ bool Decode(const uint8_t* gcr, int groups, uint8_t* out) {
 TEST(TwoBitTransfer, DriveProgramHandsASectorToTheC64) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
     integration::SilenceAndPowerOn(t);
 
     // The drive: a ROM whose vectors lead to a JMP * in RAM, the test disk,
     // the drive program at $0500 started at once.
-    Drive& d = m.realDrive;
+    Drive& d = m.machine.realDrive;
     for (uint16_t vector = 0x3FFA; vector < 0x4000; vector += 2) d.rom[vector + 1] = 0x07;
-    SetRealDrive(m, true);
+    SetRealDrive(m.machine, true);
     const std::vector<uint8_t> image = MakeD64(35, false);
     std::string error;
     DriveInsertDisk(d, GcrDiskFromD64(image, error));
@@ -51,10 +52,10 @@ TEST(TwoBitTransfer, DriveProgramHandsASectorToTheC64) {
 
     ASSERT_TRUE(LoadProgram(m, TestMachine::ProgramPath("two_bit_receive"), true));
     const uint64_t limit = m.front.framesEnded + 100;
-    while (m.debugPortValue < 0 && m.front.framesEnded < limit && !(m.runFlags & kRunError)) RunOneFrame(m);
-    ASSERT_EQ(m.debugPortValue, 0) << "the C64 did not get its 335 bytes";
+    while (m.machine.debugPortValue < 0 && m.front.framesEnded < limit && !(m.machine.runFlags & kRunError)) RunOneFrame(m);
+    ASSERT_EQ(m.machine.debugPortValue, 0) << "the C64 did not get its 335 bytes";
 
-    const uint8_t* received = m.memory.ram + 0x4000;
+    const uint8_t* received = m.machine.memory.ram + 0x4000;
     EXPECT_EQ(std::vector<uint8_t>(received, received + kHeaderBytes + kDataBytes),
               std::vector<uint8_t>(d.state.ram + 0x300, d.state.ram + 0x300 + kHeaderBytes + kDataBytes))
         << "the bytes arrived as the drive read them";

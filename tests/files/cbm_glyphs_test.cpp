@@ -52,7 +52,7 @@ TEST(CbmGlyphs, ReversedCodesAreTheInvertedGlyphsOfTheRomInUse) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
     PowerOn(*t);
-    const std::span<const uint8_t> rom(t->memory.characterRom);
+    const std::span<const uint8_t> rom(t->machine.memory.characterRom);
     for (const uint8_t code : {0x08, 0x09, 0x13}) {
         const auto plain = GlyphRows(rom, code);
         const auto reversed = GlyphRows(rom, static_cast<uint8_t>(code | 0x80));

@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "app/emulator.h"
+#include "app/disk_write_back.h"
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "files/cbm_name.h"
 #include "drive/disk_head.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "files/image_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/files/run_frames.h"
@@ -40,13 +42,13 @@ protected:
 
     void InstallStandInKernal() {
         auto rom = [this](uint16_t address, std::initializer_list<uint8_t> bytes) {
-            for (const uint8_t b : bytes) m.memory.kernalRom[address++ & 0x1FFF] = b;
+            for (const uint8_t b : bytes) m.machine.memory.kernalRom[address++ & 0x1FFF] = b;
         };
         rom(0xFFD5, {0x4C, 0x9E, 0xF4});                    // JMP $F49E
         rom(0xF49E, {0x86, 0xC3, 0x84, 0xC4, 0x6C, 0x30, 0x03});  // STX $C3 / STY $C4 / JMP ($0330)
         rom(0xF4A5, {0xA9, kNotTrapped, 0x38, 0x60});       // LDA #5 / SEC / RTS
         rom(0xFD30 + 2 * (0x0330 - 0x0314) / 2, {0xA5, 0xF4});  // the vector's default
-        PokeRamWord(m, 0x0330, 0xF4A5);
+        PokeRamWord(m.machine, 0x0330, 0xF4A5);
     }
 
     void Attach(const std::string& fixture) {
@@ -62,36 +64,36 @@ protected:
                     uint8_t device = 8) {
         const uint8_t caller[] = {0x20, 0xD5, 0xFF, 0x08, 0x85, 0x02, 0x86, 0x03, 0x84, 0x04, 0x68,
                                   0x85, 0x05, 0x8D, 0xFF, 0xD7, 0x4C, 0x10, 0xC0};
-        std::copy(std::begin(caller), std::end(caller), m.memory.ram + kCaller);
+        std::copy(std::begin(caller), std::end(caller), m.machine.memory.ram + kCaller);
         const std::vector<uint8_t> bytes = HostTextToCbm(name);
-        std::copy(bytes.begin(), bytes.end(), m.memory.ram + kName);
-        m.memory.ram[0xB7] = static_cast<uint8_t>(bytes.size());
-        PokeRamWord(m, 0xBB, kName);
-        m.memory.ram[0xB9] = secondary;
-        m.memory.ram[0xBA] = device;
-        m.memory.ram[0x90] = 0xFF;
-        m.cpu.A = verify;
-        m.cpu.X = static_cast<uint8_t>(address);
-        m.cpu.Y = static_cast<uint8_t>(address >> 8);
-        m.cpu.PC = kCaller;
-        m.cpu.SP = 0xFF;
-        m.cpu.I = 1;
-        m.debugPortOn = 1;
-        m.debugPortValue = -1;
-        for (int steps = 0; steps < 1000 && m.debugPortValue < 0; ++steps) MachineStep(m);
-        EXPECT_GE(m.debugPortValue, 0) << "the caller never got control back";
-        EXPECT_EQ(m.cpu.SP, 0xFF);
-        const uint8_t* ram = m.memory.ram;
+        std::copy(bytes.begin(), bytes.end(), m.machine.memory.ram + kName);
+        m.machine.memory.ram[0xB7] = static_cast<uint8_t>(bytes.size());
+        PokeRamWord(m.machine, 0xBB, kName);
+        m.machine.memory.ram[0xB9] = secondary;
+        m.machine.memory.ram[0xBA] = device;
+        m.machine.memory.ram[0x90] = 0xFF;
+        m.machine.cpu.A = verify;
+        m.machine.cpu.X = static_cast<uint8_t>(address);
+        m.machine.cpu.Y = static_cast<uint8_t>(address >> 8);
+        m.machine.cpu.PC = kCaller;
+        m.machine.cpu.SP = 0xFF;
+        m.machine.cpu.I = 1;
+        m.machine.debugPortOn = 1;
+        m.machine.debugPortValue = -1;
+        for (int steps = 0; steps < 1000 && m.machine.debugPortValue < 0; ++steps) MachineStep(m.machine);
+        EXPECT_GE(m.machine.debugPortValue, 0) << "the caller never got control back";
+        EXPECT_EQ(m.machine.cpu.SP, 0xFF);
+        const uint8_t* ram = m.machine.memory.ram;
         return {ram[2], ram[3], ram[4], static_cast<uint8_t>(ram[5] & 1), ram[0x90],
                 static_cast<uint16_t>(ram[0xAE] | ram[0xAF] << 8)};
     }
 
     bool RamHolds(uint16_t address, const std::vector<uint8_t>& bytes, std::size_t from = 0) const {
-        return std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), m.memory.ram + address);
+        return std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), m.machine.memory.ram + address);
     }
 
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
 };
 
 }  // namespace
@@ -99,7 +101,7 @@ protected:
 TEST_F(DriveTrap, DirectoryLoadsAsTheDrivesListingToTheBasicStart) {
     Attach("multi.d64");
     const LoadResult r = Load("$", 0, 0x0801);
-    const D64Disk& disk = *m.drive.disk;
+    const D64Disk& disk = *m.machine.drive.disk;
     const std::vector<uint8_t> listing = D64DirectoryProgram(disk, {});
     const uint16_t end = static_cast<uint16_t>(0x0801 + listing.size() - 2);
     EXPECT_TRUE(RamHolds(0x0801, listing, 2));
@@ -107,7 +109,7 @@ TEST_F(DriveTrap, DirectoryLoadsAsTheDrivesListingToTheBasicStart) {
     EXPECT_EQ(r.status, 0x40);
     EXPECT_EQ(r.x | r.y << 8, end);
     EXPECT_EQ(r.endPointer, end);
-    EXPECT_EQ(m.memory.ram[0xB9], 0x60);
+    EXPECT_EQ(m.machine.memory.ram[0xB9], 0x60);
     // With secondary address 1 the listing goes to its own $0401.
     Load("$", 1);
     EXPECT_TRUE(RamHolds(0x0401, listing, 2));
@@ -124,11 +126,11 @@ TEST_F(DriveTrap, SecondaryAddressChoosesBetweenTheCallersAddressAndTheFilesOwn)
     EXPECT_TRUE(RamHolds(0x4000, big, 2));
     EXPECT_EQ(r.endPointer, 0x4000 + big.size() - 2);
     // Past $FFFF the rest is dropped; the end address wraps.
-    m.memory.ram[0x0000] = 0x2F;
+    m.machine.memory.ram[0x0000] = 0x2F;
     r = Load("BIG", 0, 0xF000);
     EXPECT_EQ(r.endPointer, 0x0000);
-    EXPECT_EQ(m.memory.ram[0xFFFF], big[2 + 0x0FFF]);
-    EXPECT_EQ(m.memory.ram[0x0000], 0x2F);
+    EXPECT_EQ(m.machine.memory.ram[0xFFFF], big[2 + 0x0FFF]);
+    EXPECT_EQ(m.machine.memory.ram[0x0000], 0x2F);
 }
 
 TEST_F(DriveTrap, NamesMatchAsTheDriveMatchesThem) {
@@ -141,13 +143,13 @@ TEST_F(DriveTrap, NamesMatchAsTheDriveMatchesThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::fill(m.memory.ram + 0x2000, m.memory.ram + 0xC000, uint8_t{0});
+        std::fill(m.machine.memory.ram + 0x2000, m.machine.memory.ram + 0xC000, uint8_t{0});
         const LoadResult r = Load(c.name, 0, 0x3000);
         EXPECT_EQ(r.carry, 0);
         if (c.code == 0) {
             EXPECT_TRUE(RamHolds(0x3000, ImageBytes("multi_FIRST.prg"), 2));  // "*": the first file
         } else {
-            EXPECT_EQ(m.memory.ram[0x3001], c.code);
+            EXPECT_EQ(m.machine.memory.ram[0x3001], c.code);
         }
     }
     // A sequential file loads too, its first two bytes taken as an address.
@@ -160,12 +162,12 @@ TEST_F(DriveTrap, ErrorsReturnWithCarrySetAndTheKernalsErrorNumber) {
     Attach("multi.d64");
     for (const char* name : {"MISSING", "GONE", "SPLAT", "FIRST?", "0:"}) {
         SCOPED_TRACE(name);
-        m.memory.ram[0x0801] = 0x77;
+        m.machine.memory.ram[0x0801] = 0x77;
         const LoadResult r = Load(name, 0);
         EXPECT_EQ(r.carry, 1);
         EXPECT_EQ(r.a, 4);  // FILE NOT FOUND
         EXPECT_EQ(r.status, 0x42);
-        EXPECT_EQ(m.memory.ram[0x0801], 0x77);
+        EXPECT_EQ(m.machine.memory.ram[0x0801], 0x77);
     }
     const LoadResult r = Load("", 0);
     EXPECT_EQ(r.carry, 1);
@@ -178,10 +180,10 @@ TEST_F(DriveTrap, VerifyComparesWithoutStoring) {
     LoadResult r = Load("SECOND", 0, 0x0801, 1);
     EXPECT_EQ(r.status, 0x40);
     EXPECT_EQ(r.carry, 0);
-    m.memory.ram[0x0805] ^= 0xFF;
+    m.machine.memory.ram[0x0805] ^= 0xFF;
     r = Load("SECOND", 0, 0x0801, 1);
     EXPECT_EQ(r.status, 0x50);  // verify error
-    EXPECT_EQ(m.memory.ram[0x0805], ImageBytes("multi_SECOND.prg")[2 + 4] ^ 0xFF);
+    EXPECT_EQ(m.machine.memory.ram[0x0805], ImageBytes("multi_SECOND.prg")[2 + 4] ^ 0xFF);
 }
 
 TEST_F(DriveTrap, ABrokenChainLoadsNothingAndSaysWhy) {
@@ -189,7 +191,12 @@ TEST_F(DriveTrap, ABrokenChainLoadsNothingAndSaysWhy) {
     const LoadResult r = Load("LOOP", 0);
     EXPECT_EQ(r.carry, 1);
     EXPECT_EQ(r.a, 4);
-    EXPECT_EQ(t.host.statusText[0], "Not a disk image: \"LOOP\": the file's sectors loop back to track 1, sector 0");
+    // The drive leaves its word for the status bar, which shows it at the frame end.
+    const std::string why = "Not a disk image: \"LOOP\": the file's sectors loop back to track 1, sector 0";
+    EXPECT_EQ(m.machine.drive.message, why);
+    EndFrame(m);
+    EXPECT_EQ(t.host.statusText[0], why);
+    EXPECT_TRUE(m.machine.drive.message.empty());
 }
 
 TEST_F(DriveTrap, OtherDevicesAndHookedVectorsGoTheirOwnWay) {
@@ -198,31 +205,31 @@ TEST_F(DriveTrap, OtherDevicesAndHookedVectorsGoTheirOwnWay) {
     // A hook at $0330 runs (INC $06), then jumps on through the vector's old
     // value kept in $0340, where the drive serves the load.
     const uint8_t hook[] = {0xE6, 0x06, 0x6C, 0x40, 0x03};
-    std::copy(std::begin(hook), std::end(hook), m.memory.ram + 0x5000);
-    PokeRamWord(m, 0x0340, 0xF4A5);
-    PokeRamWord(m, 0x0330, 0x5000);
-    m.memory.ram[0x06] = 0;
+    std::copy(std::begin(hook), std::end(hook), m.machine.memory.ram + 0x5000);
+    PokeRamWord(m.machine, 0x0340, 0xF4A5);
+    PokeRamWord(m.machine, 0x0330, 0x5000);
+    m.machine.memory.ram[0x06] = 0;
     const LoadResult r = Load("SECOND", 0);
     EXPECT_EQ(r.carry, 0);
     EXPECT_TRUE(RamHolds(0x0801, ImageBytes("multi_SECOND.prg"), 2));
-    EXPECT_EQ(m.memory.ram[0x06], 1);
+    EXPECT_EQ(m.machine.memory.ram[0x06], 1);
     // A hook that does the load itself is left to it.
     const uint8_t own[] = {0xA9, 0x2A, 0x38, 0x60};  // LDA #42 / SEC / RTS
-    std::copy(std::begin(own), std::end(own), m.memory.ram + 0x5000);
+    std::copy(std::begin(own), std::end(own), m.machine.memory.ram + 0x5000);
     EXPECT_EQ(Load("SECOND", 0).a, 42);
 }
 
 TEST_F(DriveTrap, CostsNothingWithoutADiskAndSurvivesAReset) {
-    const ExecuteFn<C64Bus> plain = m.opcodeTable[kOpcodeJmpIndirect].execute;
+    const ExecuteFn<C64Bus> plain = m.machine.opcodeTable[kOpcodeJmpIndirect].execute;
     EXPECT_EQ(Load("FIRST", 0).a, kNotTrapped);  // no disk: the vector's routine
     Attach("multi.d64");
-    EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);
+    EXPECT_EQ(m.machine.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);
     PowerOn(m);  // the disk stays in
     InstallStandInKernal();
-    EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);
+    EXPECT_EQ(m.machine.opcodeTable[kOpcodeJmpIndirect].execute, &DriveTrapJmpIndirect);
     EXPECT_EQ(Load("FIRST", 0).carry, 0);
     AttachDisk(m, nullptr);
-    EXPECT_EQ(m.opcodeTable[kOpcodeJmpIndirect].execute, plain);
+    EXPECT_EQ(m.machine.opcodeTable[kOpcodeJmpIndirect].execute, plain);
     EXPECT_EQ(Load("FIRST", 0).a, kNotTrapped);
 }
 
@@ -234,10 +241,10 @@ TEST_F(DriveTrap, AWriteProtectedImageIsProtectedUnderTheRealDrivesHeadToo) {
         auto disk = ReadD64(ImageBytes("single.d64"), error);
         ASSERT_TRUE(disk) << error;
         AttachDisk(m, std::make_shared<D64Disk>(std::move(*disk)), writeProtected);
-        ASSERT_TRUE(m.realDrive.disk);
+        ASSERT_TRUE(m.machine.realDrive.disk);
         // Once the disk is in: while it goes in, it blocks the sensor.
-        DiskHeadChangeStep(m.realDrive.state.head, 0, int64_t{kDiskChangeUnits} << kDiskChangeUnitShift);
-        const uint8_t notch = DiskHeadPortBInputs(m.realDrive.state.head, m.realDrive.disk.get()) & 0x10;
+        DiskHeadChangeStep(m.machine.realDrive.state.head, 0, int64_t{kDiskChangeUnits} << kDiskChangeUnitShift);
+        const uint8_t notch = DiskHeadPortBInputs(m.machine.realDrive.state.head, m.machine.realDrive.disk.get()) & 0x10;
         EXPECT_EQ(notch, writeProtected ? 0 : 0x10);
     }
 }

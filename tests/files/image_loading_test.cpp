@@ -8,10 +8,10 @@
 
 #include "core/drive_slot.h"
 #include "files/d64.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/files/image_fixtures.h"
 #include "core/driver.h"
-#include "files/status_message.h"
+#include "app/status_message.h"
 #include "tests/app/front_fixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
     }
     bool RamHolds(const std::vector<uint8_t>& program) const {
         const unsigned load = program[0] | program[1] << 8;
-        return std::equal(program.begin() + 2, program.end(), m.memory.ram + load);
+        return std::equal(program.begin() + 2, program.end(), m.machine.memory.ram + load);
     }
 };
 
@@ -32,16 +32,16 @@ protected:
 
 TEST_F(ImageLoading, OneProgramLoadsLikeAProgramFileAndTheDiskGoesIntoTheDrive) {
     const std::string path = Copy("single.d64");
-    ASSERT_EQ(m.drive.disk, nullptr);
+    ASSERT_EQ(m.machine.drive.disk, nullptr);
     std::string loadedAs;
     ASSERT_NE(LoadProgram(m, path, true, &loadedAs), 0);
     EXPECT_TRUE(t.host.lists.empty());  // nothing to choose
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(+m.machine.cpu.PC, 0xC000);
     EXPECT_EQ(t.host.statusText[0], "single.d64:ONLY loaded (C000 - C008)");
     EXPECT_EQ(m.front.stateDialogPath, "state/single.bin");
     EXPECT_EQ(loadedAs, path + ":ONLY");
-    ASSERT_NE(m.drive.disk, nullptr);
-    EXPECT_EQ(m.drive.disk->entries.size(), 1u);
+    ASSERT_NE(m.machine.drive.disk, nullptr);
+    EXPECT_EQ(m.machine.drive.disk->entries.size(), 1u);
 }
 
 TEST_F(ImageLoading, SeveralProgramsOfferTheDirectoryWithTheFirstPreselected) {
@@ -62,7 +62,7 @@ TEST_F(ImageLoading, SeveralProgramsOfferTheDirectoryWithTheFirstPreselected) {
                               "1    \"B1\"               PRG"}));
     EXPECT_TRUE(RamHolds(ImageBytes("multi_SECOND.prg")));
     EXPECT_EQ(loadedAs, path + ":SECOND");
-    EXPECT_FALSE(m.input.pasteQueue.empty());  // BASIC: RUN is typed
+    EXPECT_FALSE(m.machine.input.pasteQueue.empty());  // BASIC: RUN is typed
 
     // Cancelled: nothing loaded.
     t.host.listAnswers.push_back(-1);
@@ -95,7 +95,7 @@ TEST_F(ImageLoading, TapesAndP00FilesLoadTheirPrograms) {
               (std::vector<std::string>{"\"FIRST\"            $C000-$C007", "\"SECOND\"           $0801-$0814"}));
     EXPECT_EQ(loadedAs, tape + ":FIRST");
     EXPECT_TRUE(RamHolds(ImageBytes("two_FIRST.prg")));
-    EXPECT_EQ(m.drive.disk, nullptr);  // a tape is no disk for drive 8
+    EXPECT_EQ(m.machine.drive.disk, nullptr);  // a tape is no disk for drive 8
 
     // An archive whose directory claims no entries: loaded with a note.
     ASSERT_NE(LoadProgram(m, Copy("zero_entries.t64") + ":SECOND", false), 0);
@@ -112,24 +112,24 @@ TEST_F(ImageLoading, TapesAndP00FilesLoadTheirPrograms) {
 TEST_F(ImageLoading, HostileImagesAreRefusedWithTheirMessageAndChangeNothing) {
     const std::string good = Copy("single.d64");
     ASSERT_NE(LoadProgram(m, good, false), 0);
-    const auto disk = m.drive.disk;
+    const auto disk = m.machine.drive.disk;
     for (const HostileImage& hostile : kHostileImages) {
         SCOPED_TRACE(hostile.file);
         const std::string path = Copy(hostile.file);
-        std::fill(std::begin(m.memory.ram), std::end(m.memory.ram), uint8_t{0x55});
+        std::fill(std::begin(m.machine.memory.ram), std::end(m.machine.memory.ram), uint8_t{0x55});
         SetStatusMessage(m, "before");
         t.host.messages.clear();
-        m.cpu.PC = 0x1234;
+        m.machine.cpu.PC = 0x1234;
         EXPECT_EQ(LoadProgram(m, path, true), 0);
         ASSERT_EQ(t.host.messages.size(), 1u);
         EXPECT_EQ(t.host.messages[0].title, "Load");
         EXPECT_TRUE(t.host.messages[0].errorIcon);
         EXPECT_TRUE(t.host.messages[0].text.starts_with(hostile.messageStart)) << t.host.messages[0].text;
         EXPECT_EQ(t.host.statusText[0], "before");
-        EXPECT_EQ(+m.cpu.PC, 0x1234);
-        EXPECT_TRUE(m.input.pasteQueue.empty());
-        EXPECT_TRUE(std::all_of(std::begin(m.memory.ram), std::end(m.memory.ram), [](uint8_t b) { return b == 0x55; }));
-        EXPECT_EQ(m.drive.disk, disk);  // the disk in the drive stays
+        EXPECT_EQ(+m.machine.cpu.PC, 0x1234);
+        EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+        EXPECT_TRUE(std::all_of(std::begin(m.machine.memory.ram), std::end(m.machine.memory.ram), [](uint8_t b) { return b == 0x55; }));
+        EXPECT_EQ(m.machine.drive.disk, disk);  // the disk in the drive stays
     }
     // Not hostile, but nothing to load.
     t.host.messages.clear();
@@ -169,7 +169,7 @@ TEST_F(ImageRecentFiles, KeepImageAndChosenProgram) {
 
     t.host.openDialogAnswers.push_back(Copy("one.p00", "games/one.p00"));
     RunMenuCommand(m, kMenuLoad);
-    std::fill(std::begin(m.memory.ram), std::end(m.memory.ram), uint8_t{0});
+    std::fill(std::begin(m.machine.memory.ram), std::end(m.machine.memory.ram), uint8_t{0});
     RunMenuCommand(m, 1);  // back to B1, without a list to choose from
     EXPECT_EQ(t.host.lists.size(), 1u);
     EXPECT_EQ(t.host.statusText[0], "Starting multi.d64:B1");

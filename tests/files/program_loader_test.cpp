@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
-#include "files/status_message.h"
+#include "app/emulator.h"
+#include "app/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/memory.h"
 #include "input/input.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/files/run_frames.h"
 #include "tests/app/front_fixture.h"
 
@@ -22,13 +23,13 @@ std::vector<uint8_t> Program(uint16_t load, std::size_t dataBytes, uint8_t fill 
     return bytes;
 }
 
-uint16_t Word(const Machine& m, uint16_t address) {
-    return static_cast<uint16_t>(m.memory.ram[address] | (m.memory.ram[address + 1] << 8));
+uint16_t Word(const Emulator& m, uint16_t address) {
+    return static_cast<uint16_t>(m.machine.memory.ram[address] | (m.machine.memory.ram[address + 1] << 8));
 }
 
-std::vector<std::pair<int, int>> Queue(const Machine& m) {
+std::vector<std::pair<int, int>> Queue(const Emulator& m) {
     std::vector<std::pair<int, int>> events;
-    for (const PasteEvent& e : m.input.pasteQueue) events.emplace_back(e.action, e.code);
+    for (const PasteEvent& e : m.machine.input.pasteQueue) events.emplace_back(e.action, e.code);
     return events;
 }
 
@@ -93,13 +94,13 @@ using LoadProgramTest = FrontEndTest;
 
 TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     const std::string path = folder.Write("game.prg", Program(0x0801, 0x0A00));
-    QueueKey(m.input, 18);  // a paste under way is discarded
-    PokeRamWord(m, 0xAE, 0x5A5A);
+    QueueKey(m.machine.input, 18);  // a paste under way is discarded
+    PokeRamWord(m.machine, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, true), 0);
-    EXPECT_EQ(m.memory.ram[0x0800], 0);
-    EXPECT_EQ(m.memory.ram[0x0801], 0xEA);
-    EXPECT_EQ(m.memory.ram[0x1200], 0xEA);
-    EXPECT_EQ(m.memory.ram[0x1201], 0);
+    EXPECT_EQ(m.machine.memory.ram[0x0800], 0);
+    EXPECT_EQ(m.machine.memory.ram[0x0801], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0x1200], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0x1201], 0);
     EXPECT_EQ(Word(m, 0x2B), 0x0801);
     EXPECT_EQ(Word(m, 0x2D), 0x1201);
     EXPECT_EQ(Word(m, 0x2F), 0x1201);
@@ -113,29 +114,29 @@ TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
 
 TEST_F(LoadProgramTest, WithoutAutostartLoadsAsLoadDoesAndStartsNothing) {
     const std::string path = folder.Write("game.v2.prg", Program(0x0801, 0x0A00));
-    m.cpu.PC = 0x1234;
-    PokeRamWord(m, 0xAE, 0x5A5A);
+    m.machine.cpu.PC = 0x1234;
+    PokeRamWord(m.machine, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, false), 0);
     EXPECT_EQ(Word(m, 0x2D), 0x1201);
     EXPECT_EQ(Word(m, 0xAE), 0x1201);
-    EXPECT_EQ(m.memory.ram[0xBA], 8) << "the device LOAD used";
-    EXPECT_EQ(m.memory.ram[0x90], 0x40) << "end of file";
-    EXPECT_EQ(+m.cpu.PC, 0x1234);
-    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(m.machine.memory.ram[0xBA], 8) << "the device LOAD used";
+    EXPECT_EQ(m.machine.memory.ram[0x90], 0x40) << "end of file";
+    EXPECT_EQ(+m.machine.cpu.PC, 0x1234);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
     EXPECT_EQ(m.front.stateDialogPath, "state/game.v2.bin");
 }
 
 TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     const std::string path = folder.Write("code", Program(0xC000, 3));
-    m.cpu.A = 0x11;
-    m.cpu.SP = 0xF0;
+    m.machine.cpu.A = 0x11;
+    m.machine.cpu.SP = 0xF0;
     ASSERT_NE(LoadProgram(m, path, true), 0);
-    EXPECT_EQ(+m.cpu.PC, 0xC000);
+    EXPECT_EQ(+m.machine.cpu.PC, 0xC000);
     EXPECT_EQ(Word(m, 0xAE), 0xC003) << "LOAD's end pointer";
-    EXPECT_EQ(m.cpu.A, 0x11);
-    EXPECT_EQ(m.cpu.SP, 0xF0);
-    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_EQ(m.machine.cpu.A, 0x11);
+    EXPECT_EQ(m.machine.cpu.SP, 0xF0);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "code loaded (C000 - C003)");
     EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
 }
@@ -166,7 +167,7 @@ TEST_F(LoadProgramTest, UnloadableFilesSayWhyAndChangeNothing) {
         EXPECT_EQ(t.host.statusText[0], c.message);
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(m.front.stateDialogPath, "");
-        EXPECT_EQ(m.memory.ram[0x0008], 0);
+        EXPECT_EQ(m.machine.memory.ram[0x0008], 0);
     }
     SetStatusMessage(m, "before");
     EXPECT_EQ(LoadProgram(m, "", true), 0);
@@ -182,18 +183,18 @@ TEST_F(LoadProgramTest, BytesBeyondTheEndOfRamAreDropped) {
     std::vector<uint8_t> bytes = Program(0xFFF0, 32, 0x77);
     const std::string path = folder.Write("wrap.prg", bytes);
     ASSERT_NE(LoadProgram(m, path, false), 0);
-    EXPECT_EQ(m.memory.ram[0xFFF0], 0x77);
-    EXPECT_EQ(m.memory.ram[0xFFFF], 0x77);
-    for (int a = 0; a < 16; ++a) EXPECT_EQ(m.memory.ram[a], 0) << a;
-    EXPECT_EQ(m.memory.colourRam[0], 0);  // the record after RAM stays untouched
+    EXPECT_EQ(m.machine.memory.ram[0xFFF0], 0x77);
+    EXPECT_EQ(m.machine.memory.ram[0xFFFF], 0x77);
+    for (int a = 0; a < 16; ++a) EXPECT_EQ(m.machine.memory.ram[a], 0) << a;
+    EXPECT_EQ(m.machine.memory.colourRam[0], 0);  // the record after RAM stays untouched
     EXPECT_EQ(t.host.statusText[0], "wrap.prg loaded (FFF0 - 0)");
 
     // Larger than the whole address space.
     const std::string big = folder.Write("big.prg", Program(0x0000, 70000, 0x42));
     ASSERT_NE(LoadProgram(m, big, false), 0);
-    EXPECT_EQ(m.memory.ram[0x0000], 0x42);
-    EXPECT_EQ(m.memory.ram[0xFFFF], 0x42);
-    EXPECT_EQ(m.memory.colourRam[0], 0);
+    EXPECT_EQ(m.machine.memory.ram[0x0000], 0x42);
+    EXPECT_EQ(m.machine.memory.ram[0xFFFF], 0x42);
+    EXPECT_EQ(m.machine.memory.colourRam[0], 0);
     EXPECT_EQ(t.host.statusText[0], "big.prg loaded (0 - 0)");
 }
 
@@ -244,7 +245,7 @@ TEST_F(RecentFiles, FirstLoadCreatesTheSettingsFileWithOneEntry) {
                               folder.File("games") + "\r\n");
     EXPECT_EQ(MenuText(0), "a.prg");
     EXPECT_EQ(MenuText(1), "-");
-    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.windowTitle, "Tovik - a.prg");
     // The next dialog opens where the last one was left.
     LoadThroughMenu("b.prg");
@@ -264,9 +265,9 @@ TEST_F(RecentFiles, FilesOutsideTheProgramFolderAreStoredWhole) {
     const std::string upward = std::filesystem::relative(path, folder.Folder()).string();
     ASSERT_EQ(upward.substr(0, 3), "../");
     WriteSettings(kBomLine + "[Quickload]\r\nRecent0 = " + upward + "\r\n");
-    m.memory.ram[0xC000] = 0;
+    m.machine.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
-    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = " + path + "\r\n");
 }
 
@@ -332,9 +333,9 @@ TEST_F(RecentFiles, RelativeDialogPathIsStoredRelativeToTheProgramFolder) {
     t.host.openDialogAnswers.push_back(fromHere);
     RunMenuCommand(m, kMenuLoad);
     EXPECT_EQ(RecentSettings(), kBomLine + "[Quickload]\r\nRecent0 = games/a.prg\r\n");
-    m.memory.ram[0xC000] = 0;
+    m.machine.memory.ram[0xC000] = 0;
     RunMenuCommand(m, 0);
-    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "a.prg loaded (C000 - C001)");
 }
 
@@ -344,7 +345,7 @@ TEST_F(RecentFiles, SettingsThatCannotBeSavedSaySoAndStayWhole) {
     WriteSettings(Recents(3));
     t.host.writeFailure = "No space left on device";
     LoadThroughMenu("new.prg");
-    EXPECT_EQ(m.memory.ram[0xC000], 0xEA);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 0xEA);
     EXPECT_EQ(t.host.statusText[0], "Settings could not be saved: No space left on device");
     EXPECT_EQ(RecentSettings(), Recents(3));
 
@@ -360,7 +361,7 @@ TEST(Autostart, TypedRunStartsTheBasicProgram) {
     SKIP_WITHOUT_FREE_ROMS();
     TempFolder folder;
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
     ASSERT_TRUE(PowerOnUnpaced(m));
     RunFrames(m, 150);  // through the start-up to READY
 
@@ -370,5 +371,5 @@ TEST(Autostart, TypedRunStartsTheBasicProgram) {
     ASSERT_NE(LoadProgram(m, folder.Write("poke.prg", program), true), 0);
     EXPECT_EQ(t.host.statusText[0], "poke.prg loaded (801 - 811)");
     RunFrames(m, 60);
-    EXPECT_EQ(m.memory.ram[0xC000], 42);
+    EXPECT_EQ(m.machine.memory.ram[0xC000], 42);
 }

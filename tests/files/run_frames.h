@@ -4,21 +4,22 @@
 
 #include <cstdint>
 
+#include "app/emulator.h"
 #include "core/driver.h"
 #include "core/machine.h"
 #include "app/app.h"
 
-inline void RunFrames(Machine& m, int frames) {
+inline void RunFrames(Emulator& m, int frames) {
     const uint64_t target = m.front.framesEnded + static_cast<uint64_t>(frames);
     for (int runs = 0; m.front.framesEnded < target && runs <= frames; ++runs) {
-        if (RunFrame(m, 2 * 20280) == FrameResult::Ended) EndFrame(m);
-        if (m.runFlags & kRunError) return;
+        if (RunFrame(m.machine, 2 * 20280) == FrameResult::Ended) EndFrame(m);
+        if (m.machine.runFlags & kRunError) return;
     }
 }
 
 // A cold start with pacing off, so the test's frames run as fast as the host
 // allows.
-inline bool PowerOnUnpaced(Machine& m) {
+inline bool PowerOnUnpaced(Emulator& m) {
     if (!PowerOn(m)) return false;
     m.front.settings.vsyncOn = 0;
     return true;

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/status_message.h"
+#include "app/emulator.h"
+#include "app/state_files.h"
+#include "app/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 #include "core/c64_bus.h"
 #include "input/input.h"
@@ -23,18 +25,18 @@ struct BlockView {
 };
 
 // The six records in file order, with their offsets in a state file.
-std::vector<BlockView> Blocks(Machine& m) {
+std::vector<BlockView> Blocks(Emulator& m) {
     return {
-        {"CIA1", 0, 38, reinterpret_cast<uint8_t*>(&m.cia1)},
-        {"CIA2", 38, 38, reinterpret_cast<uint8_t*>(&m.cia2)},
-        {"CPU", 76, 24, reinterpret_cast<uint8_t*>(&m.cpu)},
-        {"VIC-II", 100, 2869, reinterpret_cast<uint8_t*>(&m.vic)},
-        {"SID", 2969, 2207, reinterpret_cast<uint8_t*>(&m.sid)},
-        {"memory", 5176, 106506, reinterpret_cast<uint8_t*>(&m.memory)},
+        {"CIA1", 0, 38, reinterpret_cast<uint8_t*>(&m.machine.cia1)},
+        {"CIA2", 38, 38, reinterpret_cast<uint8_t*>(&m.machine.cia2)},
+        {"CPU", 76, 24, reinterpret_cast<uint8_t*>(&m.machine.cpu)},
+        {"VIC-II", 100, 2869, reinterpret_cast<uint8_t*>(&m.machine.vic)},
+        {"SID", 2969, 2207, reinterpret_cast<uint8_t*>(&m.machine.sid)},
+        {"memory", 5176, 106506, reinterpret_cast<uint8_t*>(&m.machine.memory)},
     };
 }
 
-std::vector<uint8_t> Image(Machine& m) {
+std::vector<uint8_t> Image(Emulator& m) {
     std::vector<uint8_t> image;
     for (const BlockView& b : Blocks(m)) image.insert(image.end(), b.data, b.data + b.size);
     return image;
@@ -74,7 +76,7 @@ TEST_F(SaveStates, FileIsTheSixBlocksBackToBack) {
 TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
     OpenWindow();
     for (const BlockView& b : Blocks(m)) std::memset(b.data, 0x5A, b.size);
-    QueueKey(m.input, 18);  // a paste under way goes on
+    QueueKey(m.machine.input, 18);  // a paste under way goes on
     const std::vector<uint8_t> before = Image(m);
     const struct {
         std::size_t size;
@@ -102,7 +104,7 @@ TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
         RunMenuCommand(m, kMenuLoadState);
         EXPECT_EQ(t.host.statusText[0], c.message);
         EXPECT_EQ(Image(m), before);
-        EXPECT_EQ(m.input.pasteQueue.size(), 2u);
+        EXPECT_EQ(m.machine.input.pasteQueue.size(), 2u);
         EXPECT_EQ(m.front.stateDialogPath, "");
     }
 
@@ -177,15 +179,15 @@ TEST_F(SaveStates, DialogsProposeTheProgramNameThenThePathUsed) {
 TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
     TempFolder folder;
     TestMachine original;
-    Machine& a = *original;
+    Emulator& a = *original;
     ASSERT_TRUE(PowerOnUnpaced(a));
     RunFrames(a, 60);
-    for (int i = 0; i < 1000; ++i) MachineStep(a);  // somewhere inside a frame
+    for (int i = 0; i < 1000; ++i) MachineStep(a.machine);  // somewhere inside a frame
     const std::string path = folder.File("run.bin");
     ASSERT_EQ(SaveState(a, path), kStateFileSize);
 
     TestMachine copy;
-    Machine& b = *copy;
+    Emulator& b = *copy;
     ASSERT_TRUE(PowerOnUnpaced(b));
     RunFrames(b, 3);  // a different place, overwritten by the load
     ASSERT_EQ(LoadState(b, path), kStateFileSize);
@@ -193,11 +195,11 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
 
     for (int frame = 0; frame < 20; ++frame) {
         const uint64_t target = a.front.framesEnded + 1;
-        while (a.front.framesEnded < target && !(a.runFlags & kRunError)) {
+        while (a.front.framesEnded < target && !(a.machine.runFlags & kRunError)) {
             RunOneFrame(a);
             RunOneFrame(b);
         }
-        ASSERT_EQ(a.runFlags, b.runFlags);
+        ASSERT_EQ(a.machine.runFlags, b.machine.runFlags);
         const auto blocksA = Blocks(a);
         const auto blocksB = Blocks(b);
         for (std::size_t i = 0; i < blocksA.size(); ++i) {
@@ -205,7 +207,7 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
                 << blocksA[i].name << " differs after frame " << frame;
         }
     }
-    EXPECT_GT(+a.cpu.cycleCounter, 60 * 20280);
+    EXPECT_GT(+a.machine.cpu.cycleCounter, 60 * 20280);
 }
 
 // A state file is untrusted: whatever its bytes, the machine must go on
@@ -214,7 +216,7 @@ TEST(SaveStateRoundTrip, ReloadedMachineRunsInLockstep) {
 TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
     TempFolder folder;
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
     ASSERT_TRUE(PowerOnUnpaced(m));
     uint32_t seed = 12345;
     for (int round = 0; round < 8; ++round) {
@@ -225,8 +227,8 @@ TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
         }
         ASSERT_EQ(LoadState(m, folder.Write("random.bin", bytes)), kStateFileSize);
         for (int step = 0; step < 20000; ++step) {
-            MachineStep(m);
-            m.runFlags = 0;  // a jam is a fine outcome; keep stepping
+            MachineStep(m.machine);
+            m.machine.runFlags = 0;  // a jam is a fine outcome; keep stepping
         }
     }
 }
@@ -237,21 +239,21 @@ TEST(SaveStateRoundTrip, ArbitraryStateBytesKeepTheMachineInBounds) {
 TEST(SaveStateRoundTrip, CycleCounterAtTheEndOfItsRangeCountsOnAndWraps) {
     TempFolder folder;
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
     ASSERT_TRUE(PowerOnUnpaced(m));
     RunFrames(m, 150);  // READY, with interrupts and branches running
     for (const int64_t counter : {INT64_MAX - 3, int64_t{-2}, INT64_MIN}) {
         SCOPED_TRACE(counter);
-        m.cpu.cycleCounter = counter;
+        m.machine.cpu.cycleCounter = counter;
         ASSERT_EQ(SaveState(m, folder.File("limit.bin")), kStateFileSize);
         ASSERT_EQ(LoadState(m, folder.File("limit.bin")), kStateFileSize);
         t.host.clipboard.assign(1, u'#');  // SHIFT and 3: four events, one per frame
         PasteClipboard(m);
         RunFrames(m, 6);
-        EXPECT_TRUE(m.input.pasteQueue.empty());
-        const uint64_t elapsed = CyclesBetween(counter, m.cpu.cycleCounter);
+        EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+        const uint64_t elapsed = CyclesBetween(counter, m.machine.cpu.cycleCounter);
         EXPECT_GT(elapsed, 5u * 20280);
         EXPECT_LE(elapsed, 6u * 20280 + 10);
-        EXPECT_EQ(m.runFlags, 0u);
+        EXPECT_EQ(m.machine.runFlags, 0u);
     }
 }

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
+#include "app/state_files.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
 #include "core/machine.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "files/save_state.h"
 #include "tests/support/scripted_host.h"
 #include "app/settings_file.h"
@@ -47,18 +49,18 @@ public:
 };
 
 // The six saved records back to back, as a state file holds them.
-inline std::vector<uint8_t> StateImage(const Machine& m) {
+inline std::vector<uint8_t> StateImage(const Emulator& m) {
     std::vector<uint8_t> image;
     auto add = [&image](const void* record, std::size_t size) {
         const auto* bytes = static_cast<const uint8_t*>(record);
         image.insert(image.end(), bytes, bytes + size);
     };
-    add(&m.cia1, sizeof m.cia1);
-    add(&m.cia2, sizeof m.cia2);
-    add(&m.cpu, sizeof m.cpu);
-    add(&m.vic, sizeof m.vic);
-    add(&m.sid, sizeof m.sid);
-    add(&m.memory, sizeof m.memory);
+    add(&m.machine.cia1, sizeof m.machine.cia1);
+    add(&m.machine.cia2, sizeof m.machine.cia2);
+    add(&m.machine.cpu, sizeof m.machine.cpu);
+    add(&m.machine.vic, sizeof m.machine.vic);
+    add(&m.machine.sid, sizeof m.machine.sid);
+    add(&m.machine.memory, sizeof m.machine.memory);
     return image;
 }
 
@@ -70,11 +72,11 @@ struct RunOutcome {
 };
 
 // Steps whole frames, stopping early at an emulation error (a jam).
-inline RunOutcome RunFrames(Machine& m, int frames) {
+inline RunOutcome RunFrames(Emulator& m, int frames) {
     const uint64_t start = m.front.framesEnded;
     const uint64_t target = start + static_cast<uint64_t>(frames);
-    while (m.front.framesEnded < target && !(m.runFlags & kRunError)) RunOneFrame(m);
-    return {m.front.framesEnded - start, (m.runFlags & kRunError) ? m.errorText : std::string()};
+    while (m.front.framesEnded < target && !(m.machine.runFlags & kRunError)) RunOneFrame(m);
+    return {m.front.framesEnded - start, (m.machine.runFlags & kRunError) ? m.machine.errorText : std::string()};
 }
 
 // A run either ended all its frames or was stopped by an error it said.
@@ -88,7 +90,7 @@ inline bool RanOrSaidWhy(const RunOutcome& run, uint64_t frames) {
 struct FuzzMachine {
     InputHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> m = CreateMachine(host, audio);
+    std::unique_ptr<Emulator> m = CreateEmulator(host, audio);
 
     static FuzzMachine& Prepare(const uint8_t* data, std::size_t size) {
         static FuzzMachine shared;
@@ -101,15 +103,15 @@ private:
         host.input.assign(data, data + size);
         host.sleeps.clear();
         host.clockMs = 0;
-        m->romFolder = "/no-roms/";
+        m->machine.romFolder = "/no-roms/";
         m->front = FrontEndState{};
         // Sound and pacing on, so that the SID runs on the loaded record too;
         // the clock is manual, so pacing never waits.
         m->front.settings.soundOn = 1;
         m->front.settings.vsyncOn = 1;
-        m->lastNmiLines = 0;
-        m->debugPortValue = -1;
-        m->audioOutput.owedCycles = 0;
+        m->machine.lastNmiLines = 0;
+        m->machine.debugPortValue = -1;
+        m->machine.audioOutput.owedCycles = 0;
         PowerOn(*m);
     }
 };
@@ -131,7 +133,7 @@ struct StateOutcome {
 // and changes nothing.
 inline StateOutcome LoadStateInput(const uint8_t* data, std::size_t size) {
     FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size);
-    Machine& m = *fuzzMachine.m;
+    Emulator& m = *fuzzMachine.m;
     StateOutcome outcome;
     {
         const std::vector<uint8_t> image = StateImage(m);
@@ -170,13 +172,13 @@ struct ProgramOutcome {
 // A program file, autostarted (machine code jumps to its load address),
 // then a frame of whatever it holds.
 inline ProgramOutcome LoadProgramInput(const uint8_t* data, std::size_t size) {
-    Machine& m = *FuzzMachine::Prepare(data, size).m;
+    Emulator& m = *FuzzMachine::Prepare(data, size).m;
     ProgramOutcome outcome;
-    const std::vector<uint8_t> before(m.memory.ram, m.memory.ram + sizeof m.memory.ram);
+    const std::vector<uint8_t> before(m.machine.memory.ram, m.machine.memory.ram + sizeof m.machine.memory.ram);
     const bool loaded = LoadProgram(m, InputHost::kInputPath, true, nullptr, &outcome.refusal) != 0;
     // Loaded and refused are told apart, and a refusal changes no RAM.
     if (loaded != outcome.refusal.empty()) __builtin_trap();
-    outcome.ram.assign(m.memory.ram, m.memory.ram + sizeof m.memory.ram);
+    outcome.ram.assign(m.machine.memory.ram, m.machine.memory.ram + sizeof m.machine.memory.ram);
     if (!loaded && outcome.ram != before) __builtin_trap();
     outcome.run = RunFrames(m, 1);
     if (!RanOrSaidWhy(outcome.run, 1)) __builtin_trap();

@@ -13,7 +13,7 @@
 #include "core/drive_slot.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
-#include "files/drive_dos.h"
+#include "media/drive_dos.h"
 #include "drive/disk_head.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "input/input.h"
@@ -16,16 +17,16 @@ namespace {
 
 struct KeyboardFixture : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
     ScriptedHost& host = t.host;
 
     void SetUp() override {
-        PowerOnMemory(m);
-        ResetInputState(m.input);
+        PowerOnMemory(m.machine);
+        ResetInputState(m.machine.input);
     }
     void Poll() { PollKeyboard(m); }
     bool Held(int code) const {
-        return (m.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
+        return (m.machine.input.matrix.keyColumns[code >> 4] & (1 << (code & 7))) == 0;
     }
     int HeldCount() const {
         int n = 0;
@@ -46,7 +47,7 @@ TEST_F(KeyboardFixture, ScanCodeMapReachesAllSixtyFourKeys) {
     std::set<int> codes;
     int entries = 0;
     for (int k = 0; k < 256; ++k) {
-        const int code = m.input.scanCodeMap[k];
+        const int code = m.machine.input.scanCodeMap[k];
         if (code < 0) continue;
         ++entries;
         EXPECT_EQ(code & 8, 0) << "scan code " << k << " has no matrix row";
@@ -70,7 +71,7 @@ TEST_P(HostKeys, PressShowsTheCodeAndHoldsItsKeysUntilReleased) {
     EXPECT_EQ(host.statusText[0], "key: " + std::to_string(c.scanCode));
     for (int code : c.held) EXPECT_TRUE(Held(code)) << "matrix code " << code;
     EXPECT_EQ(HeldCount(), static_cast<int>(c.held.size()));
-    EXPECT_EQ(m.input.matrix.activeDevice, c.held.empty() ? kInputJoystickPort1 : kInputKeyboard);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, c.held.empty() ? kInputJoystickPort1 : kInputKeyboard);
 
     host.ReleaseKey(c.scanCode);
     Poll();
@@ -95,25 +96,25 @@ TEST_F(KeyboardFixture, JoystickKeysDriveTheChosenPortWithoutShift) {
     host.PressKey(200);
     Poll();
     EXPECT_EQ(host.statusText[0], "key: 200");
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyUp);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyUp);
     EXPECT_EQ(HeldCount(), 0) << "a joystick key presses no SHIFT";
-    EXPECT_EQ(ReadMemory(m, 0xDC00), 0xFE);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC00), 0xFE);
 
     host.PressKey(57);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyUp | kJoyFire);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyUp | kJoyFire);
     host.ReleaseKey(200);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyFire);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyFire);
 
     m.front.settings.joystickPort = 0;  // only the next event moves to port 1
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort2);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort2);
     host.PressKey(203);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[0], kJoyLeft);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyFire) << "bits on the old port stay";
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
-    EXPECT_EQ(ReadMemory(m, 0xDC01), 0xFB);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[0], kJoyLeft);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyFire) << "bits on the old port stay";
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDC01), 0xFB);
 }
 
 // "Enabled" off: the joystick keys are keyboard keys again (cursor up moves
@@ -126,23 +127,23 @@ TEST_F(KeyboardFixture, JoystickKeysTypeWhileSwitchedOff) {
     Poll();
     EXPECT_TRUE(Held(23));
     EXPECT_TRUE(Held(7));
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputKeyboard);
 
     SetJoystickKeysOn(m, true);
     EXPECT_EQ(HeldCount(), 0);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyUp);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyUp);
     EXPECT_EQ(HeldCount(), 0);
 
     SetJoystickKeysOn(m, false);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
     Poll();
     EXPECT_TRUE(Held(7));
     host.ReleaseKey(200);
     Poll();
     EXPECT_EQ(HeldCount(), 0);
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
 }
 
 // A joystick change ends the poll: later keys wait for the next frame, and a
@@ -152,16 +153,16 @@ TEST_F(KeyboardFixture, JoystickKeyEndsThePoll) {
     host.PressKey(17);
     host.PressKey(30);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], kJoyFire);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], kJoyFire);
     EXPECT_FALSE(Held(0x12));
     Poll();
     EXPECT_TRUE(Held(0x12));
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputKeyboard);
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputKeyboard);
 
     host.ReleaseKey(17);
     host.ReleaseKey(30);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
     EXPECT_TRUE(Held(0x12)) << "A's release waits for the next poll";
     host.PressKey(16);  // Q, pressed in the same frame as A's release is seen
     Poll();
@@ -188,16 +189,16 @@ TEST_F(KeyboardFixture, KeyIsReleasedWhereItsPressWentWhateverChangedMeanwhile) 
     host.ReleaseKey(30);
     Poll();
     EXPECT_FALSE(Held(18));
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
 
     host.PressKey(200);  // up on port 2
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 1);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 1);
     m.front.settings.joystickPort = 0;
     m.front.settings.joystickKeys[0] = 28;  // and cursor up is no joystick key any more
     host.ReleaseKey(200);
     Poll();
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
     EXPECT_EQ(HeldCount(), 0);
 }
 
@@ -205,11 +206,11 @@ TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
     host.AddMenuItem(kMenuVsync, "Vsync");
     host.SetMenuItemChecked(kMenuVsync, true);
     m.front.settings.vsyncOn = 0;
-    QueueKey(m.input, 16 | kShiftedKey);
-    PasteStep(m.input, 20280);  // SHIFT down
+    QueueKey(m.machine.input, 16 | kShiftedKey);
+    PasteStep(m.machine.input, 20280);  // SHIFT down
     host.PressKey(1);
     Poll();
-    EXPECT_TRUE(m.input.pasteQueue.empty());
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
     EXPECT_TRUE(Held(119));
     EXPECT_FALSE(Held(23)) << "the cancelled paste lets go of its SHIFT";
@@ -221,39 +222,39 @@ TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
 // Tab is RESTORE: it pulls the NMI line for one poll, beside CIA2's bit, and
 // the processor takes the NMI on the line's fall only.
 TEST_F(KeyboardFixture, TabPullsTheNmiLineForOnePollAndLeavesTheMatrixAlone) {
-    BuildOpcodeTable(m);
-    m.memory.kernalRom[0x1FFA] = 0x34;  // NMI vector $1234
-    m.memory.kernalRom[0x1FFB] = 0x12;
-    m.memory.ram[0xC000] = 0xEA;        // NOP
-    m.memory.ram[0x1234] = 0xEA;
-    m.cpu.PC = 0xC000;
-    m.cpu.SP = 0xFF;
+    BuildOpcodeTable(m.machine);
+    m.machine.memory.kernalRom[0x1FFA] = 0x34;  // NMI vector $1234
+    m.machine.memory.kernalRom[0x1FFB] = 0x12;
+    m.machine.memory.ram[0xC000] = 0xEA;        // NOP
+    m.machine.memory.ram[0x1234] = 0xEA;
+    m.machine.cpu.PC = 0xC000;
+    m.machine.cpu.SP = 0xFF;
     host.PressKey(15);
     Poll();
     EXPECT_EQ(host.statusText[0], "key: 15");
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiRestore);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiRestore);
     EXPECT_EQ(HeldCount(), 0);
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
-    CpuStep(m);
-    EXPECT_EQ(m.cpu.SP, 0xFC);
-    EXPECT_EQ(m.cpu.PC, 0x1235) << "the NMI, then the handler's first instruction";
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
+    CpuStep(m.machine);
+    EXPECT_EQ(m.machine.cpu.SP, 0xFC);
+    EXPECT_EQ(m.machine.cpu.PC, 0x1235) << "the NMI, then the handler's first instruction";
     Poll();  // still held: the pulse is over
-    EXPECT_EQ(m.cpu.irqLines.nmi, 0);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, 0);
 
     // CIA2 holding the line since its own NMI, unacknowledged: a press
     // makes no fall, and no NMI.
     host.ReleaseKey(15);
     Poll();
-    m.cpu.irqLines.nmi = kNmiCia2;
-    m.lastNmiLines = kNmiCia2;
-    m.cpu.PC = 0xC000;
-    m.cpu.SP = 0xFF;
+    m.machine.cpu.irqLines.nmi = kNmiCia2;
+    m.machine.lastNmiLines = kNmiCia2;
+    m.machine.cpu.PC = 0xC000;
+    m.machine.cpu.SP = 0xFF;
     host.PressKey(15);
     Poll();
-    EXPECT_EQ(m.cpu.irqLines.nmi, kNmiCia2 | kNmiRestore);
-    CpuStep(m);
-    EXPECT_EQ(m.cpu.PC, 0xC001);
-    EXPECT_EQ(m.cpu.SP, 0xFF);
+    EXPECT_EQ(m.machine.cpu.irqLines.nmi, kNmiCia2 | kNmiRestore);
+    CpuStep(m.machine);
+    EXPECT_EQ(m.machine.cpu.PC, 0xC001);
+    EXPECT_EQ(m.machine.cpu.SP, 0xFF);
 }
 
 // Escape set as a joystick key stays Escape both ways; taking its release as
@@ -263,11 +264,11 @@ TEST_F(KeyboardFixture, EscapeAsJoystickKeyStillReleasesRunStop) {
     host.PressKey(1);
     Poll();
     EXPECT_TRUE(Held(119));
-    EXPECT_EQ(m.input.matrix.joystickBits[1], 0);
+    EXPECT_EQ(m.machine.input.matrix.joystickBits[1], 0);
     host.ReleaseKey(1);
     Poll();
     EXPECT_FALSE(Held(119));
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1) << "nothing held: the reset's device";
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1) << "nothing held: the reset's device";
 }
 
 // A press and release within one frame is not seen; its release must not
@@ -287,11 +288,11 @@ TEST_F(KeyboardFixture, UnseenTapDoesNotReleaseTheNextPress) {
 TEST_F(KeyboardFixture, ResetForgetsHeldKeysWhichCountAsNewPresses) {
     host.PressKey(30);
     Poll();
-    QueueKey(m.input, 18);
-    ResetInputState(m.input);
+    QueueKey(m.machine.input, 18);
+    ResetInputState(m.machine.input);
     EXPECT_FALSE(Held(0x12));
-    EXPECT_TRUE(m.input.pasteQueue.empty());
-    EXPECT_EQ(m.input.matrix.activeDevice, kInputJoystickPort1);
+    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
     Poll();
     EXPECT_TRUE(Held(0x12));
 }

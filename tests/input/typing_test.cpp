@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/recent_files.h"
 #include "core/driver.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct TypingFixture : ::testing::Test {
     TestMachine t;
-    Machine& m = *t;
+    Emulator& m = *t;
 
     void SetUp() override {
         SKIP_WITHOUT_FREE_ROMS();
@@ -30,18 +31,18 @@ struct TypingFixture : ::testing::Test {
         ASSERT_NE(Screen().find("READY."), std::string::npos) << Screen();
     }
     void RunFrames(int frames) {
-        for (int i = 0; i < frames && !(m.runFlags & kRunError); ++i) {
+        for (int i = 0; i < frames && !(m.machine.runFlags & kRunError); ++i) {
             const uint64_t end = m.front.framesEnded + 1;
-            while (m.front.framesEnded < end && !(m.runFlags & kRunError)) RunOneFrame(m);
+            while (m.front.framesEnded < end && !(m.machine.runFlags & kRunError)) RunOneFrame(m);
         }
-        ASSERT_EQ(m.runFlags & kRunError, 0u) << m.errorText;
+        ASSERT_EQ(m.machine.runFlags & kRunError, 0u) << m.machine.errorText;
     }
     // The 25 screen lines at $0400 as text: screen codes 1-26 as letters,
     // 31 (the left arrow) as the underscore that types it.
     std::string Screen() {
         std::string text;
         for (int i = 0; i < 1000; ++i) {
-            const uint8_t code = ReadMemory(m, static_cast<uint16_t>(0x0400 + i)) & 0x7F;
+            const uint8_t code = ReadMemory(m.machine, static_cast<uint16_t>(0x0400 + i)) & 0x7F;
             char c = '.';
             if (code >= 1 && code <= 26) c = static_cast<char>('A' + code - 1);
             if (code >= 32 && code < 64) c = static_cast<char>(code);

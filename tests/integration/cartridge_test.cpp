@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/emulator.h"
+#include "app/cartridge_files.h"
+#include "app/state_files.h"
 #include "app/app.h"
 #include "core/memory.h"
 #include "files/crt.h"
@@ -41,8 +44,8 @@ int RunCartridge(TestMachine& t, const std::string& path, int maxFrames) {
         return -2;
     }
     const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
-    while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) RunOneFrame(*t);
-    return t->debugPortValue;
+    while (t->machine.debugPortValue < 0 && t->front.framesEnded < limit && !(t->machine.runFlags & kRunError)) RunOneFrame(*t);
+    return t->machine.debugPortValue;
 }
 
 class CartridgeProgram : public testing::TestWithParam<const char*> {};
@@ -66,24 +69,24 @@ TEST(EasyFlash, VicSeesTheRomhBankInUltimaxModeAndRegistersReadOpenBus) {
     integration::SilenceAndPowerOn(t);
     std::string error;
     ASSERT_TRUE(AttachCartridge(*t, CopyOfFixture("easyflash"), error)) << error;
-    Machine& m = *t;
+    Emulator& m = *t;
     const uint16_t mark = 0x3FF0;  // ROMH's $1FF0: $80 + bank
-    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x0000, mark), 0x80);
-    EXPECT_EQ(VicMemoryByte(m.vicBus, 0xC000, mark), 0x80);
-    WriteMemory(m, 0xDE00, 2);
-    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x4000, mark), 0x82);
-    WriteMemory(m, 0xDE00, 0);
-    m.vic.rasterLine = 20;
-    m.vic.cycle = 30;  // the idle fetch of $3FFF: the high byte of ROMH's IRQ vector
-    const uint8_t idle = m.cartImage.romh[0x1FFF];
-    ASSERT_EQ(idle, ReadMemory(m, 0xFFFF));
+    EXPECT_EQ(VicMemoryByte(m.machine.vicBus, 0x0000, mark), 0x80);
+    EXPECT_EQ(VicMemoryByte(m.machine.vicBus, 0xC000, mark), 0x80);
+    WriteMemory(m.machine, 0xDE00, 2);
+    EXPECT_EQ(VicMemoryByte(m.machine.vicBus, 0x4000, mark), 0x82);
+    WriteMemory(m.machine, 0xDE00, 0);
+    m.machine.vic.rasterLine = 20;
+    m.machine.vic.cycle = 30;  // the idle fetch of $3FFF: the high byte of ROMH's IRQ vector
+    const uint8_t idle = m.machine.cartImage.romh[0x1FFF];
+    ASSERT_EQ(idle, ReadMemory(m.machine, 0xFFFF));
     for (uint16_t address : {0xDE00, 0xDE02, 0xDEFF, 0x1000}) {
-        EXPECT_EQ(ReadMemory(m, address), idle) << std::hex << address;
+        EXPECT_EQ(ReadMemory(m.machine, address), idle) << std::hex << address;
     }
-    WriteMemory(m, 0xDE02, 0x87);  // 16 KB mode
-    PokeRam(m, 0x3FFF, 0x5A);
-    EXPECT_EQ(VicMemoryByte(m.vicBus, 0x0000, mark), m.memory.ram[mark]);
-    EXPECT_EQ(ReadMemory(m, 0xDE00), 0x5A);
+    WriteMemory(m.machine, 0xDE02, 0x87);  // 16 KB mode
+    PokeRam(m.machine, 0x3FFF, 0x5A);
+    EXPECT_EQ(VicMemoryByte(m.machine.vicBus, 0x0000, mark), m.machine.memory.ram[mark]);
+    EXPECT_EQ(ReadMemory(m.machine, 0xDE00), 0x5A);
 }
 
 // A GMod2's EEPROM (its saved games) goes to NAME.crt.eeprom when it
@@ -98,20 +101,20 @@ TEST(Gmod2, EepromIsKeptBesideTheCartridgeAcrossDetachAndAttach) {
     std::string note = "unset";
     ASSERT_TRUE(AttachCartridge(*t, path, error, &note)) << error;
     EXPECT_EQ(note, "");
-    EXPECT_EQ(t->cart.eeprom.words[0], 0xFF) << "erased";
+    EXPECT_EQ(t->machine.cart.eeprom.words[0], 0xFF) << "erased";
     ASSERT_EQ(DetachCartridge(*t), "");
     EXPECT_FALSE(std::filesystem::exists(eeprom)) << "nothing changed, nothing written";
 
     ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
-    t->cart.eeprom.words[0] = 0x12;  // as a game saving through $DE00 leaves it
-    t->cart.eeprom.words[2047] = 0x34;
+    t->machine.cart.eeprom.words[0] = 0x12;  // as a game saving through $DE00 leaves it
+    t->machine.cart.eeprom.words[2047] = 0x34;
     ASSERT_EQ(DetachCartridge(*t), "");
     ASSERT_EQ(std::filesystem::file_size(eeprom), 2048u);
 
     ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
-    EXPECT_EQ(t->cart.eeprom.words[0], 0x12);
-    EXPECT_EQ(t->cart.eeprom.words[2047], 0x34);
-    EXPECT_EQ(t->cart.eeprom.words[1], 0xFF);
+    EXPECT_EQ(t->machine.cart.eeprom.words[0], 0x12);
+    EXPECT_EQ(t->machine.cart.eeprom.words[2047], 0x34);
+    EXPECT_EQ(t->machine.cart.eeprom.words[1], 0xFF);
     const auto written = std::filesystem::last_write_time(eeprom);
     ASSERT_EQ(DetachCartridge(*t), "");
     EXPECT_EQ(std::filesystem::last_write_time(eeprom), written) << "unchanged: not written again";
@@ -119,7 +122,7 @@ TEST(Gmod2, EepromIsKeptBesideTheCartridgeAcrossDetachAndAttach) {
     std::ofstream(eeprom, std::ios::binary | std::ios::trunc) << std::string(100, '\0');
     ASSERT_TRUE(AttachCartridge(*t, path, error, &note)) << error;
     EXPECT_NE(note.find("was ignored: it has 100 bytes"), std::string::npos) << note;
-    EXPECT_EQ(t->cart.eeprom.words[0], 0xFF);
+    EXPECT_EQ(t->machine.cart.eeprom.words[0], 0xFF);
     ASSERT_EQ(DetachCartridge(*t), "");
     EXPECT_EQ(std::filesystem::file_size(eeprom), 100u);
 }
@@ -131,14 +134,14 @@ TEST(EasyFlash, WrittenFlashIsStillThereAfterDetachAndAttach) {
     ASSERT_EQ(RunCartridge(t, path, 100), 0);
     ASSERT_EQ(DetachCartridge(*t), "");
     EXPECT_GT(std::filesystem::file_size(path), sizeBefore) << "bank 8 gets a packet of its own";
-    EXPECT_TRUE(t->cartImage.roml.empty());
+    EXPECT_TRUE(t->machine.cartImage.roml.empty());
 
     std::string error;
     ASSERT_TRUE(AttachCartridge(*t, path, error)) << error;
-    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize], 0x42);
-    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize + 1], 0x24);
-    EXPECT_EQ(t->cartImage.roml[8 * kCartBankSize + 0x1FF0], 0xFF);
-    EXPECT_EQ(t->cartImage.roml[3 * kCartBankSize + 0x1FF0], 0x13) << "the banks of the file kept";
+    EXPECT_EQ(t->machine.cartImage.roml[8 * kCartBankSize], 0x42);
+    EXPECT_EQ(t->machine.cartImage.roml[8 * kCartBankSize + 1], 0x24);
+    EXPECT_EQ(t->machine.cartImage.roml[8 * kCartBankSize + 0x1FF0], 0xFF);
+    EXPECT_EQ(t->machine.cartImage.roml[3 * kCartBankSize + 0x1FF0], 0x13) << "the banks of the file kept";
 
     // Unchanged flash is not written again.
     const auto written = std::filesystem::last_write_time(path);
@@ -168,23 +171,23 @@ TEST(CartridgeStates, RecordFollowsTheMachineAndLoadsBack) {
     const std::string scratch = ScratchFolder();
     TestMachine t;
     ASSERT_EQ(RunCartridge(t, CopyOfFixture("magic_desk", scratch), 100), 0);
-    WriteMemory(*t, 0xDE00, 3);
+    WriteMemory((*t).machine, 0xDE00, 3);
     const std::string state = scratch + "cart.bin";
     const std::size_t size = SaveState(*t, state);
     ASSERT_GT(size, kCartStateFileSize + kMediaRecordFixed);
-    WriteMemory(*t, 0xDE00, 0x81);
-    EXPECT_EQ(t->memory.bankConfig[kBank8000], kRegionRam);
+    WriteMemory((*t).machine, 0xDE00, 0x81);
+    EXPECT_EQ(t->machine.memory.bankConfig[kBank8000], kRegionRam);
     ASSERT_EQ(LoadState(*t, state), size);
-    EXPECT_EQ(t->cart.bank, 3);
-    EXPECT_EQ(t->memory.bankConfig[kBank8000], kRegionRoml);
-    EXPECT_EQ(ReadMemory(*t, 0x9FF0), 0x13);
+    EXPECT_EQ(t->machine.cart.bank, 3);
+    EXPECT_EQ(t->machine.memory.bankConfig[kBank8000], kRegionRoml);
+    EXPECT_EQ(ReadMemory((*t).machine, 0x9FF0), 0x13);
 
     TestMachine fresh;
     std::string error;
     ASSERT_EQ(LoadState(*fresh, state, &error), size) << error;
-    EXPECT_EQ(fresh->cartImage.path, t->cartImage.path);
-    EXPECT_EQ(fresh->cart.bank, 3);
-    EXPECT_EQ(ReadMemory(*fresh, 0x9FF0), 0x13);
+    EXPECT_EQ(fresh->machine.cartImage.path, t->machine.cartImage.path);
+    EXPECT_EQ(fresh->machine.cart.bank, 3);
+    EXPECT_EQ(ReadMemory((*fresh).machine, 0x9FF0), 0x13);
 
     std::vector<uint8_t> older = ReadBinaryFile(state);
     older.resize(kCartStateFileSize);
@@ -194,13 +197,13 @@ TEST(CartridgeStates, RecordFollowsTheMachineAndLoadsBack) {
     EXPECT_EQ(LoadState(*plain, olderState, &error), 0u);
     EXPECT_NE(error.find("Magic Desk"), std::string::npos) << error;
     ASSERT_EQ(LoadState(*t, olderState), kCartStateFileSize);
-    EXPECT_EQ(t->cart.bank, 3);
+    EXPECT_EQ(t->machine.cart.bank, 3);
 
     const std::string plainState = scratch + "plain.bin";
     ASSERT_EQ(SaveState(*plain, plainState), kStateFileSize);
     ASSERT_EQ(LoadState(*t, plainState), kStateFileSize);
-    EXPECT_TRUE(t->cartImage.roml.empty());
-    EXPECT_EQ(t->memory.expansionLines, 0);
+    EXPECT_TRUE(t->machine.cartImage.roml.empty());
+    EXPECT_EQ(t->machine.memory.expansionLines, 0);
 }
 
 // Each refused with exit status 3 and the reader's message; nothing runs.

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/disk_write_back.h"
 #include "app/rom_search.h"
 #include "core/memory.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/headless_runner.h"
 #include "tests/integration/program_runner.h"
@@ -188,7 +189,7 @@ protected:
         integration::SilenceAndPowerOn(t);
         if (GetParam() == Served::RealRomsTrue) {
             EXPECT_TRUE(UseDosRom(*t, t.host, roms_ + kDos));
-            SetRealDrive(*t, true);
+            SetRealDrive((*t).machine, true);
         }
         std::string error;
         auto disk = ReadD64(ImageBytes("channels.d64"), error);
@@ -196,14 +197,14 @@ protected:
         AttachDisk(*t, std::make_shared<D64Disk>(std::move(*disk)), sequence.writeProtected);
         integration::RunFrames(t, 150);  // to READY
         const std::vector<uint8_t> script = ScriptBytes(std::string("O15,15 ") + sequence.script);
-        std::copy(script.begin(), script.end(), t->memory.ram + kScript);
-        t->memory.ram[kRecords] = 0;
+        std::copy(script.begin(), script.end(), t->machine.memory.ram + kScript);
+        t->machine.memory.ram[kRecords] = 0;
         if (!LoadProgram(*t, TestMachine::ProgramPath("channel_steps"), true)) return "not loaded";
-        for (int frame = 0; frame < 600 && t->debugPortValue < 0 && !(t->runFlags & kRunError); ++frame) {
+        for (int frame = 0; frame < 600 && t->machine.debugPortValue < 0 && !(t->machine.runFlags & kRunError); ++frame) {
             integration::RunFrames(t, 1);
         }
-        EXPECT_EQ(t->debugPortValue, 0) << "the script did not finish";
-        return ReadRecords(t->memory.ram);
+        EXPECT_EQ(t->machine.debugPortValue, 0) << "the script did not finish";
+        return ReadRecords(t->machine.memory.ram);
     }
 
     static constexpr const char* kDos = "dos1541-325302-01+901229-05.bin";

@@ -10,10 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/disk_write_back.h"
 #include "core/memory.h"
 #include "files/cbm_name.h"
 #include "files/d64.h"
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 #include "tests/files/image_fixtures.h"
 #include "tests/integration/program_runner.h"
 
@@ -46,18 +47,18 @@ protected:
         EXPECT_TRUE(disk) << error;
         AttachDisk(*t, std::make_shared<D64Disk>(std::move(*disk)), writeProtected);
         integration::RunFrames(t, 150);  // to READY
-        t->drive.activity = 0;
-        t->drive.imageChanged = false;
+        t->machine.drive.activity = 0;
+        t->machine.drive.imageChanged = false;
         if (!LoadProgram(*t, TestMachine::ProgramPath("drive_files"), true)) return -2;
-        for (int frame = 0; frame < 100 && t->debugPortValue < 0 && !(t->runFlags & kRunError); ++frame) {
+        for (int frame = 0; frame < 100 && t->machine.debugPortValue < 0 && !(t->machine.runFlags & kRunError); ++frame) {
             integration::RunFrames(t, 1);
         }
-        return t->debugPortValue;
+        return t->machine.debugPortValue;
     }
 
     static std::string Message(TestMachine& t, uint16_t address) {
         std::string text;
-        for (uint16_t a = address; t->memory.ram[a] != 0 && text.size() < 40; ++a) text += static_cast<char>(t->memory.ram[a]);
+        for (uint16_t a = address; t->machine.memory.ram[a] != 0 && text.size() < 40; ++a) text += static_cast<char>(t->machine.memory.ram[a]);
         return text;
     }
 
@@ -69,7 +70,7 @@ protected:
 TEST_P(DriveFiles, ReadSaveLoadThroughAHookWriteAndRename) {
     TestMachine t(roms_);
     ASSERT_EQ(Run(t, false), 0);
-    const uint8_t* ram = t->memory.ram;
+    const uint8_t* ram = t->machine.memory.ram;
 
     // "DATA,P,R" read with GETIN to the end of the file: status 64 with its last byte.
     const std::vector<uint8_t> data = ImageBytes("files_DATA.prg");
@@ -93,10 +94,10 @@ TEST_P(DriveFiles, ReadSaveLoadThroughAHookWriteAndRename) {
     EXPECT_NE(std::search(listing.begin(), listing.end(), line.begin(), line.end()), listing.end());
 
     // The image read back holds what was written, and says it changed.
-    EXPECT_TRUE(t->drive.imageChanged);
-    EXPECT_GT(t->drive.activity, 0u);
+    EXPECT_TRUE(t->machine.drive.imageChanged);
+    EXPECT_GT(t->machine.drive.activity, 0u);
     std::string error;
-    const auto disk = ReadD64(t->drive.disk->bytes, error);
+    const auto disk = ReadD64(t->machine.drive.disk->bytes, error);
     ASSERT_TRUE(disk) << error;
     ASSERT_EQ(disk->entries.size(), 3u);
     const struct {
@@ -124,9 +125,9 @@ TEST_P(DriveFiles, AWriteProtectedDiskRefusesEveryWrite) {
     EXPECT_EQ(Message(t, 0x3F10), "00, OK,00,00\r");
     EXPECT_EQ(Message(t, 0x3F40), "26, WRITE PROTECT ON,18,00\r");
     EXPECT_EQ(Message(t, 0x3FA0), "26, WRITE PROTECT ON,18,00\r");
-    EXPECT_EQ(t->memory.ram[0x3F04], 1);  // no NEWFILE to load
-    EXPECT_FALSE(t->drive.imageChanged);
-    EXPECT_EQ(t->drive.disk->bytes, ImageBytes("files.d64"));
+    EXPECT_EQ(t->machine.memory.ram[0x3F04], 1);  // no NEWFILE to load
+    EXPECT_FALSE(t->machine.drive.imageChanged);
+    EXPECT_EQ(t->machine.drive.disk->bytes, ImageBytes("files.d64"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveFiles, DriveFiles, ::testing::Values(Roms::Free, Roms::Real),

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
 #include "app/builtin_roms.h"
 #include "files/state_media.h"
 #include "tests/files/image_fixtures.h"
@@ -344,16 +345,15 @@ TEST(HeadlessSound, AWavFileAtItsLimitStopsTheRunWithAMessage) {
     const std::string scratch = ScratchFolder();
     WavAudio wav(3 * 1024);  // room for three 512-sample buffers
     ASSERT_TRUE(wav.Create(scratch + "full.wav", kAudioFrequency));
-    TestMachine t;
-    Machine& m = *t;
-    m.audioOutput.device = &wav;
+    TestMachine t{TestMachine::SharedRomFolder(), &wav};
+    Emulator& m = *t;
     m.front.settings.soundOn = m.front.settings.vsyncOn = 1;
     ASSERT_TRUE(PowerOn(m));
     int frames = 0;
     while (frames < 50 && RunOneFrame(m)) ++frames;
     // 450.7 samples a frame: the fourth buffer comes full in the fifth frame.
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(m.errorText, "SID: the WAV file has reached its 4 GB limit");
+    EXPECT_EQ(m.machine.errorText, "SID: the WAV file has reached its 4 GB limit");
     EXPECT_TRUE(wav.Finish());
     EXPECT_EQ(std::filesystem::file_size(scratch + "full.wav"), 44u + 3 * 1024);
 }

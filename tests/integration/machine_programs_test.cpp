@@ -21,7 +21,7 @@ using integration::RunToVerdict;
 
 std::string ZeroPage(TestMachine& t, int from, int to) {
     std::string text;
-    for (int a = from; a <= to; ++a) text += std::to_string(t->memory.ram[a]) + " ";
+    for (int a = from; a <= to; ++a) text += std::to_string(t->machine.memory.ram[a]) + " ";
     return text;
 }
 
@@ -33,7 +33,7 @@ TEST_P(VerdictProgram, ReportsPassed) {
     const int verdict = RunToVerdict(t, GetParam(), 60);
     EXPECT_EQ(verdict, 0) << "zero page $02-$07: " << ZeroPage(t, 0x02, 0x07)
                           << "; $10-$18: " << ZeroPage(t, 0x10, 0x18)
-                          << (t->runFlags & kRunError ? "; error: " + t->errorText : std::string());
+                          << (t->machine.runFlags & kRunError ? "; error: " + t->machine.errorText : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerdictProgram,
@@ -49,12 +49,12 @@ int RunAfterStartUp(TestMachine& t, const std::string& name, int maxFrames, int*
     RunFrames(t, 150);
     if (!LoadProgram(*t, TestMachine::ProgramPath(name), true)) return -2;
     const uint64_t start = t->front.framesEnded;
-    while (t->debugPortValue < 0 && t->front.framesEnded < start + static_cast<uint64_t>(maxFrames) &&
-           !(t->runFlags & kRunError)) {
+    while (t->machine.debugPortValue < 0 && t->front.framesEnded < start + static_cast<uint64_t>(maxFrames) &&
+           !(t->machine.runFlags & kRunError)) {
         RunOneFrame(*t);
     }
     if (framesTaken) *framesTaken = static_cast<int>(t->front.framesEnded - start);
-    return t->debugPortValue;
+    return t->machine.debugPortValue;
 }
 
 bool HaveKernal() {
@@ -75,7 +75,7 @@ TEST(KernalPrograms, PortAReads127AtReady) {
         TestMachine t(folder);
         integration::SilenceAndPowerOn(t);
         RunFrames(t, 150);
-        EXPECT_EQ(ReadMemory(*t, 0xDC00), 127);
+        EXPECT_EQ(ReadMemory((*t).machine, 0xDC00), 127);
         ++tried;
     }
     if (tried == 0) GTEST_SKIP() << "no KERNAL image";
@@ -90,7 +90,7 @@ TEST(KernalPrograms, LoadFromAnAbsentDriveAnswersDeviceNotPresentWithinASecond) 
     TestMachine t;
     int frames = 0;
     EXPECT_EQ(RunAfterStartUp(t, "serial_no_device", 250, &frames), 0)
-        << "verdict 1: carry clear, 2: A = " << int{t->memory.ram[0x02]};
+        << "verdict 1: carry clear, 2: A = " << int{t->machine.memory.ram[0x02]};
     EXPECT_LE(frames, 50) << "frames until LOAD returned";
 }
 
@@ -115,8 +115,8 @@ TEST(KernalPrograms, ProcessorPortAtReadyWithTheOriginalRoms) {
     TestMachine t(std::string(folder) + "/");
     integration::SilenceAndPowerOn(t);
     RunFrames(t, 150);
-    EXPECT_EQ(ReadMemory(*t, 0x0000), 47);
-    EXPECT_EQ(ReadMemory(*t, 0x0001), 55);
+    EXPECT_EQ(ReadMemory((*t).machine, 0x0000), 47);
+    EXPECT_EQ(ReadMemory((*t).machine, 0x0001), 55);
 }
 
 // Runs a picture program to its verdict, then two more frames so that the
@@ -181,7 +181,7 @@ TEST(PicturePrograms, EachDisplayModeDrawsItsColours) {
 TEST(PicturePrograms, BankAndScreenSwitchesShowTheSelectedMemory) {
     TestMachine t;
     RunPicture(t, "banks");
-    const uint8_t* rom = t->memory.characterRom;
+    const uint8_t* rom = t->machine.memory.characterRom;
     const uint8_t ramGlyph1[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
     const uint8_t ramGlyph3[8] = {0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
     struct Band {
@@ -267,13 +267,13 @@ TEST(CiaPrograms, KeyboardAndJoystickRules) {
     integration::SilenceAndPowerOn(t);
     ASSERT_TRUE(LoadProgram(*t, TestMachine::ProgramPath("keyboard_joystick"), true));
     int stageFed = 0;
-    for (int frame = 0; frame < 60 && t->debugPortValue < 0; ++frame) {
+    for (int frame = 0; frame < 60 && t->machine.debugPortValue < 0; ++frame) {
         RunFrames(t, 1);
         // Input changes between frames, as the host's would.
-        const int stage = t->memory.ram[0x02];
+        const int stage = t->machine.memory.ram[0x02];
         if (stage == stageFed) continue;
         stageFed = stage;
-        InputState& input = t->input;
+        InputState& input = t->machine.input;
         if (stage == 1) {
             PressMatrixKey(input, 0x12);
             PressMatrixKey(input, 0x70);
@@ -287,7 +287,7 @@ TEST(CiaPrograms, KeyboardAndJoystickRules) {
             PressMatrixKey(input, 0x70);
         }
     }
-    EXPECT_EQ(t->debugPortValue, 0) << "verdict 10 x stage + failing read";
+    EXPECT_EQ(t->machine.debugPortValue, 0) << "verdict 10 x stage + failing read";
 }
 
 // RESTORE through the keyboard poll, pressed and released between frames as
@@ -298,9 +298,9 @@ TEST(CiaPrograms, RestoreSharesTheNmiLineWithCia2) {
     ASSERT_TRUE(LoadProgram(*t, TestMachine::ProgramPath("restore_nmi"), true));
     constexpr int kRestore = 15;  // Tab
     int stageFed = 0;
-    for (int frame = 0; frame < 60 && t->debugPortValue < 0; ++frame) {
+    for (int frame = 0; frame < 60 && t->machine.debugPortValue < 0; ++frame) {
         RunFrames(t, 1);
-        const int stage = t->memory.ram[0x02];
+        const int stage = t->machine.memory.ram[0x02];
         if (stage == stageFed) continue;
         stageFed = stage;
         if (stage == 2 || stage == 4) {
@@ -312,7 +312,7 @@ TEST(CiaPrograms, RestoreSharesTheNmiLineWithCia2) {
             PollKeyboard(*t);
         }
     }
-    EXPECT_EQ(t->debugPortValue, 0) << "verdict: the stage with the wrong count; NMIs: " << int{t->memory.ram[0x03]};
+    EXPECT_EQ(t->machine.debugPortValue, 0) << "verdict: the stage with the wrong count; NMIs: " << int{t->machine.memory.ram[0x03]};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "core/driver.h"
-#include "files/program_loader.h"
+#include "app/program_loader.h"
 #include "tests/support/test_machine.h"
 #include "vic/renderer.h"
 
@@ -16,7 +16,7 @@ namespace integration {
 
 // The exit-code port is switched on: the programs report through $D7FF.
 inline void SilenceAndPowerOn(TestMachine& t) {
-    t->debugPortOn = 1;
+    t->machine.debugPortOn = 1;
     t->front.settings.soundOn = 0;
     t->front.settings.vsyncOn = 0;
     PowerOn(*t);
@@ -25,7 +25,7 @@ inline void SilenceAndPowerOn(TestMachine& t) {
 // Steps until `frames` more frame ends have happened or an emulation error.
 inline void RunFrames(TestMachine& t, int frames) {
     const uint64_t target = t->front.framesEnded + static_cast<uint64_t>(frames);
-    while (t->front.framesEnded < target && !(t->runFlags & kRunError)) RunOneFrame(*t);
+    while (t->front.framesEnded < target && !(t->machine.runFlags & kRunError)) RunOneFrame(*t);
 }
 
 // Loads and starts the program, then steps until it writes its verdict or
@@ -34,10 +34,10 @@ inline int RunToVerdict(TestMachine& t, const std::string& name, int maxFrames) 
     SilenceAndPowerOn(t);
     if (!LoadProgram(*t, TestMachine::ProgramPath(name), true)) return -2;
     const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
-    while (t->debugPortValue < 0 && t->front.framesEnded < limit && !(t->runFlags & kRunError)) {
+    while (t->machine.debugPortValue < 0 && t->front.framesEnded < limit && !(t->machine.runFlags & kRunError)) {
         RunOneFrame(*t);
     }
-    return t->debugPortValue;
+    return t->machine.debugPortValue;
 }
 
 // The presented picture at frame-buffer column `column` of raster line
@@ -49,6 +49,6 @@ inline uint32_t PresentedPixel(const TestMachine& t, int column, int line) {
     return t.host.screen[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
 }
 
-inline uint32_t Colour(const TestMachine& t, int colour) { return t.machine->video.palette[colour & 15]; }
+inline uint32_t Colour(const TestMachine& t, int colour) { return t.machine->machine.video.palette[colour & 15]; }
 
 }  // namespace integration

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
+#include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/rom_search.h"
 #include "core/serial_bus.h"
@@ -51,9 +53,9 @@ std::optional<RealRoms> FindRealRoms() {
 
 // A machine with the original ROMs and the real drive on the bus.
 bool StartWithRealDrive(TestMachine& t, const RealRoms& roms) {
-    Machine& m = *t;
+    Emulator& m = *t;
     if (!UseDosRom(m, t.host, roms.dos) || !PowerOnUnpaced(m)) return false;
-    SetRealDrive(m, true);
+    SetRealDrive(m.machine, true);
     return true;
 }
 
@@ -66,14 +68,14 @@ TEST(StateWithTheRealDrive, LoadedWithTheDiskInItGoesOnAsTheRunThatNeverStopped)
     const std::string disk = folder.Write("multi.d64", ImageBytes("multi.d64"));
 
     TestMachine original{roms->folder};
-    Machine& a = *original;
+    Emulator& a = *original;
     ASSERT_TRUE(StartWithRealDrive(original, *roms));
     RunFrames(a, 150);
     ASSERT_TRUE(AttachImage(a, disk));
-    QueueText(a.input, u"LOAD\"BIG\",8\n");
+    QueueText(a.machine.input, u"LOAD\"BIG\",8\n");
     RunFrames(a, 400);  // the DOS has found the file and sends its blocks
-    ASSERT_TRUE(DriveMotor(a.realDrive.state));
-    ASSERT_EQ(a.realDrive.state.head.diskChange, 0);
+    ASSERT_TRUE(DriveMotor(a.machine.realDrive.state));
+    ASSERT_EQ(a.machine.realDrive.state.head.diskChange, 0);
     const std::string saved = folder.File("mid-load.bin");
     ASSERT_NE(SaveState(a, saved), 0u);
 
@@ -81,7 +83,7 @@ TEST(StateWithTheRealDrive, LoadedWithTheDiskInItGoesOnAsTheRunThatNeverStopped)
     TestMachine withDisk{roms->folder};
     TestMachine empty{roms->folder};
     for (TestMachine* t : {&withDisk, &empty}) {
-        Machine& b = **t;
+        Emulator& b = **t;
         ASSERT_TRUE(StartWithRealDrive(*t, *roms));
         RunFrames(b, 20);
         if (t == &withDisk) {
@@ -99,17 +101,17 @@ TEST(StateWithTheRealDrive, LoadedWithTheDiskInItGoesOnAsTheRunThatNeverStopped)
         RunFrames(*withDisk, frames - done);
         RunFrames(*empty, frames - done);
         done = frames;
-        const std::string fileA = folder.File("a.bin");
+        const std::string fileA = folder.File("a.machine.bin");
         ASSERT_NE(SaveState(a, fileA), 0u);
         for (TestMachine* t : {&withDisk, &empty}) {
-            const std::string fileB = folder.File("b.bin");
+            const std::string fileB = folder.File("b.machine.bin");
             ASSERT_NE(SaveState(**t, fileB), 0u);
             EXPECT_EQ(BytesDiffering(fileA, fileB), 0u)
                 << "bytes of the state differ " << frames << " frames after the load"
                 << (t == &empty ? " into an empty drive" : "");
         }
     }
-    EXPECT_EQ(a.runFlags, 0u);
+    EXPECT_EQ(a.machine.runFlags, 0u);
 }
 
 TEST(StateWithTheRealDrive, TheRunnerPutsTheDiskInBeforeItLoadsTheState) {

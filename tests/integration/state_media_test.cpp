@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/emulator.h"
+#include "files/d64.h"
+#include "app/cartridge_files.h"
+#include "app/state_files.h"
 #include "app/app.h"
 #include "app/autostart.h"
 #include "app/menu_ids.h"
@@ -51,7 +55,7 @@ struct SavedWithMedia {
     }
 };
 
-std::vector<uint8_t> StateBytes(Machine& m, const std::string& path) {
+std::vector<uint8_t> StateBytes(Emulator& m, const std::string& path) {
     EXPECT_NE(SaveState(m, path), 0u);
     return ReadBinaryFile(path);
 }
@@ -70,11 +74,11 @@ TEST(StateMedia, AFreshMachineGetsTheCartridgeAndDiskBackAndRunsOnExactly) {
     RunMenuCommand(*restarted, kMenuLoadState);
     EXPECT_EQ(restarted.host.statusText[0], "State loaded");
     EXPECT_EQ(restarted.host.statusText[2].substr(0, 12), "8: multi.d64") << "the drive field names the disk brought back";
-    EXPECT_EQ(restarted->cartImage.path, saved.cartridge);
-    EXPECT_EQ(restarted->cartImage.roml, saved.original->cartImage.roml);
+    EXPECT_EQ(restarted->machine.cartImage.path, saved.cartridge);
+    EXPECT_EQ(restarted->machine.cartImage.roml, saved.original->machine.cartImage.roml);
     EXPECT_EQ(restarted->front.drivePath, saved.disk);
-    ASSERT_TRUE(restarted->drive.disk);
-    EXPECT_EQ(restarted->drive.disk->bytes, saved.original->drive.disk->bytes);
+    ASSERT_TRUE(restarted->machine.drive.disk);
+    EXPECT_EQ(restarted->machine.drive.disk->bytes, saved.original->machine.drive.disk->bytes);
 
     for (const int frames : {1, 50}) {
         integration::RunFrames(saved.original, frames);
@@ -93,7 +97,7 @@ TEST(StateMedia, AFreshMachineGetsTheCartridgeAndDiskBackAndRunsOnExactly) {
     integration::SilenceAndPowerOn(elsewhere);
     std::string error;
     ASSERT_EQ(LoadState(*elsewhere, moved + "desk.bin", &error), saved.size) << error;
-    EXPECT_EQ(elsewhere->cartImage.path, moved + "desk.crt");
+    EXPECT_EQ(elsewhere->machine.cartImage.path, moved + "desk.crt");
     EXPECT_EQ(elsewhere->front.drivePath, moved + "multi.d64");
 }
 
@@ -101,11 +105,11 @@ TEST(StateMedia, AFreshMachineGetsTheCartridgeAndDiskBackAndRunsOnExactly) {
 // cartridge is not reset and the disk does not change.
 TEST(StateMedia, MediaAlreadyInStayIn) {
     SavedWithMedia saved;
-    Machine& m = *saved.original;
-    const auto disk = m.drive.disk;
+    Emulator& m = *saved.original;
+    const auto disk = m.machine.drive.disk;
     integration::RunFrames(saved.original, 10);
     ASSERT_EQ(LoadState(m, saved.state), saved.size);
-    EXPECT_EQ(m.drive.disk, disk) << "the same disk, not one read again";
+    EXPECT_EQ(m.machine.drive.disk, disk) << "the same disk, not one read again";
 }
 
 TEST(StateMedia, AMissingOrChangedMediumIsRefusedByNameAndChangesNothing) {
@@ -142,8 +146,8 @@ TEST(StateMedia, AMissingOrChangedMediumIsRefusedByNameAndChangesNothing) {
         EXPECT_EQ(other.host.statusText[0].substr(0, std::string(c.message).size()), c.message)
             << other.host.statusText[0];
         EXPECT_EQ(StateBytes(*other, saved.folder + "after.bin"), before);
-        EXPECT_TRUE(other->cartImage.roml.empty());
-        EXPECT_FALSE(other->drive.disk);
+        EXPECT_TRUE(other->machine.cartImage.roml.empty());
+        EXPECT_FALSE(other->machine.drive.disk);
         // So does the file named on the command line or dropped on the window.
         EXPECT_FALSE(OpenFile(*other, saved.state));
         EXPECT_EQ(other.host.statusText[0].substr(0, std::string(c.message).size()), c.message)

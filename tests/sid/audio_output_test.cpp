@@ -21,9 +21,8 @@ struct AudioOutputTest : SidFixture {
 
     void SetUp() override {
         SidFixture::SetUp();
-        out.device = &device;
         device.keepSamples = true;
-        ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
         // Something audible that changes every cycle: two sawtooths and a
         // pulse through the filter.
         Sustain(0, 15, 0x20);
@@ -42,14 +41,14 @@ struct AudioOutputTest : SidFixture {
             int64_t frame = std::min<int64_t>(n, 20280);
             n -= frame;
             SidHear(sid, tables, out, frame);
-            if (!FeedAudioDevice(out)) return false;
+            if (!FeedAudioDevice(device, out)) return false;
         }
         return true;
     }
     // A device that plays in real time and reports `depth` samples queued.
     void RealTime(int64_t depth) {
         device.realTime = true;
-        ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
         device.queuedBytes = 2 * depth;
     }
 };
@@ -152,7 +151,7 @@ TEST_F(AudioOutputTest, ThePeriodFollowsTheQueueByAtMostHalfAPercent) {
         device.queuedBytes = 2 * c.depth;
         double lowest = 2, highest = 0;
         for (int frame = 0; frame < 200; ++frame) {
-            AdjustSamplePeriod(out);
+            AdjustSamplePeriod(device, out);
             const double ratio = static_cast<double>(out.period) / nominal;
             lowest = std::min(lowest, ratio);
             highest = std::max(highest, ratio);
@@ -167,7 +166,7 @@ TEST_F(AudioOutputTest, ThePeriodFollowsTheQueueByAtMostHalfAPercent) {
 
 TEST_F(AudioOutputTest, ADeviceThatWritesAFileKeepsTheNominalPeriodAndGetsNoSilence) {
     device.queuedBytes = 0;  // would be dry for a real-time device
-    for (int frame = 0; frame < 50; ++frame) AdjustSamplePeriod(out);
+    for (int frame = 0; frame < 50; ++frame) AdjustSamplePeriod(device, out);
     EXPECT_EQ(out.period, kNominalSamplePeriod);
     ASSERT_TRUE(Step(paced_timing::kCyclesPerSecond / 10));
     EXPECT_EQ(out.stats.silenceQueued, 0);
@@ -179,7 +178,7 @@ TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
     device.error = "device unplugged";
     ASSERT_FALSE(Step(512 * 46));
     EXPECT_EQ(out.pendingCount, 1) << "the refused buffer stays stored";
-    EXPECT_EQ(AudioErrorText(out), "device unplugged");
+    EXPECT_EQ(AudioErrorText(device), "device unplugged");
     // Once the device takes samples again the buffer goes out.
     device.failQueue = false;
     ASSERT_TRUE(Step(46));
@@ -189,17 +188,17 @@ TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
 TEST_F(AudioOutputTest, OpenStartsAfreshAndCloseCloses) {
     ASSERT_TRUE(Step(1000));
     EXPECT_GT(out.sampleIndex, 0);
-    ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+    ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
     EXPECT_EQ(out.sampleIndex, 0);
     EXPECT_EQ(out.period, kNominalSamplePeriod);
     EXPECT_EQ(+sid.audioDevice, 1);
     EXPECT_EQ(out.deviceOpen, 1);
     EXPECT_TRUE(device.open);
-    CloseAudio(out);
+    CloseAudio(device, out);
     EXPECT_FALSE(device.open);
     EXPECT_EQ(out.deviceOpen, 0);
     device.openResult = AudioOpenResult::OpenFailed;
-    EXPECT_EQ(OpenAudio(sid, out), AudioOpenResult::OpenFailed);
+    EXPECT_EQ(OpenAudio(device, sid, out), AudioOpenResult::OpenFailed);
     EXPECT_EQ(out.deviceOpen, 0);
 }
 

@@ -266,7 +266,6 @@ TEST_F(SidDifferential, HeardCyclesClockTheChipAsTheReference) {
     for (int run = 0; run < 24; ++run) {
         ScriptedAudio device;
         AudioOutput out;
-        out.device = &device;
         ResetAudioOutput(out);
         if (run % 3 == 0) {
             FillHostile(fast, rng);
@@ -280,7 +279,7 @@ TEST_F(SidDifferential, HeardCyclesClockTheChipAsTheReference) {
             const int64_t gap = gaps[rng.Below(8)] + rng.Below(3);
             int64_t left = gap;
             ASSERT_TRUE(SidHear(fast, tables, out, left));
-            ASSERT_TRUE(FeedAudioDevice(out));
+            ASSERT_TRUE(FeedAudioDevice(device, out));
             ASSERT_EQ(left, 0);
             for (int64_t c = 0; c < gap; ++c) ReferenceSidClock(reference, tables);
             std::memcpy(reference.sampleBuffer, fast.sampleBuffer, sizeof fast.sampleBuffer);

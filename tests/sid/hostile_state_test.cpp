@@ -19,7 +19,6 @@ struct HostileState : SidFixture {
 
     void SetUp() override {
         SidFixture::SetUp();
-        out.device = &device;
         ResetAudioOutput(out);
     }
 };
@@ -86,11 +85,11 @@ TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
     const int32_t periods[] = {0, -1, -43, INT32_MIN, 1, 2, INT32_MAX};
     for (int32_t period : periods) {
         SidReset(sid);
-        ASSERT_EQ(OpenAudio(sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
         sid.cyclesPerSample = period;
         int64_t cycles = 512 * 46;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
-        ASSERT_TRUE(FeedAudioDevice(out));
+        ASSERT_TRUE(FeedAudioDevice(device, out));
         EXPECT_EQ(device.queueCalls, 1) << period;
         device.queueCalls = 0;
     }
@@ -101,7 +100,7 @@ TEST_F(HostileState, OutOfRangeBufferIndexIsBroughtBack) {
         out.sampleIndex = index;
         int64_t cycles = 100;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));
-        ASSERT_TRUE(FeedAudioDevice(out));
+        ASSERT_TRUE(FeedAudioDevice(device, out));
         EXPECT_GE(out.sampleIndex, 0);
         EXPECT_LE(out.sampleIndex, 511);
     }

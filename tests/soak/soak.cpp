@@ -27,6 +27,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "app/emulator.h"
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/recent_files.h"
@@ -78,7 +79,7 @@ public:
         MakeFiles();
     }
 
-    Machine* m = nullptr;
+    Emulator* m = nullptr;
     Counts counts;
     std::size_t heapBaseline = 0, heapHighest = 0, heapLast = 0;
     int quietChecks = 0;
@@ -279,8 +280,8 @@ private:
     }
 
     void CheckAtRest() {
-        const InputMatrix& matrix = m->input.matrix;
-        bool atRest = m->input.pasteQueue.empty() && matrix.joystickBits[0] == 0 && matrix.joystickBits[1] == 0;
+        const InputMatrix& matrix = m->machine.input.matrix;
+        bool atRest = m->machine.input.pasteQueue.empty() && matrix.joystickBits[0] == 0 && matrix.joystickBits[1] == 0;
         for (const uint8_t column : matrix.keyColumns) atRest = atRest && column == 0xFF;
         if (!atRest) {
             std::fprintf(stderr, "soak: keys held at frame %llu with every host key up:",
@@ -337,9 +338,9 @@ int main(int argc, char** argv) {
 
     SoakHost host(seed, frames, work);
     ScriptedAudio audio;
-    auto machine = CreateMachine(host, audio);
-    Machine& m = *machine;
-    m.romFolder = roms;
+    auto machine = CreateEmulator(host, audio);
+    Emulator& m = *machine;
+    m.machine.romFolder = roms;
     host.m = &m;
     // Started from elsewhere than the program folder, as from a shell.
     fs::current_path(work + "cwd");

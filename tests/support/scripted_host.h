@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/audio_device.h"
-#include "core/host_services.h"
+#include "host/audio_device.h"
+#include "host/host_services.h"
 
 class ScriptedHost : public HostServices {
 public:

@@ -1,12 +1,13 @@
+#include "app/emulator.h"
 #include "tests/support/test_machine.h"
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 #include "core/memory.h"
 
-TestMachine::TestMachine(const std::string& romFolder) {
+TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
-    machine = std::make_unique<Machine>(host, audio);  // as CreateMachine (app/app.h) does
-    machine->romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
+    machine = std::make_unique<Emulator>(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
+    machine->machine.romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
 std::string TestMachine::SharedRomFolder() {

@@ -1,25 +1,26 @@
-// A machine on a scripted host, for tests. It is the board alone, made as
-// the application makes it: a chip test that includes this reaches nothing
-// of app/; one that drives the front end includes the app/ headers it uses.
+// A machine on a scripted host, for tests: the Emulator as the application
+// makes it, the board (t->machine) with the front end's state beside it. A
+// chip test works on the board and calls nothing of app/; one that drives
+// the front end includes the app/ headers it uses.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "tests/support/scripted_host.h"
 
 struct TestMachine {
     ScriptedHost host;
     ScriptedAudio audio;
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<Emulator> machine;
 
-    // romFolder "" keeps the ROM images zero (no files).
-    explicit TestMachine(const std::string& romFolder = SharedRomFolder());
-    Machine& operator*() { return *machine; }
-    Machine* operator->() { return machine.get(); }
+    // romFolder "" keeps the ROM images zero (no files); audioDevice, when
+    // given, plays in place of the scripted one.
+    explicit TestMachine(const std::string& romFolder = SharedRomFolder(), AudioDevice* audioDevice = nullptr);
+    Emulator& operator*() { return *machine; }
+    Emulator* operator->() { return machine.get(); }
 
     static std::string SharedRomFolder();  // ../shared/roms/
     static std::string ProgramPath(const std::string& name);  // assembled test program

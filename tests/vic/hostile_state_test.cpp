@@ -19,9 +19,9 @@ struct HostileState : VicFixture {
     void SetUp() override {
         VicFixture::SetUp();
         bus.frameBuffer = frame.data();
-        for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>(a * 37 + (a >> 8));
-        for (auto& b : m.memory.colourRam) b = 0xFF;
-        for (auto& b : m.memory.characterRom) b = 0xA5;
+        for (int a = 0; a < 0x10000; ++a) m.machine.memory.ram[a] = static_cast<uint8_t>(a * 37 + (a >> 8));
+        for (auto& b : m.machine.memory.colourRam) b = 0xFF;
+        for (auto& b : m.machine.memory.characterRom) b = 0xA5;
     }
     // Steps until the frame end is called; returns the steps taken (or the limit).
     int StepsToFrameEnd(int limit) {

@@ -48,12 +48,12 @@ class BankView : public VicFixture, public ::testing::WithParamInterface<BankCas
 
 TEST_P(BankView, SeesCharacterRomOnlyInBanks0And2) {
     const BankCase c = GetParam();
-    for (int i = 0; i < 4096; ++i) m.memory.characterRom[i] = static_cast<uint8_t>(i * 7 + 1);
-    for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>(~(a ^ (a >> 8)));
+    for (int i = 0; i < 4096; ++i) m.machine.memory.characterRom[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (int a = 0; a < 0x10000; ++a) m.machine.memory.ram[a] = static_cast<uint8_t>(~(a ^ (a >> 8)));
     vic.bankBase = c.bankBase;
     const uint8_t got = ReadVicMemory(vic, bus, c.address);
-    const uint8_t expected = c.characterRom ? m.memory.characterRom[c.address & 0x0FFF]
-                                            : m.memory.ram[c.ramAddress];
+    const uint8_t expected = c.characterRom ? m.machine.memory.characterRom[c.address & 0x0FFF]
+                                            : m.machine.memory.ram[c.ramAddress];
     EXPECT_EQ(got, expected);
 }
 
@@ -80,14 +80,14 @@ class LastFetch : public VicFixture, public ::testing::WithParamInterface<LastFe
 
 TEST_P(LastFetch, IsTheByteOfTheCyclesFetch) {
     const LastFetchCase c = GetParam();
-    for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>((a * 7) ^ (a >> 8));
+    for (int a = 0; a < 0x10000; ++a) m.machine.memory.ram[a] = static_cast<uint8_t>((a * 7) ^ (a >> 8));
     vic.bankBase = 0x4000;
     Write(0x16, 0x08);
     Write(0x18, 0x1A);  // screen $0400, characters $2800, bitmap $2000
     Write(0x11, c.control1);
     RunLine(48);  // the display enabled during line $30
-    m.memory.ram[0x4400 + 6 * 40 + 3] = 0x21;  // row 6 (line 100), column 3
-    m.memory.ram[0x4400 + 18 * 40 + 3] = 0x3A;  // row 18 (line 196)
+    m.machine.memory.ram[0x4400 + 6 * 40 + 3] = 0x21;  // row 6 (line 100), column 3
+    m.machine.memory.ram[0x4400 + 18 * 40 + 3] = 0x3A;  // row 18 (line 196)
     vic.rasterLine = c.line - 1;
     vic.cycle = 1;
     Step(c.cycle - 1);
@@ -119,13 +119,13 @@ TEST_F(Renderer, LastFetchOutsideTheWindowIsTheIdleByte) {
         vic.rasterLine = line - 1;
         vic.cycle = 1;
         Step(29);
-        EXPECT_EQ(VicLastFetch(vic, bus), m.memory.ram[0xBFFF]) << "line " << line;
+        EXPECT_EQ(VicLastFetch(vic, bus), m.machine.memory.ram[0xBFFF]) << "line " << line;
     }
     Write(0x11, 0x0B);  // display off from line $30 on: idle in the window too
     RunLines(40, 99);
     vic.cycle = 1;
     Step(29);
-    EXPECT_EQ(VicLastFetch(vic, bus), m.memory.ram[0xBFFF]);
+    EXPECT_EQ(VicLastFetch(vic, bus), m.machine.memory.ram[0xBFFF]);
 }
 
 TEST_F(Renderer, TextCellDrawsForegroundAndBackgroundWithMasks) {
@@ -205,7 +205,7 @@ TEST_F(Renderer, XScroll7MovesCellsRightAndLeavesAGapInTheBackgroundColour) {
 // past column 454 must still show the part beyond it.
 TEST_F(Renderer, CellsOnBorderLinesAreMarkedAndShowOnlyPastTheBorder) {
     Character(0, kSolid);
-    std::memset(m.memory.colourRam + 26 * 40, 1, 40);  // row 26 (line 260) in white
+    std::memset(m.machine.memory.colourRam + 26 * 40, 1, 40);  // row 26 (line 260) in white
     vic.xScroll = 200;  // only a loaded record holds this: cell k at column 292 + 8k
     RunLine(260);
     EXPECT_EQ(Span(260, 52, 454), Repeat(14, 403));
@@ -223,9 +223,9 @@ TEST_F(Renderer, YScroll7ShowsRowMinus1FromBelowTheScreen) {
     Character(1, kSolid);
     // Row -1 reads the 40 bytes below the screen memory; line 51 is its
     // character line -4, i.e. four bytes before the character's data.
-    m.memory.ram[0x0400 - 40] = 2;
-    m.memory.characterRom[2 * 8 - 4] = 0xFF;  // inside character 1
-    m.memory.colourRam[(255 * 40) & 0xFFF] = 3;
+    m.machine.memory.ram[0x0400 - 40] = 2;
+    m.machine.memory.characterRom[2 * 8 - 4] = 0xFF;  // inside character 1
+    m.machine.memory.colourRam[(255 * 40) & 0xFFF] = 3;
     RunLine(51);
     EXPECT_EQ(Span(51, 92, 99), Repeat(3, 8));
     RunLine(55);  // row 0 begins at line 51 + 4
@@ -270,10 +270,10 @@ TEST_F(Renderer, HiresBitmapScrollsLikeTextAndTakesColoursFromScreen) {
     Write(0x11, 0x3C);  // bitmap, yScroll 4: row 0 from line 52
     Write(0x16, 0x0F);  // xScroll 7: cell k from column 99 + 8k
     Write(0x18, 0x18);  // screen $0400, bitmap $2000
-    m.memory.ram[0x2000] = 0xF0;                 // row 0, cell 0, line 0
-    m.memory.ram[0x2000 + 8 * 41 + 1] = 0x0F;    // row 1, cell 1, line 1
-    m.memory.ram[0x0400] = 0x25;
-    m.memory.ram[0x0400 + 41] = 0x7A;
+    m.machine.memory.ram[0x2000] = 0xF0;                 // row 0, cell 0, line 0
+    m.machine.memory.ram[0x2000 + 8 * 41 + 1] = 0x0F;    // row 1, cell 1, line 1
+    m.machine.memory.ram[0x0400] = 0x25;
+    m.machine.memory.ram[0x0400 + 41] = 0x7A;
     RunLine(52);
     EXPECT_EQ(Span(52, 92, 98), Repeat(6, 7));  // the gap: background colour
     EXPECT_EQ(Span(52, 99, 106), (std::vector<uint32_t>{Colour(2), Colour(2), Colour(2), Colour(2),
@@ -287,9 +287,9 @@ TEST_F(Renderer, MulticolourBitmapTakesPair3FromColourRam) {
     Write(0x11, 0x3B);
     Write(0x16, 0x18);
     Write(0x18, 0x18);
-    m.memory.ram[0x2000] = 0x1B;  // pairs 0,1,2,3
-    m.memory.ram[0x0400] = 0x25;
-    m.memory.colourRam[0] = 0xF8;  // only the low four bits count
+    m.machine.memory.ram[0x2000] = 0x1B;  // pairs 0,1,2,3
+    m.machine.memory.ram[0x0400] = 0x25;
+    m.machine.memory.colourRam[0] = 0xF8;  // only the low four bits count
     RunLine(51);
     EXPECT_EQ(Span(51, 92, 99), (std::vector<uint32_t>{Colour(6), Colour(6), Colour(2), Colour(2),
                                                        Colour(5), Colour(5), Colour(8), Colour(8)}));
@@ -303,7 +303,7 @@ TEST_F(Renderer, InvalidModesLeaveTheWindowBlackAndUnmarked) {
             Write(0x11, control1);
             Write(0x16, control2);
             Cell(0, 0, 2, 1);
-            m.video.frameBuffer[51 * kFrameWidth + 92] = 0;
+            m.machine.video.frameBuffer[51 * kFrameWidth + 92] = 0;
             RunLine(51);
             EXPECT_EQ(Span(51, 92, 411), Repeat(-1, 320)) << mode;
             EXPECT_EQ(vic.backgroundMask[92] | vic.foregroundMask[92], 0) << mode;
@@ -343,7 +343,7 @@ TEST_F(Renderer, FillPixelsStaysInsideTheFrameBuffer) {
     EXPECT_EQ(buffer[0], Colour(1));
     EXPECT_EQ(buffer[1], Colour(1));
     EXPECT_EQ(buffer[2], 0u);
-    bus.frameBuffer = m.video.frameBuffer;
+    bus.frameBuffer = m.machine.video.frameBuffer;
 }
 
 }  // namespace

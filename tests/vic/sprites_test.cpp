@@ -21,11 +21,11 @@ struct Sprites : VicFixture {
     // every row holding the same three bytes.
     void Sprite(int n, int x, int y, int colour, uint8_t b0 = 0xFF, uint8_t b1 = 0xFF, uint8_t b2 = 0xFF) {
         const uint8_t pointer = static_cast<uint8_t>(kFirstPointer + n);
-        m.memory.ram[0x07F8 + n] = pointer;
+        m.machine.memory.ram[0x07F8 + n] = pointer;
         for (int row = 0; row < 21; ++row) {
-            m.memory.ram[pointer * 64 + 3 * row] = b0;
-            m.memory.ram[pointer * 64 + 3 * row + 1] = b1;
-            m.memory.ram[pointer * 64 + 3 * row + 2] = b2;
+            m.machine.memory.ram[pointer * 64 + 3 * row] = b0;
+            m.machine.memory.ram[pointer * 64 + 3 * row + 1] = b1;
+            m.machine.memory.ram[pointer * 64 + 3 * row + 2] = b2;
         }
         const uint8_t bit = static_cast<uint8_t>(1 << n);
         Write(2 * n, static_cast<uint8_t>(x & 0xFF));
@@ -86,7 +86,7 @@ TEST_F(Sprites, LowerSpriteWinsTheOverlapBeforeItsPriorityIsWeighed) {
 }
 
 TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     Sprite(0, 24, 50, 7);
     Sprite(1, 31, 50, 2);
     Write(0x1A, 0x04);
@@ -110,7 +110,7 @@ TEST_F(Sprites, SpriteSpriteCollisionRaisesItsInterruptOncePerArming) {
 }
 
 TEST_F(Sprites, SpriteBackgroundCollisionUsesBit1) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     Cell(0, 0, 1, 5);
     Sprite(3, 24, 50, 7);
     Write(0x1A, 0x02);
@@ -150,7 +150,7 @@ TEST_F(Sprites, YExpansionShowsEachRowOnTwoLines) {
     for (int row = 0; row < 21; ++row) {
         // Row r: a single pixel in column r.
         const int base = kFirstPointer * 64 + 3 * row;
-        m.memory.ram[base + row / 8] = static_cast<uint8_t>(0x80 >> (row % 8));
+        m.machine.memory.ram[base + row / 8] = static_cast<uint8_t>(0x80 >> (row % 8));
     }
     Set(0x17, 0);
     RunLines(100, 143);  // Y 100: lines 101-142
@@ -217,8 +217,8 @@ TEST_F(Sprites, BorderCoversSpritesButTheyStillCollide) {
 TEST_F(Sprites, FarRightSpritesNeitherDrawNorCollide) {
     Sprite(0, 451, 50, 7);  // column 519
     Sprite(1, 451, 50, 2);
-    std::vector<uint32_t> before(m.video.frameBuffer + 50 * kFrameWidth,
-                                 m.video.frameBuffer + 52 * kFrameWidth);
+    std::vector<uint32_t> before(m.machine.video.frameBuffer + 50 * kFrameWidth,
+                                 m.machine.video.frameBuffer + 52 * kFrameWidth);
     RunLine(51);
     EXPECT_EQ(Read(0x1E), 0x00);
     // X = 435, X-expanded: its first pixel is at column 503 and its second

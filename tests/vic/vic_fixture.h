@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/emulator.h"
 #include "core/machine.h"
 #include "tests/support/test_machine.h"
 #include "vic/renderer.h"
@@ -14,14 +15,14 @@
 
 struct VicFixture : ::testing::Test {
     TestMachine t{""};
-    Machine& m = *t;
-    VicState& vic = m.vic;
-    VicBus& bus = m.vicBus;
+    Emulator& m = *t;
+    VicState& vic = m.machine.vic;
+    VicBus& bus = m.machine.vicBus;
     int frameEnds = 0;
 
     void SetUp() override {
         VicReset(vic);
-        BuildPalette(m.video.palette);
+        BuildPalette(m.machine.video.palette);
     }
 
     virtual void FrameEnded() {}
@@ -52,8 +53,8 @@ struct VicFixture : ::testing::Test {
         for (int line = first; line <= last; ++line) RunLine(line);
     }
 
-    uint32_t Pixel(int column, int line) const { return m.video.frameBuffer[line * kFrameWidth + column]; }
-    uint32_t Colour(int index) const { return m.video.palette[index]; }
+    uint32_t Pixel(int column, int line) const { return m.machine.video.frameBuffer[line * kFrameWidth + column]; }
+    uint32_t Colour(int index) const { return m.machine.video.palette[index]; }
 
     // The usual text screen: screen $0400, characters at $1000 of bank 0 (the
     // character ROM image), 25 rows with yScroll 3, 40 columns, xScroll 0;
@@ -64,17 +65,17 @@ struct VicFixture : ::testing::Test {
         Write(0x18, 0x14);
         Write(0x20, 14);  // border light blue
         Write(0x21, 6);   // background blue
-        std::memset(m.memory.characterRom, 0, sizeof m.memory.characterRom);
-        std::memset(m.memory.ram + 0x0400, 0, 1000);
-        std::memset(m.memory.colourRam, 0, sizeof m.memory.colourRam);
+        std::memset(m.machine.memory.characterRom, 0, sizeof m.machine.memory.characterRom);
+        std::memset(m.machine.memory.ram + 0x0400, 0, 1000);
+        std::memset(m.machine.memory.colourRam, 0, sizeof m.machine.memory.colourRam);
     }
     // Character `code` in the character ROM image with one byte per line.
     void Character(int code, const uint8_t (&lines)[8]) {
-        std::memcpy(m.memory.characterRom + 8 * code, lines, 8);
+        std::memcpy(m.machine.memory.characterRom + 8 * code, lines, 8);
     }
     // Screen code and colour of text cell (row, column).
     void Cell(int row, int column, uint8_t code, uint8_t colour) {
-        m.memory.ram[0x0400 + 40 * row + column] = code;
-        m.memory.colourRam[40 * row + column] = colour;
+        m.machine.memory.ram[0x0400 + 40 * row + column] = code;
+        m.machine.memory.colourRam[40 * row + column] = colour;
     }
 };

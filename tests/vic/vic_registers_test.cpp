@@ -139,7 +139,7 @@ TEST_F(VicRegisters, CompareWrittenEqualToTheCurrentLineSetsTheRasterFlag) {
     Write(0x12, 0x2C);
     Write(0x11, 0x9B);  // equal again, enabled: the line goes up
     EXPECT_EQ(Read(0x19), 0xF1);
-    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic);
 }
 
 TEST_F(VicRegisters, CollisionRegistersClearOnRead) {
@@ -152,7 +152,7 @@ TEST_F(VicRegisters, CollisionRegistersClearOnRead) {
 }
 
 TEST_F(VicRegisters, AcknowledgeClearsChosenSourcesAndRecomputesSummary) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     irq = kIrqCia1;  // another source's bit is never touched
     Write(0x1A, 0x01);
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);
@@ -171,7 +171,7 @@ TEST_F(VicRegisters, AcknowledgeClearsChosenSourcesAndRecomputesSummary) {
 }
 
 TEST_F(VicRegisters, AcknowledgingOneSourceKeepsAnotherPending) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     Write(0x1A, 0x05);
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);
     RaiseVicInterrupt(vic, bus, kVicIrqSpriteSprite);
@@ -181,7 +181,7 @@ TEST_F(VicRegisters, AcknowledgingOneSourceKeepsAnotherPending) {
 }
 
 TEST_F(VicRegisters, EnablingAPendingSourceRaisesAtOnceAndDisablingReleases) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     RaiseVicInterrupt(vic, bus, kVicIrqRaster);  // not enabled: status only
     EXPECT_EQ(Read(0x19), 0x71);
     EXPECT_EQ(irq, 0);

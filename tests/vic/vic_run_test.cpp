@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/emulator.h"
 #include "core/machine.h"
 #include "tests/support/test_machine.h"
 #include "vic/renderer.h"
@@ -37,47 +38,47 @@ enum class FrameEndAction { None, Reset, RandomRecord };
 
 struct Chip {
     TestMachine t{""};
-    Machine& m = *t;
+    Emulator& m = *t;
     FrameEndAction action = FrameEndAction::None;
     Xorshift random{0x51ED2705A3C1B4E9ull};  // the same sequence on both chips
     int frameEnds = 0;
 
     // After a step or a run: a frame that ended there gets its action.
     void TakeFrameEnd() {
-        if (m.vicBus.frameEnded == 0) return;
-        m.vicBus.frameEnded = 0;
+        if (m.machine.vicBus.frameEnded == 0) return;
+        m.machine.vicBus.frameEnded = 0;
         FrameEnd(this);
     }
 
     static void FrameEnd(void* context) {
         auto& chip = *static_cast<Chip*>(context);
         ++chip.frameEnds;
-        if (chip.action == FrameEndAction::Reset) VicReset(chip.m.vic);
+        if (chip.action == FrameEndAction::Reset) VicReset(chip.m.machine.vic);
         if (chip.action == FrameEndAction::RandomRecord) {
-            auto* bytes = reinterpret_cast<uint8_t*>(&chip.m.vic);
-            for (size_t i = 0; i < sizeof chip.m.vic; ++i) bytes[i] = static_cast<uint8_t>(chip.random());
-            chip.m.vic.rasterLine = static_cast<int64_t>(chip.random() % 320);
-            chip.m.vic.cycle = static_cast<uint8_t>(chip.random() % 70);
+            auto* bytes = reinterpret_cast<uint8_t*>(&chip.m.machine.vic);
+            for (size_t i = 0; i < sizeof chip.m.machine.vic; ++i) bytes[i] = static_cast<uint8_t>(chip.random());
+            chip.m.machine.vic.rasterLine = static_cast<int64_t>(chip.random() % 320);
+            chip.m.machine.vic.cycle = static_cast<uint8_t>(chip.random() % 70);
         }
     }
 
     void SetUp(FrameEndAction frameEnd) {
         action = frameEnd;
-        VicReset(m.vic);
-        BuildPalette(m.video.palette);
-        for (int a = 0; a < 0x10000; ++a) m.memory.ram[a] = static_cast<uint8_t>(a * 97 + (a >> 7));
+        VicReset(m.machine.vic);
+        BuildPalette(m.machine.video.palette);
+        for (int a = 0; a < 0x10000; ++a) m.machine.memory.ram[a] = static_cast<uint8_t>(a * 97 + (a >> 7));
         for (int i = 0; i < 4096; ++i) {
-            m.memory.characterRom[i] = static_cast<uint8_t>(i * 37 + 11);
-            m.memory.colourRam[i] = static_cast<uint8_t>(i * 7 + (i >> 5));
+            m.machine.memory.characterRom[i] = static_cast<uint8_t>(i * 37 + 11);
+            m.machine.memory.colourRam[i] = static_cast<uint8_t>(i * 7 + (i >> 5));
         }
         uint8_t registers[][2] = {{0x11, 0x1B}, {0x16, 0x08}, {0x18, 0x14}, {0x20, 14}, {0x21, 6},
                                   {0x22, 2},    {0x23, 5},    {0x24, 7},    {0x15, 0xFF}, {0x17, 0x0F},
                                   {0x1D, 0x33}, {0x1C, 0xAA}, {0x1B, 0x55}, {0x1A, 0x0F}, {0x12, 100}};
-        for (auto [reg, value] : registers) VicWriteRegister(m.vic, m.vicBus, reg, value);
+        for (auto [reg, value] : registers) VicWriteRegister(m.machine.vic, m.machine.vicBus, reg, value);
         for (int n = 0; n < 8; ++n) {
-            VicWriteRegister(m.vic, m.vicBus, 2 * n, static_cast<uint8_t>(10 + 40 * n));
-            VicWriteRegister(m.vic, m.vicBus, 2 * n + 1, static_cast<uint8_t>(20 + 33 * n));
-            VicWriteRegister(m.vic, m.vicBus, 0x27 + n, static_cast<uint8_t>(n + 1));
+            VicWriteRegister(m.machine.vic, m.machine.vicBus, 2 * n, static_cast<uint8_t>(10 + 40 * n));
+            VicWriteRegister(m.machine.vic, m.machine.vicBus, 2 * n + 1, static_cast<uint8_t>(20 + 33 * n));
+            VicWriteRegister(m.machine.vic, m.machine.vicBus, 0x27 + n, static_cast<uint8_t>(n + 1));
         }
     }
 };
@@ -91,10 +92,10 @@ struct RunCase {
 class VicRunMatchesVicStep : public ::testing::TestWithParam<RunCase> {};
 
 void ExpectSame(Chip& run, Chip& step, int chunk) {
-    ASSERT_EQ(std::memcmp(&run.m.vic, &step.m.vic, sizeof(VicState)), 0) << "record, chunk " << chunk;
-    ASSERT_EQ(run.m.cpu.irqLines.irq, step.m.cpu.irqLines.irq) << "chunk " << chunk;
-    ASSERT_EQ(run.m.vicBus.xScrollLatch, step.m.vicBus.xScrollLatch) << "chunk " << chunk;
-    ASSERT_EQ(run.m.vicBus.yScrollLatch, step.m.vicBus.yScrollLatch) << "chunk " << chunk;
+    ASSERT_EQ(std::memcmp(&run.m.machine.vic, &step.m.machine.vic, sizeof(VicState)), 0) << "record, chunk " << chunk;
+    ASSERT_EQ(run.m.machine.cpu.irqLines.irq, step.m.machine.cpu.irqLines.irq) << "chunk " << chunk;
+    ASSERT_EQ(run.m.machine.vicBus.xScrollLatch, step.m.machine.vicBus.xScrollLatch) << "chunk " << chunk;
+    ASSERT_EQ(run.m.machine.vicBus.yScrollLatch, step.m.machine.vicBus.yScrollLatch) << "chunk " << chunk;
     ASSERT_EQ(run.frameEnds, step.frameEnds) << "chunk " << chunk;
 }
 
@@ -113,32 +114,32 @@ TEST_P(VicRunMatchesVicStep, ChunkByChunk) {
         // longer chunks reach across whole stretches of a line.
         const int n = (chunk % 50 == 0) ? 1 + static_cast<int>(random() % 130) : 1 + static_cast<int>(random() % 15);
         for (int done = 0; done < n;) {
-            const int made = VicRun(run.m.vic, run.m.vicBus, n - done);
+            const int made = VicRun(run.m.machine.vic, run.m.machine.vicBus, n - done);
             run.TakeFrameEnd();
             ASSERT_GE(made, 1);
             ASSERT_LE(made, n - done);
             done += made;
         }
         for (int i = 0; i < n; ++i) {
-            VicStep(step.m.vic, step.m.vicBus);
+            VicStep(step.m.machine.vic, step.m.machine.vicBus);
             step.TakeFrameEnd();
         }
         cycles += n;
         ASSERT_NO_FATAL_FAILURE(ExpectSame(run, step, chunk));
         if (chunk % 64 == 0) {
-            ASSERT_EQ(std::memcmp(run.m.video.frameBuffer, step.m.video.frameBuffer, sizeof run.m.video.frameBuffer), 0)
+            ASSERT_EQ(std::memcmp(run.m.machine.video.frameBuffer, step.m.machine.video.frameBuffer, sizeof run.m.machine.video.frameBuffer), 0)
                 << "picture, chunk " << chunk;
         }
         if (c.writeOneIn != 0 && random() % static_cast<uint64_t>(c.writeOneIn) == 0) {
             const uint8_t reg = writable[random() % sizeof writable];
             // Bits 5-6 of $D011 and bit 4 of $D016 pick all eight modes.
             const auto value = static_cast<uint8_t>(random());
-            VicWriteRegister(run.m.vic, run.m.vicBus, reg, value);
-            VicWriteRegister(step.m.vic, step.m.vicBus, reg, value);
+            VicWriteRegister(run.m.machine.vic, run.m.machine.vicBus, reg, value);
+            VicWriteRegister(step.m.machine.vic, step.m.machine.vicBus, reg, value);
         }
     }
     EXPECT_GE(run.frameEnds, 2);
-    EXPECT_EQ(std::memcmp(run.m.video.frameBuffer, step.m.video.frameBuffer, sizeof run.m.video.frameBuffer), 0);
+    EXPECT_EQ(std::memcmp(run.m.machine.video.frameBuffer, step.m.machine.video.frameBuffer, sizeof run.m.machine.video.frameBuffer), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VicRunMatchesVicStep,

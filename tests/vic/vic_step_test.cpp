@@ -92,7 +92,7 @@ TEST_F(VicStep_, VerticalWindowCoversLines14To298) {
 }
 
 TEST_F(VicStep_, RasterInterruptAtCycle2OfTheChosenLine) {
-    uint8_t& irq = m.cpu.irqLines.irq;
+    uint8_t& irq = m.machine.cpu.irqLines.irq;
     Write(0x1A, 0x01);
     Write(0x12, 100);
     vic.rasterLine = 99;
@@ -112,7 +112,7 @@ TEST_F(VicStep_, CompareWrittenEqualAfterCycle2RaisesAtOnceThenNextFrame) {
     vic.cycle = 1;
     Step(3);  // line 100, cycle 2 done
     Write(0x12, 100);
-    EXPECT_EQ(m.cpu.irqLines.irq, kIrqVic);
+    EXPECT_EQ(m.machine.cpu.irqLines.irq, kIrqVic);
     Write(0x19, 0x01);
     int steps = 0;
     while (!(vic.interruptStatus & kVicIrqRaster) && steps < 2 * kFrameCycles) {

@@ -1,4 +1,4 @@
-#include "files/drive_trap.h"
+#include "media/drive_trap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +12,9 @@
 #include "cpu/cpu.h"
 #include "drive/gcr_disk.h"
 #include "files/cbm_name.h"
-#include "files/disk_write_back.h"
 #include "files/d64.h"
-#include "files/drive_dos.h"
+#include "media/drive_dos.h"
 #include "core/driver.h"
-#include "files/status_message.h"
 
 namespace {
 
@@ -112,7 +110,7 @@ std::optional<std::vector<uint8_t>> RequestedFile(Machine& m, const D64Disk& dis
         std::string error;
         auto file = ReadD64File(disk, entry, error);
         if (!file) {
-            SetStatusMessage(m, "Not a disk image: \"" + CbmToHostText(CbmNameBytes(entry.name)) + "\": " + error);
+            m.drive.message = "Not a disk image: \"" + CbmToHostText(CbmNameBytes(entry.name)) + "\": " + error;
             return std::nullopt;
         }
         if (file->size() < 2) return std::nullopt;  // no load address
@@ -415,9 +413,8 @@ bool Serve(Machine& m, KernalRoutine routine) {
 
 }  // namespace
 
-void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected,
+void InsertDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected,
                 std::shared_ptr<const GcrDisk> tracks) {
-    WriteBackDisk(m, true);
     // The same disk, as GCR, under the real drive's head (used while it is
     // on the bus); an image that can't be formatted leaves it empty. A file
     // that can't be written is a disk with its notch covered: the DOS sees

@@ -5,7 +5,7 @@
 // KERNAL's table at $FD30 - so the KERNAL's jumps through unhooked vectors
 // and a hook's jump on through a vector's old value are caught alike, and a
 // hook that never jumps on keeps the device. When the call is for device 8
-// it is served from the image (the drive's side: files/drive_dos.h) as the
+// it is served from the image (the drive's side: media/drive_dos.h) as the
 // KERNAL's serial routine would leave things, and the routine returns to its
 // caller; otherwise the jump goes on as usual.
 //
@@ -20,7 +20,8 @@
 // A missing name returns error 8, no such file error 4 with status $42, both
 // with carry set and the error number in A. Bytes that would lie beyond
 // $FFFF are dropped. A file whose sectors leave the disk or loop loads
-// nothing and returns error 4, with the reason in the status bar.
+// nothing and returns error 4, with the reason left in the slot's message
+// for the status bar.
 //
 // In direct mode (bit 7 of the message flag $9D) LOAD prints the KERNAL's
 // "SEARCHING FOR NAME" and, once the file is found, "LOADING" or
@@ -49,12 +50,13 @@ struct Machine;
 struct C64Bus;
 
 // Puts a disk into drive 8 without loading anything, or takes it out
-// (null), once what was written to the disk going out is saved. A write-
+// (null); what was written to the disk going out is the caller's to save
+// first (app/disk_write_back.h). A write-
 // protected disk refuses every write with "26,WRITE PROTECT ON" (give it for
 // an image file that can't be written), in either drive. `tracks` is a .g64's
 // disk as the file has it, for the real drive's head; without it the head
 // gets the sectors formatted as the DOS writes them.
-void AttachDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
+void InsertDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
                 std::shared_ptr<const GcrDisk> tracks = nullptr);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).

@@ -1,4 +1,4 @@
-#include "files/disk_write_back.h"
+#include "media/disk_write_back.h"
 
 #include <string>
 #include <utility>
@@ -8,8 +8,6 @@
 #include "drive/gcr_disk.h"
 #include "files/d64.h"
 #include "files/g64.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
 
 namespace {
 
@@ -34,24 +32,21 @@ void TakeHeadWrites(Machine& m, GcrDisk& gcr) {
 
 }  // namespace
 
-void WriteBackDisk(Machine& m, bool evenWhileTurning) {
+std::optional<std::vector<uint8_t>> TakeDiskFileBytes(Machine& m, bool hasFile, bool evenWhileTurning) {
     DriveSlot& slot = m.drive;
-    if (!slot.disk) return;
+    if (!slot.disk) return std::nullopt;
     GcrDisk* gcr = m.realDrive.disk.get();
     if (gcr != nullptr && gcr->modified != 0 && (evenWhileTurning || !DriveMotor(m.realDrive.state))) {
         TakeHeadWrites(m, *gcr);
     }
-    if (!slot.imageChanged) return;
+    if (!slot.imageChanged) return std::nullopt;
     if (gcr != nullptr && slot.disk->bytes != slot.sectors) {
         GcrDiskRewriteChangedTracks(*gcr, slot.sectors, slot.disk->bytes);
         slot.sectors = slot.disk->bytes;
     }
     // A disk that came from no file (put in by a test) keeps its change.
-    if (m.front.drivePath.empty()) return;
-    if (slot.gcrImage && gcr == nullptr) return;
+    if (!hasFile) return std::nullopt;
+    if (slot.gcrImage && gcr == nullptr) return std::nullopt;
     slot.imageChanged = false;
-    const std::vector<uint8_t> g64 = slot.gcrImage ? WriteG64(*gcr) : std::vector<uint8_t>{};
-    const std::vector<uint8_t>& bytes = slot.gcrImage ? g64 : slot.disk->bytes;
-    const std::string error = m.host.WriteFile(m.front.drivePath, bytes.data(), bytes.size());
-    if (!error.empty()) SetStatusMessage(m, FileNamePart(m.front.drivePath) + " could not be written: " + error);
+    return slot.gcrImage ? WriteG64(*gcr) : slot.disk->bytes;
 }

@@ -1,5 +1,6 @@
 // The host's audio output as the SID sees it: one playback stream of signed
-// 16-bit mono samples at 22,500 Hz, 512-sample device buffers, fed by
+// 16-bit mono samples at the rate the machine makes them
+// (kAudioFrequency, sid/audio_output.h), 512-sample device buffers, fed by
 // queueing (no callback). The SDL implementation lives in desktop/; tests
 // and the headless runner use their own.
 #pragma once
@@ -7,9 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/paced_timing.h"
-
-constexpr int kAudioFrequency = paced_timing::kSamplesPerSecond;
 constexpr int kAudioDeviceBufferSamples = 512;
 
 enum class AudioOpenResult { Ok, InitFailed, OpenFailed };

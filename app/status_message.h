@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct Machine;
+struct Emulator;
 
 // Status bar field 0 (messages), left-aligned.
-void SetStatusMessage(Machine& m, const std::string& text);
+void SetStatusMessage(Emulator& e, const std::string& text);

@@ -1,27 +1,27 @@
-#include "files/image_loading.h"
+#include "app/image_loading.h"
 
-#include "core/machine.h"
+#include "app/emulator.h"
 #include "files/cbm_name.h"
-#include "files/drive_trap.h"
-#include "files/program_loader.h"
-#include "files/status_message.h"
+#include "media/drive_trap.h"
+#include "app/program_loader.h"
+#include "app/status_message.h"
 
 namespace {
 
-std::nullopt_t Refuse(Machine& m, const std::string& title, const std::string& message) {
-    m.host.MessageBox(title, message, true, MessageButtons::Ok);
+std::nullopt_t Refuse(Emulator& e, const std::string& title, const std::string& message) {
+    e.host.MessageBox(title, message, true, MessageButtons::Ok);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path, std::string* failure) {
+std::optional<ProgramToLoad> OpenImageProgram(Emulator& e, const ImagePath& path, std::string* failure) {
     std::string reason;
-    auto bytes = m.host.ReadFile(path.image, kMaxImageBytes, reason);
+    auto bytes = e.host.ReadFile(path.image, kMaxImageBytes, reason);
     if (!bytes) {
         // As for a program file: the status bar says why.
         const std::string message = NameInMessages(path.image) + " could not be loaded: " + reason;
-        SetStatusMessage(m, message);
+        SetStatusMessage(e, message);
         if (failure) *failure = message;
         return std::nullopt;
     }
@@ -29,20 +29,20 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
     const ImageKind kind = ImageKindOf(path.image);
     std::string error;
     auto image = OpenImage(kind, std::move(*bytes), fileName, error);
-    if (!image) return Refuse(m, "Load", error);
+    if (!image) return Refuse(e, "Load", error);
 
     int which = 0;
     if (path.named) {
         which = FindImageProgram(*image, path.name);
-        if (which < 0) return Refuse(m, "Load", fileName + " holds no program \"" + path.name + "\"");
+        if (which < 0) return Refuse(e, "Load", fileName + " holds no program \"" + path.name + "\"");
     } else if (image->programs.size() > 1) {
         std::vector<std::string> lines;
         for (const ImageProgram& program : image->programs) lines.push_back(program.line);
-        which = m.host.ChooseFromCbmList(fileName, image->heading, lines, 0, m.memory.characterRom);
+        which = e.host.ChooseFromCbmList(fileName, image->heading, lines, 0, e.machine.memory.characterRom);
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return std::nullopt;  // cancelled
     }
     auto file = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);
-    if (!file) return Refuse(m, "Load", error);
+    if (!file) return Refuse(e, "Load", error);
 
     const ImageProgram& chosen = image->programs[static_cast<std::size_t>(which)];
     const std::string name = CbmToHostText(chosen.name);
@@ -53,7 +53,7 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
         program.disk = image->disk;
         program.tracks = image->tracks;
         program.name = chosen.name;
-        program.writeProtected = !m.host.FileWritable(path.image);
+        program.writeProtected = !e.host.FileWritable(path.image);
     }
     // An archive read differently from what its directory says.
     if (kind == ImageKind::Tape && !image->tape.note.empty()) program.note = fileName + ": " + image->tape.note;
@@ -63,17 +63,17 @@ std::optional<ProgramToLoad> OpenImageProgram(Machine& m, const ImagePath& path,
     return program;
 }
 
-std::optional<OpenedImage> OpenDiskImage(Machine& m, const std::string& path) {
+std::optional<OpenedImage> OpenDiskImage(Emulator& e, const std::string& path) {
     if (path.empty()) return std::nullopt;
     const std::string fileName = FileNamePart(path);
     if (ImageKindOf(path) != ImageKind::Disk) {
-        return Refuse(m, "Attach", "Not a disk image: " + fileName + " (only .d64 and .g64 files go into drive 8)");
+        return Refuse(e, "Attach", "Not a disk image: " + fileName + " (only .d64 and .g64 files go into drive 8)");
     }
     std::string reason;
-    auto bytes = m.host.ReadFile(path, kMaxImageBytes, reason);
-    if (!bytes) return Refuse(m, "Attach", fileName + " could not be read: " + reason);
+    auto bytes = e.host.ReadFile(path, kMaxImageBytes, reason);
+    if (!bytes) return Refuse(e, "Attach", fileName + " could not be read: " + reason);
     std::string error;
     auto image = OpenImage(ImageKind::Disk, std::move(*bytes), fileName, error);
-    if (!image) return Refuse(m, "Attach", error);
+    if (!image) return Refuse(e, "Attach", error);
     return image;
 }

@@ -15,7 +15,7 @@
 #define TOVIK_HAVE_FSYNC 1
 #endif
 
-#include "core/host_services.h"
+#include "host/host_services.h"
 
 namespace {
 

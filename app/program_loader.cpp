@@ -1,16 +1,20 @@
-#include "files/program_loader.h"
+#include "core/board.h"
+#include "app/cartridge_files.h"
+#include "media/cartridge_slot.h"
+#include "app/program_loader.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/driver.h"
-#include "files/status_message.h"
-#include "core/machine.h"
+#include "app/status_message.h"
+#include "app/emulator.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
-#include "files/drive_trap.h"
-#include "files/image_loading.h"
+#include "app/disk_write_back.h"
+#include "media/drive_trap.h"
+#include "app/image_loading.h"
 #include "input/input.h"
 
 namespace {
@@ -33,9 +37,9 @@ std::string Hex(unsigned value) {
     return text;
 }
 
-std::nullopt_t LoadFailed(Machine& m, const std::string& path, const std::string& reason, std::string* error) {
+std::nullopt_t LoadFailed(Emulator& e, const std::string& path, const std::string& reason, std::string* error) {
     const std::string message = NameInMessages(path) + " could not be loaded: " + reason;
-    SetStatusMessage(m, message);
+    SetStatusMessage(e, message);
     if (error) *error = message;
     return std::nullopt;
 }
@@ -46,27 +50,17 @@ std::string LoadedText(const std::string& shownName, unsigned load, unsigned end
     return shownName + " loaded (" + Hex(load) + " - " + Hex(end) + ")";
 }
 
-std::string FileNamePart(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string NameInMessages(const std::string& path) {
-    const std::string name = FileNamePart(path);
-    return name.empty() ? path : name;
-}
-
-std::optional<ProgramToLoad> OpenProgram(Machine& m, const std::string& path, std::string* error) {
+std::optional<ProgramToLoad> OpenProgram(Emulator& e, const std::string& path, std::string* error) {
     if (path.empty()) return std::nullopt;
     const ImagePath image = SplitImagePath(path);
-    if (image.named || ImageKindOf(path) != ImageKind::Program) return OpenImageProgram(m, image, error);
+    if (image.named || ImageKindOf(path) != ImageKind::Program) return OpenImageProgram(e, image, error);
 
     // The load address and at most 64 KB of data: nothing beyond can land in RAM.
     std::string reason;
-    auto bytes = m.host.ReadFile(path, 2 + 65536, reason);
-    if (!bytes) return LoadFailed(m, path, reason, error);
+    auto bytes = e.host.ReadFile(path, 2 + 65536, reason);
+    if (!bytes) return LoadFailed(e, path, reason, error);
     if (bytes->size() < 2) {
-        return LoadFailed(m, path, bytes->empty() ? "the file is empty" : "one byte is too short for a load address",
+        return LoadFailed(e, path, bytes->empty() ? "the file is empty" : "one byte is too short for a load address",
                           error);
     }
     ProgramToLoad program;
@@ -77,36 +71,36 @@ std::optional<ProgramToLoad> OpenProgram(Machine& m, const std::string& path, st
     return program;
 }
 
-int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
-    if (IsCrtPath(path)) return LoadCartridge(m, path, loadedAs, error);
-    const auto program = OpenProgram(m, path, error);
+int LoadProgram(Emulator& e, const std::string& path, bool autostart, std::string* loadedAs, std::string* error) {
+    if (IsCrtPath(path)) return LoadCartridge(e, path, loadedAs, error);
+    const auto program = OpenProgram(e, path, error);
     if (!program) return 0;
-    const PlacedProgram placed = PlaceProgram(m, program->bytes, program->fileName, program->shownName);
-    if (program->disk) AttachDisk(m, program->disk, program->writeProtected, program->tracks);
-    if (!program->note.empty()) SetStatusMessage(m, program->note);
-    if (autostart) StartPlacedProgram(m, placed);
+    const PlacedProgram placed = PlaceProgram(e, program->bytes, program->fileName, program->shownName);
+    if (program->disk) AttachDisk(e, program->disk, program->writeProtected, program->tracks);
+    if (!program->note.empty()) SetStatusMessage(e, program->note);
+    if (autostart) StartPlacedProgram(e, placed);
     if (loadedAs) *loadedAs = program->loadedAs;
     return 1;
 }
 
-int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs, std::string* error) {
+int LoadCartridge(Emulator& e, const std::string& path, std::string* loadedAs, std::string* error) {
     std::string message;
     std::string note;
-    if (!AttachCartridge(m, path, message, &note)) {
-        m.host.MessageBox("Load", message, true, MessageButtons::Ok);
+    if (!AttachCartridge(e, path, message, &note)) {
+        e.host.MessageBox("Load", message, true, MessageButtons::Ok);
         if (error) *error = message;
         return 0;
     }
     // A flash write-back that failed on the way is worth a box of its own;
     // otherwise the status bar names the cartridge, with a note on an
     // EEPROM file it ignored.
-    if (!message.empty()) m.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
-    SetStatusMessage(m, "Cartridge: " + CartridgeTitle(m) + (note.empty() ? "" : "; " + note));
+    if (!message.empty()) e.host.MessageBox("Detach cartridge", message, true, MessageButtons::Ok);
+    SetStatusMessage(e, "Cartridge: " + CartridgeTitle(e.machine) + (note.empty() ? "" : "; " + note));
     if (loadedAs) *loadedAs = path;
     return 1;
 }
 
-PlacedProgram PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+PlacedProgram PlaceProgram(Emulator& e, const std::vector<uint8_t>& bytes, const std::string& fileName,
                            const std::string& shownName) {
     PlacedProgram placed;
     if (bytes.size() < 2) return placed;
@@ -114,50 +108,50 @@ PlacedProgram PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const 
     // Straight into RAM, whatever is banked in; what would lie beyond $FFFF
     // is dropped.
     const std::size_t count = std::min<std::size_t>(bytes.size() - 2, 65536 - placed.load);
-    if (count != 0) std::memcpy(m.memory.ram + placed.load, bytes.data() + 2, count);
+    PokeRamBytes(e.machine, static_cast<uint16_t>(placed.load), bytes.data() + 2, count);
     placed.end = (placed.load + count) & 0xFFFF;
 
     const auto dot = fileName.find_last_of('.');
-    m.front.stateDialogPath =
+    e.front.stateDialogPath =
         "state/" + (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".bin";
 
     // What the KERNAL's LOAD from drive 8 leaves: the device, the end of
     // file in the status, the end pointer on the address after the last
     // byte (programs and BASIC listings read it).
-    m.memory.ram[kCurrentDevice] = 8;
-    m.memory.ram[kStatus] = kStatusEndOfFile;
-    PokeRamWord(m, kLoadEnd, static_cast<uint16_t>(placed.end));
+    PokeRam(e.machine, kCurrentDevice, 8);
+    PokeRam(e.machine, kStatus, kStatusEndOfFile);
+    PokeRamWord(e.machine, kLoadEnd, static_cast<uint16_t>(placed.end));
     if (placed.load <= kBasicStart && (placed.end == 0 || placed.end > kBasicStart)) {
         // Over the start of BASIC: its program ends where the bytes end, and
         // variables and arrays follow, as BASIC's LOAD sets them.
-        PokeRamWord(m, 0x002B, kBasicStart);
+        PokeRamWord(e.machine, 0x002B, kBasicStart);
         const auto end = static_cast<uint16_t>(placed.end == 0 ? 0xFFFF : placed.end);
-        PokeRamWord(m, 0x002D, end);
-        PokeRamWord(m, 0x002F, end);
-        PokeRamWord(m, 0x0031, end);
+        PokeRamWord(e.machine, 0x002D, end);
+        PokeRamWord(e.machine, 0x002F, end);
+        PokeRamWord(e.machine, 0x0031, end);
     }
 
-    SetStatusMessage(m, LoadedText(shownName, placed.load, placed.end));
+    SetStatusMessage(e, LoadedText(shownName, placed.load, placed.end));
     return placed;
 }
 
-bool StartsWithBasicLine(const Machine& m, const PlacedProgram& placed) {
+bool StartsWithBasicLine(const Emulator& e, const PlacedProgram& placed) {
     // The link and the line number, $0801-$0804, all loaded by the program.
     const bool covers = placed.load <= kBasicStart && (placed.end == 0 || placed.end >= kBasicStart + 4);
-    const unsigned link = m.memory.ram[kBasicStart] | (m.memory.ram[kBasicStart + 1] << 8);
+    const unsigned link = PeekRamWord(e.machine, kBasicStart);
     return covers && link > kBasicStart + 4;
 }
 
-void StartPlacedProgram(Machine& m, const PlacedProgram& placed) {
-    if (StartsWithBasicLine(m, placed)) {
-        ResetInput(m);
-        QueueKey(m.input, 0x21);  // R
-        QueueKey(m.input, 0x36);  // U
-        QueueKey(m.input, 0x47);  // N
-        QueueKey(m.input, 0x01);  // RETURN
+void StartPlacedProgram(Emulator& e, const PlacedProgram& placed) {
+    if (StartsWithBasicLine(e, placed)) {
+        ResetInput(e.machine);
+        QueueKey(e.machine.input, 0x21);  // R
+        QueueKey(e.machine.input, 0x36);  // U
+        QueueKey(e.machine.input, 0x47);  // N
+        QueueKey(e.machine.input, 0x01);  // RETURN
     } else {
         // Machine code goes on at its load address with the next
         // instruction; the other registers are left alone.
-        m.cpu.PC = static_cast<uint16_t>(placed.load);
+        JumpTo(e.machine, static_cast<uint16_t>(placed.load));
     }
 }

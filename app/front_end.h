@@ -1,6 +1,7 @@
-// The host-side switches the machine consults (sound, pacing, the joystick
-// keys and port) and the front end's per-frame bookkeeping. Plain data that the
-// Machine carries but never saves; the application reads and writes it.
+// The switches the settings file keeps (sound, pacing, the joystick keys and
+// port, warp, the drive) and the front end's bookkeeping between frames: the
+// application's own state beside the machine it owns (app/emulator.h), never
+// saved in a state file.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // load address.
 //
 // Disk and tape images and .p00 files give one of their programs the same
-// way (files/image_loading.h); a program of a disk image is loaded by the
+// way (app/image_loading.h); a program of a disk image is loaded by the
 // machine itself, through its own LOAD on drive 8, when the front end
 // starts it (app/autostart.h).
 // A .crt file is attached as a cartridge instead, and the machine reset.
@@ -23,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "files/file_names.h"
+
 struct D64Disk;
 struct GcrDisk;
-struct Machine;
+struct Emulator;
 
 // A program ready to be loaded: read, chosen and checked, nothing changed
 // in the machine yet.
@@ -46,17 +48,17 @@ struct ProgramToLoad {
 // short for a load address) the status bar says why and `error`, when given,
 // gets the same text; a refused image says why in a message box; a
 // cancelled choice or an empty path (a cancelled dialog) fails silently.
-std::optional<ProgramToLoad> OpenProgram(Machine& m, const std::string& path, std::string* error = nullptr);
+std::optional<ProgramToLoad> OpenProgram(Emulator& e, const std::string& path, std::string* error = nullptr);
 
 // Nonzero when the file could be opened and was loaded at once into the
 // machine as it stands, its disk (if any) into drive 8, and started when
 // autostart is set (a machine at its READY prompt is assumed). loadedAs,
 // when given, receives the path as the recent list keeps it.
-int LoadProgram(Machine& m, const std::string& path, bool autostart, std::string* loadedAs = nullptr,
+int LoadProgram(Emulator& e, const std::string& path, bool autostart, std::string* loadedAs = nullptr,
                 std::string* error = nullptr);
 // A .crt file: attached, and the machine reset (files/crt.h). Like
 // LoadProgram; a refused image says why in a message box.
-int LoadCartridge(Machine& m, const std::string& path, std::string* loadedAs = nullptr, std::string* error = nullptr);
+int LoadCartridge(Emulator& e, const std::string& path, std::string* loadedAs = nullptr, std::string* error = nullptr);
 struct PlacedProgram {
     unsigned load = 0;  // the first byte's address
     unsigned end = 0;   // the address after the last byte (0 after $FFFF)
@@ -64,18 +66,13 @@ struct PlacedProgram {
 // A program file's bytes (load address, data) into RAM as LOAD leaves them
 // (see above); fileName gives the state dialog's default and the status text
 // shows shownName.
-PlacedProgram PlaceProgram(Machine& m, const std::vector<uint8_t>& bytes, const std::string& fileName,
+PlacedProgram PlaceProgram(Emulator& e, const std::vector<uint8_t>& bytes, const std::string& fileName,
                            const std::string& shownName);
 // True when the program's bytes cover the start of BASIC ($0801) with a
 // BASIC line there: a link to the next line and a line number.
-bool StartsWithBasicLine(const Machine& m, const PlacedProgram& placed);
+bool StartsWithBasicLine(const Emulator& e, const PlacedProgram& placed);
 // Starts a placed program as the user would: types RUN when it starts with
 // a BASIC line, else goes on at its load address with the next instruction.
-void StartPlacedProgram(Machine& m, const PlacedProgram& placed);
+void StartPlacedProgram(Emulator& e, const PlacedProgram& placed);
 // The status text of a loaded program: "NAME loaded (801 - 1201)".
 std::string LoadedText(const std::string& shownName, unsigned load, unsigned end);
-// The file part of a path: everything after its last '/' or '\'.
-std::string FileNamePart(const std::string& path);
-// How messages name a file: its file part, or the whole path when that is
-// empty (a folder's path ending in its separator).
-std::string NameInMessages(const std::string& path);

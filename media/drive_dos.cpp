@@ -1,4 +1,4 @@
-#include "files/drive_dos.h"
+#include "media/drive_dos.h"
 
 #include <algorithm>
 #include <string>

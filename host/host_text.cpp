@@ -1,6 +1,6 @@
 // A simple upper-casing for hosts without a Unicode library (the headless
 // runner, the test hosts); the desktop host uses its toolkit's.
-#include "core/host_services.h"
+#include "host/host_services.h"
 
 namespace {
 

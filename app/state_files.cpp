@@ -1,0 +1,56 @@
+#include "app/state_files.h"
+
+#include <vector>
+
+#include "app/cartridge_files.h"
+#include "app/emulator.h"
+#include "app/state_media_files.h"
+#include "files/file_names.h"
+#include "files/save_state.h"
+
+std::size_t SaveState(Emulator& e, const std::string& path, std::string* error) {
+    std::vector<uint8_t> image = StateFileBytes(e.machine);
+    // The media that are in, for the formats that go beyond the six blocks.
+    if (image.size() != kStateFileSize) {
+        const std::vector<uint8_t> media = MediaRecord(e);
+        image.insert(image.end(), media.begin(), media.end());
+    }
+    const std::string failure = e.host.WriteFile(path, image.data(), image.size());
+    if (!failure.empty()) {
+        if (error) *error = "State could not be saved as " + NameInMessages(path) + ": " + failure;
+        return 0;
+    }
+    e.front.stateDialogPath = path;
+    return image.size();
+}
+
+std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) {
+    // One byte more than a state tells a longer file from a state.
+    std::string reason;
+    const auto image = e.host.ReadFile(path, kMaxStateFileSize + 1, reason);
+    if (!image) {
+        if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
+        return 0;
+    }
+    StateFileContents contents;
+    std::string failure;
+    if (!CheckStateFile(e.machine, *image, path, contents, failure)) {
+        if (error) *error = failure;
+        return 0;
+    }
+    // The media first: a cartridge going in resets the machine, which the
+    // records then replace.
+    if (contents.mediaLength != 0) {
+        MediaPlan plan;
+        if (!PlanMedia(e, contents.media, path, contents.withCartridge ? contents.cartridgeType : 0, plan, failure) ||
+            !PutMediaBack(e, plan, failure)) {
+            if (error) *error = failure;
+            return 0;
+        }
+    }
+    e.front.stateDialogPath = path;
+    bool takeCartridgeOut = false;
+    const std::size_t used = ApplyStateFile(e.machine, *image, contents, takeCartridgeOut);
+    if (takeCartridgeOut) DetachCartridge(e, false);
+    return used;
+}

@@ -1,0 +1,16 @@
+// State files as the user saves and loads them: the machine's state
+// (files/save_state.h) written to or read from a file through the host, the
+// state dialog's folder remembered.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Emulator;
+
+// Both return the bytes written or read, 0 on failure with a message for the
+// status bar in `error` (the file's name and the system's reason). A failed
+// save leaves an older file of that name whole; a failed load leaves the
+// machine as it was.
+std::size_t SaveState(Emulator& e, const std::string& path, std::string* error = nullptr);
+std::size_t LoadState(Emulator& e, const std::string& path, std::string* error = nullptr);
