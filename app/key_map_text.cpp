@@ -76,8 +76,9 @@ std::string KeyMapText() {
             "with right Ctrl as fire play the joystick in the chosen port, and keypad\n"
             "8 2 4 6 with keypad 0 as fire the one in the other port (\"Set Keys\"\n"
             "changes them). While it is off they type as above.\n"
-            "\nShortcuts: Alt+L Load, Alt+R Reset, Alt+J swap the joystick ports,\n"
-            "Alt+Q Quit, F11 full screen, F12 or Pause pause. Alt with a menu's\n"
-            "underlined letter opens it.\n";
+            "\nShortcuts: Alt+L Load, Alt+A attach a disk, Alt+N the flip list's next\n"
+            "disk, Alt+R Reset, Alt+W Warp, Alt+J swap the joystick ports, Alt+Q Quit,\n"
+            "F11 full screen, F12 or Pause pause. Alt with a menu's underlined letter\n"
+            "opens it.\n";
     return text;
 }
