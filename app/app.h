@@ -14,11 +14,11 @@ class HostServices;
 struct Emulator;
 struct Machine;
 
-// A machine with the application's frame end hooked in. Machines are about
-// 1.2 MB: they live on the heap.
+// The machine and what the application runs it with (app/emulator.h).
+// Emulators are about 1.2 MB: they live on the heap.
 std::unique_ptr<Emulator> CreateEmulator(HostServices& host, AudioDevice& audio);
 
-// Start-up after the Machine exists: program folder, settings path, ROM
+// Start-up after the Emulator exists: program folder, settings path, ROM
 // search, main window, the command line's file, then the run loop. Returns
 // the process exit status.
 int StartUp(Emulator& e, const CommandLine& commandLine);

@@ -1,5 +1,6 @@
 #include "app/status_message.h"
 
+#include "app/app.h"
 #include "app/emulator.h"
 
-void SetStatusMessage(Emulator& e, const std::string& text) { e.host.SetStatusText(0, text, false); }
+void SetStatusMessage(Emulator& e, const std::string& text) { e.host.SetStatusText(kStatusMessages, text, false); }

@@ -4,33 +4,13 @@
 
 #include <cstring>
 
+#include "cia/cia_registers.h"
+
+// The register numbers and the control and interrupt control bits are the
+// 6526's, shared with the cycle-exact model.
+using namespace cia;
+
 namespace {
-
-// Register numbers.
-enum CiaRegister : unsigned {
-    kPortA = 0x0,
-    kPortB = 0x1,
-    kDdrA = 0x2,
-    kDdrB = 0x3,
-    kTimerALow = 0x4,
-    kTimerAHigh = 0x5,
-    kTimerBLow = 0x6,
-    kTimerBHigh = 0x7,
-    kInterruptControl = 0xD,
-    kControlA = 0xE,
-    kControlB = 0xF,
-};
-
-// Interrupt control register bits.
-constexpr uint8_t kIcrTimerA = 0x01;
-constexpr uint8_t kIcrTimerB = 0x02;
-constexpr uint8_t kIcrSetClear = 0x80;  // on write: set (1) or clear (0) the named masks
-constexpr uint8_t kIcrAny = 0x80;       // on read: an enabled source has fired
-
-// Control register bits.
-constexpr uint8_t kCtrlStart = 0x01;
-constexpr uint8_t kCtrlOneShot = 0x08;
-constexpr uint8_t kCtrlForceLoad = 0x10;
 
 void SetLatchLow(CiaTimer& t, uint8_t v) { t.latch = static_cast<uint16_t>((t.latch & 0xFF00) | v); }
 void SetLatchHigh(CiaTimer& t, uint8_t v) {
@@ -54,11 +34,6 @@ uint8_t ReadControl(const CiaState& cia, unsigned reg, const CiaTimer& t) {
     return static_cast<uint8_t>((cia.registers[reg] & ~(kCtrlStart | kCtrlForceLoad)) | (t.started & kCtrlStart));
 }
 
-// What the chip drives onto a port's pins: an output bit its latch, an input
-// bit nothing, so the pull-up holds it at 1. Anything outside may still pull
-// a pin low; a read gives the pins.
-uint8_t PortOutput(uint8_t latch, uint8_t ddr) { return static_cast<uint8_t>(latch | ~ddr); }
-
 void PortAChanged(const CiaState& cia, CiaBus& bus) {
     if (bus.portAWritten) bus.portAWritten(bus.portAContext, PortOutput(cia.portA, cia.ddrA));
 }
@@ -71,11 +46,11 @@ uint8_t InterruptStatus(const CiaState& cia) {
     uint8_t status = 0;
     if (cia.timerA.interruptFlag) {
         status |= kIcrTimerA;
-        if (cia.timerA.interruptEnabled) status |= kIcrAny;
+        if (cia.timerA.interruptEnabled) status |= kIcrIrq;
     }
     if (cia.timerB.interruptFlag) {
         status |= kIcrTimerB;
-        if (cia.timerB.interruptEnabled) status |= kIcrAny;
+        if (cia.timerB.interruptEnabled) status |= kIcrIrq;
     }
     return status;
 }
@@ -127,7 +102,7 @@ void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value) {
         const uint8_t enable = (value & kIcrSetClear) ? 1 : 0;
         if (value & kIcrTimerA) cia.timerA.interruptEnabled = enable;
         if (value & kIcrTimerB) cia.timerB.interruptEnabled = enable;
-        if (InterruptStatus(cia) & kIcrAny) CiaRaiseInterrupt(bus);
+        if (InterruptStatus(cia) & kIcrIrq) CiaRaiseInterrupt(bus);
         break;
     }
     case kControlA:

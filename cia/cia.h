@@ -35,6 +35,7 @@
 
 #include <cstdint>
 
+#include "cia/cia_registers.h"
 #include "cia/cia_state.h"
 
 // What a chip is wired to; owned and bound by the Machine.
@@ -55,8 +56,8 @@ struct CiaBus {
 // What the chip drives onto a port's pins: an output bit its latch, an input
 // bit nothing, so the pull-up holds it at 1. Anything outside may still pull
 // a pin low.
-inline uint8_t CiaPortAOutput(const CiaState& cia) { return static_cast<uint8_t>(cia.portA | ~cia.ddrA); }
-inline uint8_t CiaPortBOutput(const CiaState& cia) { return static_cast<uint8_t>(cia.portB | ~cia.ddrB); }
+inline uint8_t CiaPortAOutput(const CiaState& cia) { return cia::PortOutput(cia.portA, cia.ddrA); }
+inline uint8_t CiaPortBOutput(const CiaState& cia) { return cia::PortOutput(cia.portB, cia.ddrB); }
 
 void CiaReset(CiaState& cia);
 void CiaWriteRegister(CiaState& cia, CiaBus& bus, unsigned reg, uint8_t value);

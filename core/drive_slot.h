@@ -47,6 +47,7 @@ struct DriveSlot {
     uint32_t activity = 0;          // calls and bytes served since the front end last cleared this
     std::string message;            // for the status bar; the front end shows it after the frame and clears it
     bool resetPending = true;       // the drive resets (channels closed, message 73) at its next call
+    bool printing = false;          // the trap runs the KERNAL's CHROUT for its LOAD or SAVE lines
     std::shared_ptr<DriveDos> dos;  // channels and error channel; made at the first call
     ExecuteFn<C64Bus> trap = nullptr;         // takes JMP (indirect)'s place while a disk is in
     ExecuteFn<C64Bus> jmpIndirect = nullptr;  // JMP (indirect) as the table has it, which the trap calls

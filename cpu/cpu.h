@@ -1,10 +1,10 @@
 // The MOS 6510 / 6502 processor core, bound at compile time to the bus it
 // runs on. The bus chooses one of two modes, once, by its type: whole
-// instructions (the machine of today) or one bus access per cycle (the exact
+// instructions (the paced line machine) or one bus access per cycle (the exact
 // board). Both run the same execute routines; the per-cycle mode adds the
 // chip's dummy accesses and its own interrupt timing, selected with
 // `if constexpr`, so neither mode tests the other at run time, and the
-// whole-instruction code compiles to what it was before the per-cycle mode.
+// whole-instruction code carries nothing of the per-cycle mode.
 //
 // Whole-instruction mode (a bus without kCycleExact). One CpuStep executes
 // exactly one instruction, preceded when due by one interrupt entry, and
@@ -92,7 +92,7 @@
 #include "cpu/opcode_table.h"
 
 // The mode a bus asks for: per-cycle when it declares kCycleExact true,
-// whole instructions otherwise (the buses of today declare nothing).
+// whole instructions otherwise (a bus that declares nothing).
 template <class Bus, class = void>
 struct BusRunsPerCycle : std::false_type {};
 template <class Bus>

@@ -112,6 +112,7 @@ std::optional<D64Disk> ReadD64(std::vector<uint8_t> bytes, std::string& error) {
             entry.sector = raw[4];
             std::copy_n(raw + 5, 16, entry.name.begin());
             entry.blocks = static_cast<uint16_t>(raw[0x1E] | raw[0x1F] << 8);
+            entry.directorySector = static_cast<uint8_t>(sector);
             disk.entries.push_back(entry);
         }
         track = block[0];

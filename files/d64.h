@@ -42,6 +42,7 @@ struct D64Entry {
     uint8_t track = 0, sector = 0;  // first sector of the file
     std::array<uint8_t, 16> name{};  // padded with $A0
     uint16_t blocks = 0;             // as the entry states it
+    uint8_t directorySector = 0;     // the sector of the directory's chain holding the entry
 };
 
 struct D64Disk {

@@ -55,15 +55,19 @@ bool IsExtendedStateSize(std::size_t size) { return size != kStateFileSize && Is
 std::size_t RecordsSize(std::span<const uint8_t> file, StateMedia& media, std::size_t& mediaLength, bool& damaged) {
     damaged = false;
     const std::optional<std::size_t> length = ReadMediaRecord(file, media);
-    mediaLength = length.value_or(0);
-    if (!length) {
-        damaged = true;
-        return 0;
+    if (length && *length != 0 && IsExtendedStateSize(file.size() - *length)) {
+        mediaLength = *length;
+        return file.size() - *length;
     }
-    if (*length == 0) return IsStateSize(file.size()) ? file.size() : 0;
-    const std::size_t records = file.size() - *length;
-    if (!IsExtendedStateSize(records)) damaged = true;
-    return damaged ? 0 : records;
+    // No record, or bytes that only end like one: a file of a state's own
+    // size is that state without a record (the last bytes of a cartridge's
+    // or the drive's record are whatever a program left in its EEPROM or
+    // RAM, the tag too).
+    media = StateMedia{};
+    mediaLength = 0;
+    if (IsStateSize(file.size())) return file.size();
+    damaged = !length || *length != 0;
+    return 0;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 // in, by path and digest. Loading such a state puts them back first (a
 // medium already in its slot stays as it is, so the drive sees no disk
 // change) or refuses, naming the file that is missing or has changed; the
-// formats saved without it load as before and leave the media alone.
+// formats saved without it load and leave the media alone.
 #pragma once
 
 #include <cstddef>

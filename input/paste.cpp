@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -65,15 +66,30 @@ int32_t KeyOfUnit(const InputState& input, char16_t unit) {
     return input.charToKey[unit & 0xFF];
 }
 
-// Remembers a character that types nothing, once; a surrogate pair as one.
-void NoteUntyped(std::u16string& untyped, std::u16string_view character) {
-    for (std::size_t i = 0; i < untyped.size();) {
-        const std::size_t length = IsSurrogate(untyped[i]) && i + 1 < untyped.size() ? 2 : 1;
-        if (untyped.compare(i, length, character) == 0) return;
-        i += length;
+// The characters that typed nothing, each once (a surrogate pair as one),
+// told apart by a set so that a long paste of many of them takes no time
+// that grows with its square.
+class Untyped {
+public:
+    explicit Untyped(std::u16string* text) : text_(text) {
+        if (!text_) return;
+        for (std::size_t i = 0; i < text_->size();) {
+            const std::size_t length = IsSurrogate((*text_)[i]) && i + 1 < text_->size() ? 2 : 1;
+            seen_.insert(Key(std::u16string_view(*text_).substr(i, length)));
+            i += length;
+        }
     }
-    untyped += character;
-}
+    void Note(std::u16string_view character) {
+        if (text_ && seen_.insert(Key(character)).second) *text_ += character;
+    }
+
+private:
+    static uint32_t Key(std::u16string_view character) {
+        return character.size() == 2 ? uint32_t{character[0]} << 16 | character[1] : character[0];
+    }
+    std::u16string* text_;
+    std::unordered_set<uint32_t> seen_;
+};
 
 }  // namespace
 
@@ -141,6 +157,7 @@ void CancelPaste(InputState& input) {
 // text already, with its own Unicode rules.
 std::size_t QueueText(InputState& input, const std::u16string& text, std::u16string* untyped) {
     const std::size_t limit = std::min(text.size(), kPasteTextLimit);
+    Untyped noted(untyped);
     std::size_t taken = 0;
     for (; taken < limit; ++taken) {
         // Room for one more character of up to four events.
@@ -149,16 +166,16 @@ std::size_t QueueText(InputState& input, const std::u16string& text, std::u16str
         if (IsSurrogate(unit)) {
             const bool pair = unit < 0xDC00 && taken + 1 < limit && text[taken + 1] >= 0xDC00 &&
                               text[taken + 1] <= 0xDFFF;
-            if (untyped) NoteUntyped(*untyped, std::u16string_view(text).substr(taken, pair ? 2 : 1));
+            noted.Note(std::u16string_view(text).substr(taken, pair ? 2 : 1));
             if (pair) ++taken;
             continue;
         }
         const int32_t key = KeyOfUnit(input, unit);
         if (key >= 0) {
             QueueKey(input, static_cast<uint16_t>(key));
-        } else if (untyped && unit != u'\r') {
+        } else if (unit != u'\r') {
             // The carriage return of a host line break types nothing by design.
-            NoteUntyped(*untyped, std::u16string_view(&text[taken], 1));
+            noted.Note(std::u16string_view(&text[taken], 1));
         }
     }
     return taken;

@@ -134,29 +134,13 @@ bool Writable(DriveSlot& drive, int sector = 0) {
     return !drive.writeProtected;
 }
 
-std::size_t SectorOffset(int track, int sector) {
-    std::size_t offset = 0;
-    for (int t = 1; t < track; ++t) offset += static_cast<std::size_t>(SectorsOnTrack(t)) * kSectorSize;
-    return offset + static_cast<std::size_t>(sector) * kSectorSize;
-}
-
-// The directory sector holding the first entry the pattern matches, read
-// along the directory's chain as the DOS does (0 for none).
+// The directory sector holding the first entry the pattern matches (0 for
+// none), as the DOS finds it along the directory's chain.
 int DirectorySectorOf(const D64Disk& disk, std::span<const uint8_t> pattern) {
-    int track = kDirectoryTrack;
-    int sector = 1;
-    for (int visited = 0; visited < 19 && track == kDirectoryTrack && sector < 19; ++visited) {
-        const std::size_t offset = SectorOffset(track, sector);
-        if (offset + kSectorSize > disk.bytes.size()) return 0;
-        const uint8_t* block = disk.bytes.data() + offset;
-        for (int slot = 0; slot < 8; ++slot) {
-            const uint8_t* entry = block + 32 * slot;
-            std::array<uint8_t, 16> name{};
-            std::copy_n(entry + 5, name.size(), name.begin());
-            if ((entry[2] & 7) != kFileDel && CbmNameMatches(pattern, CbmNameBytes(name))) return sector;
+    for (const D64Entry& entry : disk.entries) {
+        if ((entry.type & 7) != kFileDel && CbmNameMatches(pattern, CbmNameBytes(entry.name))) {
+            return entry.directorySector;
         }
-        track = block[0];
-        sector = block[1];
     }
     return 0;
 }

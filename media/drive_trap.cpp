@@ -137,12 +137,11 @@ constexpr int kPrintStepLimit = 200000;  // a CHROUT that never returns is left
 // its RTS here, inside the trapped instruction, and the registers are put
 // back afterwards.
 // A CHROUT hooked to call LOAD or SAVE again prints nothing the second time,
-// so no program can make the printing nest without end.
-thread_local bool printing = false;
-
+// so no program can make the printing nest without end (the slot's
+// `printing`).
 void KernalPrint(Machine& m, std::span<const uint8_t> text) {
-    if (!(m.memory.ram[kMessageFlag] & 0x80) || printing) return;
-    printing = true;
+    if (!(m.memory.ram[kMessageFlag] & 0x80) || m.drive.printing) return;
+    m.drive.printing = true;
     const CpuState saved = m.cpu;
     const uint16_t sentinel = saved.PC;
     for (const uint8_t c : text) {
@@ -162,7 +161,7 @@ void KernalPrint(Machine& m, std::span<const uint8_t> text) {
     m.cpu = saved;
     m.cpu.cycleCounter = cycles;
     m.cpu.irqLines = lines;
-    printing = false;
+    m.drive.printing = false;
 }
 
 void KernalPrint(Machine& m, const char* text, std::span<const uint8_t> name = {}) {

@@ -78,7 +78,7 @@ struct AudioOutput {
     uint8_t missingShown = 0;
     uint8_t offForMissing = 0;
     // SID cycles the machine has run that the chip has not been clocked for
-    // yet (the core brings it up to date; see core/sid_sync.h).
+    // yet (the core brings it up to date; see core/sound.h).
     int64_t owedCycles = 0;
 
     // The box filter: the sum of SidClock's outputs in the current period,

@@ -227,3 +227,17 @@ TEST_F(DosDrive, AWriteProtectedDiskIsLeftAlone) {
     EXPECT_FALSE(drive.imageChanged);
     EXPECT_EQ(Read(0, "FIRST"), ImageBytes("multi_FIRST.prg"));  // reading works
 }
+
+// An entry past the directory's first sector names the sector it stands in:
+// the ninth file's entry opens the directory's next block, 18,04.
+TEST_F(CleanDrive, AWriteProtectedScratchNamesTheEntrysOwnDirectorySector) {
+    for (const char* name : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"}) {
+        EXPECT_EQ(Write(1, name, Bytes("X")), "00, OK,00,00\r") << name;
+    }
+    ASSERT_GT(drive.disk->entries.size(), 8u);
+    const D64Entry& ninth = drive.disk->entries[8];
+    EXPECT_EQ(ninth.directorySector, 4);
+    drive.writeProtected = true;
+    EXPECT_EQ(Command("S:" + CbmToHostText(CbmNameBytes(ninth.name))), "26, WRITE PROTECT ON,18,04\r");
+    EXPECT_EQ(Command("R:NEW=" + CbmToHostText(CbmNameBytes(ninth.name))), "26, WRITE PROTECT ON,18,04\r");
+}

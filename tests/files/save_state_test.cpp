@@ -257,3 +257,27 @@ TEST(SaveStateRoundTrip, CycleCounterAtTheEndOfItsRangeCountsOnAndWraps) {
         EXPECT_EQ(m.machine.runFlags, 0u);
     }
 }
+
+// A file of one of the four sizes is that state even when its last bytes
+// read like a media record's tag: the cartridge's and the drive's records
+// end in EEPROM words and RAM that a program fills as it likes. A longer
+// file ending so is a damaged record.
+TEST(StateFileShape, ATagAtTheEndOfAStateOfItsOwnSizeIsNoMediaRecord) {
+    const auto machine = std::make_unique<Machine>();
+    for (const std::size_t size : {kStateFileSize, kCartStateFileSize, kDriveStateFileSize, kCartDriveStateFileSize}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> file(size, 0);
+        std::memcpy(file.data() + size - 8, "TVKMEDIA", 8);
+        EXPECT_TRUE(LooksLikeStateFile(file));
+        StateFileContents contents;
+        std::string error;
+        CheckStateFile(*machine, file, "tagged.bin", contents, error);
+        EXPECT_EQ(error.find("media record"), std::string::npos) << error;
+        EXPECT_EQ(contents.mediaLength, 0u);
+        file.push_back(0);
+        std::memcpy(file.data() + file.size() - 8, "TVKMEDIA", 8);
+        EXPECT_FALSE(LooksLikeStateFile(file));
+        EXPECT_FALSE(CheckStateFile(*machine, file, "tagged.bin", contents, error));
+        EXPECT_EQ(error, "tagged.bin is not a state file: its media record is damaged");
+    }
+}

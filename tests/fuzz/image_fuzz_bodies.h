@@ -15,8 +15,6 @@
 #include "files/d64.h"
 #include "media/drive_dos.h"
 #include "drive/disk_head.h"
-#include "files/cbm_name.h"
-#include "files/d64.h"
 #include "files/g64.h"
 #include "files/image_loader.h"
 #include "files/p00.h"
