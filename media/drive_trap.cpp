@@ -135,7 +135,10 @@ constexpr int kPrintStepLimit = 200000;  // a CHROUT that never returns is left
 // Prints as the KERNAL's message routine does, through CHROUT ($FFD2) and
 // whatever the vector at $0326 leads to: the processor runs the routine to
 // its RTS here, inside the trapped instruction, and the registers are put
-// back afterwards.
+// back afterwards. The other chips are not clocked meanwhile: the routine's
+// cycles count as the trapped instruction's, as the trap's own work takes no
+// time either (a CIA timer underflows at most once over them), which direct
+// mode, the only mode that prints, never notices.
 // A CHROUT hooked to call LOAD or SAVE again prints nothing the second time,
 // so no program can make the printing nest without end (the slot's
 // `printing`).
@@ -335,8 +338,8 @@ void ServeSave(Machine& m) {
     ram[kStatus] = 0;
     const auto start = static_cast<uint16_t>(ram[kSaveStart] | ram[kSaveStart + 1] << 8);
     const auto end = static_cast<uint16_t>(ram[kEndPointer] | ram[kEndPointer + 1] << 8);
-    DosOpen(m.drive, 1, RawName(m));
     KernalPrint(m, "\rSAVING ", RawName(m));
+    DosOpen(m.drive, 1, RawName(m));
     DosWrite(m.drive, 1, static_cast<uint8_t>(start));
     DosWrite(m.drive, 1, static_cast<uint8_t>(start >> 8));
     for (unsigned address = start; address < end; ++address) {
