@@ -11,23 +11,9 @@
 ;                                      (at most 60)    -> 'I' length bytes st
 ;   'P' logical length text            PRINT#, a carriage return after the
 ;                                      text           -> 'P' st
-        .export __LOADADDR__ = $C000
-        .segment "LOADADDR"
-        .word __LOADADDR__
-        .segment "CODE"
+        .include "kernal.inc"
 
-DEBUG_PORT = $d7ff
 STATUS = $90
-SETLFS = $ffba
-SETNAM = $ffbd
-OPEN   = $ffc0
-CLOSE  = $ffc3
-CHKIN  = $ffc6
-CHKOUT = $ffc9
-CLRCHN = $ffcc
-CHRIN  = $ffcf
-CHROUT = $ffd2
-GETIN  = $ffe4
 script = $fb           ; next script byte
 out    = $fd           ; next record byte
 count  = $02a7         ; 'A': bytes read; 'I': length

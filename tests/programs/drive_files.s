@@ -11,25 +11,8 @@
 ;   $5000     NEWFILE loaded there through the hooked LOAD vector
 ; Written: NEWFILE (this program), OUT (a SEQ file "HELLO", renamed to
 ; RENAMED by "R:RENAMED=OUT" sent with CHKOUT/CHROUT).
-        .export __LOADADDR__ = $C000
-        .segment "LOADADDR"
-        .word __LOADADDR__
-        .segment "CODE"
+        .include "kernal.inc"
 
-DEBUG_PORT = $d7ff
-READST = $ffb7
-SETLFS = $ffba
-SETNAM = $ffbd
-OPEN   = $ffc0
-CLOSE  = $ffc3
-CHKIN  = $ffc6
-CHKOUT = $ffc9
-CLRCHN = $ffcc
-CHRIN  = $ffcf
-CHROUT = $ffd2
-LOAD   = $ffd5
-SAVE   = $ffd8
-GETIN  = $ffe4
 ptr    = $fb
 start  = $fd
 LOAD_VECTOR = $0330

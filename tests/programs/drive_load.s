@@ -3,15 +3,8 @@
 ; code to load "BIG" (forty sectors) to its own address, then checks the
 ; carry, the end address in X/Y and in $AE/$AF, the status, and the bytes
 ; against the pattern the disk was written with. Verdict 0: all as expected.
-        .export __LOADADDR__ = $C000
-        .segment "LOADADDR"
-        .word __LOADADDR__
-        .segment "CODE"
+        .include "kernal.inc"
 
-DEBUG_PORT = $d7ff
-SETLFS = $ffba
-SETNAM = $ffbd
-LOAD   = $ffd5
 BIG_START = $2000
 BIG_END   = BIG_START + 40 * 254 - 2 - 100
 ptr = $fb

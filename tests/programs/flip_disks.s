@@ -13,20 +13,8 @@
 ;  13  TWO never appeared      14  TWO does not start with "B"
 ;  15  TWO was there at once: the disk was turned before the program ran
 ;  16  ONE still there after the flip
-        .export __LOADADDR__ = $C000
-        .segment "LOADADDR"
-        .word __LOADADDR__
-        .segment "CODE"
+        .include "kernal.inc"
 
-DEBUG_PORT = $d7ff
-READST = $ffb7
-SETLFS = $ffba
-SETNAM = $ffbd
-OPEN   = $ffc0
-CLOSE  = $ffc3
-CHKIN  = $ffc6
-CLRCHN = $ffcc
-CHRIN  = $ffcf
 MOST_TRIES = 250
 
 main:   ldx #<one_name
