@@ -56,7 +56,7 @@ struct ReadyMachine {
 
     explicit ReadyMachine(bool soundAndPacing) {
         m = CreateEmulator(host, audio);
-        m->machine.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
+        m->front.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
         m->front.settings.soundOn = soundAndPacing ? 1 : 0;
         m->front.settings.vsyncOn = soundAndPacing ? 1 : 0;
         PowerOn(*m);

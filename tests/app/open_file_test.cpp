@@ -119,7 +119,7 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     t.host.events.push_back(drop);
     HandleEvents(m);
     EXPECT_EQ(m.machine.memory.ram[0x0802], 0xA1);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty()) << "Autostart off";
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty()) << "Autostart off";
 
     drop.path = folder.File("gone.prg");
     t.host.events.push_back(drop);

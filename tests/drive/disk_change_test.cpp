@@ -44,11 +44,11 @@ TEST(DiskChange, TheDosReadsTheNewDiskAfterASwap) {
     SetRealDrive(m.machine, true);
     RunFrames(m, 150);
     AttachDisk(m, Fixture("multi.d64"));
-    QueueText(m.machine.input, u"LOAD\"$\",8\n");
+    QueueText(m.keyboard, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("TOVIK TEST DISK"), std::string::npos);
     AttachDisk(m, Fixture("single.d64"));
-    QueueText(m.machine.input, u"LOAD\"$\",8\n");
+    QueueText(m.keyboard, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("ONE PROGRAM"), std::string::npos) << "the DOS still knew the old disk's ID";
 }

@@ -72,7 +72,7 @@ TEST(StateWithTheRealDrive, LoadedWithTheDiskInItGoesOnAsTheRunThatNeverStopped)
     ASSERT_TRUE(StartWithRealDrive(original, *roms));
     RunFrames(a, 150);
     ASSERT_TRUE(AttachImage(a, disk));
-    QueueText(a.machine.input, u"LOAD\"BIG\",8\n");
+    QueueText(a.keyboard, u"LOAD\"BIG\",8\n");
     RunFrames(a, 400);  // the DOS has found the file and sends its blocks
     ASSERT_TRUE(DriveMotor(a.machine.realDrive.state));
     ASSERT_EQ(a.machine.realDrive.state.head.diskChange, 0);
