@@ -7,10 +7,7 @@
 
 #include "app/app.h"
 #include "app/flip_list.h"
-#include "core/driver.h"
 #include "app/emulator.h"
-#include "core/serial_bus.h"
-#include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
 #include "media/drive_trap.h"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/driver.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "core/memory.h"

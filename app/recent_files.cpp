@@ -15,7 +15,7 @@
 #include "app/flip_list.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/emulator.h"
 #include "media/cartridge_slot.h"
 #include "files/crt.h"

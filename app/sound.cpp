@@ -9,7 +9,6 @@
 #include "core/board.h"
 #include "app/emulator.h"
 #include "core/paced_timing.h"
-#include "core/sound.h"
 #include "sid/audio_output.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "drive/gcr_disk.h"

@@ -1,8 +1,9 @@
 // The machine as the application that owns it uses it, and nothing more:
-// run a frame (core/driver.h), start cold, put in the ROM images, read and
+// run a frame, start cold (core/driver.h), put in the ROM images, read and
 // write RAM as the KERNAL's routines leave it, send the processor to a
 // program, hold RESTORE, take the picture, hand the sound store to the
-// device, and see what the real drive shows. The application reaches the
+// device and bring the SID up to date for it (core/sound.h), put the real
+// drive on the bus and see what it shows. The application reaches the
 // board only through these, the media services (media/) and the input
 // matrix (input/), so that a second model of the machine can stand behind
 // the same functions: each dispatches once per call, never per cycle.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/driver.h"
+#include "core/sound.h"
 
 struct AudioOutput;
 struct Machine;
@@ -90,6 +92,9 @@ struct DriveFront {
 DriveFront RealDriveFront(const Machine& m);
 // The real drive's DOS ROM (kDriveRomSize bytes; false for another size).
 bool InsertDosRom(Machine& m, const uint8_t* bytes, std::size_t size);
+// Drive 8 becomes the real drive (reset, in step from this cycle) or leaves
+// the bus. While it is on the bus the drive trap stays out.
+void SetRealDrive(Machine& m, bool on);
 // Whether the real drive has a DOS ROM, a disk under its head.
 bool RealDriveHasRom(const Machine& m);
 bool RealDriveHasDisk(const Machine& m);

@@ -1,5 +1,7 @@
 #include "core/serial_bus.h"
 
+#include "core/board.h"
+
 #include "cia/cia.h"
 #include "core/cia_wiring.h"
 #include "core/drive_slot.h"

@@ -9,6 +9,7 @@
 #include "app/open_file.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"

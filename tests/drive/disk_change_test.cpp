@@ -14,6 +14,7 @@
 #include "app/rom_search.h"
 #include "drive/disk_head.h"
 #include "drive/gcr_disk.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
 #include "media/drive_trap.h"

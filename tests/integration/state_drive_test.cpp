@@ -19,6 +19,7 @@
 #include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/rom_search.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/save_state.h"
 #include "input/input.h"
