@@ -47,8 +47,7 @@ int64_t CycleCount(const Machine& m);
 
 // The ROM images the next cold start copies into memory (a short image
 // fills the start of its ROM, the rest stays zero), and the character
-// generator as it is in the machine, for drawing
-// the machine's characters on the host.
+// generator as it is in the machine, for drawing its characters on the host.
 void SetRomImages(Machine& m, std::vector<uint8_t> basic, std::vector<uint8_t> characters,
                   std::vector<uint8_t> kernal);
 std::span<const uint8_t> CharacterRom(const Machine& m);
