@@ -62,11 +62,10 @@ void AdjustSamplePeriod(AudioDevice& device, AudioOutput& out) {
     SetSamplePeriod(out, error * kAudioMaxAdjust);
 }
 
-AudioOpenResult OpenAudio(AudioDevice& device, SidState& sid, AudioOutput& out) {
+AudioOpenResult OpenAudio(AudioDevice& device, AudioOutput& out) {
     const AudioOpenResult result = device.Open();
     out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
     out.realTime = device.PlaysInRealTime() ? 1 : 0;
-    if (result == AudioOpenResult::Ok) sid.audioDevice = 1;
     ResetAudioOutput(out);
     return result;
 }

@@ -9,7 +9,6 @@
 #include "host/audio_device.h"
 
 struct AudioOutput;
-struct SidState;
 
 // Every stored buffer to the device, oldest first. A device that plays in
 // real time and has run dry first gets back the latency it lost, as
@@ -21,6 +20,8 @@ bool FeedAudioDevice(AudioDevice& device, AudioOutput& out);
 // Once a frame while sound is heard: the period follows the queue's depth.
 void AdjustSamplePeriod(AudioDevice& device, AudioOutput& out);
 
-AudioOpenResult OpenAudio(AudioDevice& device, SidState& sid, AudioOutput& out);
+// Opens the device for the output, which starts afresh; the SID's record
+// learns of an open device from its owner (SoundDeviceOpened, core/board.h).
+AudioOpenResult OpenAudio(AudioDevice& device, AudioOutput& out);
 void CloseAudio(AudioDevice& device, AudioOutput& out);
 std::string AudioErrorText(AudioDevice& device);

@@ -7,10 +7,7 @@
 
 #include "app/app.h"
 #include "app/flip_list.h"
-#include "core/driver.h"
 #include "app/emulator.h"
-#include "core/serial_bus.h"
-#include "drive/drive.h"
 #include "files/crt.h"
 #include "files/d64.h"
 #include "media/drive_trap.h"
@@ -80,7 +77,7 @@ std::optional<bool> TypedLoadEnded(const Emulator& e) {
 
 void BeginTypedLoad(Emulator& e) {
     AutostartState& state = State(e);
-    QueueText(e.machine.input, LoadCommandText(state.name));
+    QueueText(e.keyboard, LoadCommandText(state.name));
     state.step = AutostartStep::TypeLoad;
 }
 
@@ -167,7 +164,7 @@ void AdvanceAutostart(Emulator& e) {
             } else if (now >= state.deadline) {
                 // A cartridge starts itself at the reset, before BASIC: it is
                 // the usual reason for a machine that never reaches READY.
-                if (!e.machine.cartImage.roml.empty()) {
+                if (CartridgeIn(e.machine)) {
                     GiveUp(e, "not started, the cartridge " + CartridgeTitle(e.machine) +
                                   " started instead (File > Detach cartridge takes it out)");
                 } else {
@@ -176,7 +173,7 @@ void AdvanceAutostart(Emulator& e) {
             }
             break;
         case AutostartStep::TypeLoad:
-            if (e.machine.input.pasteQueue.empty()) {
+            if (e.keyboard.pasteQueue.empty()) {
                 state.step = AutostartStep::WaitLoad;
                 state.deadline = now + kLoadQuietFrames;
             }
@@ -203,7 +200,7 @@ void AdvanceAutostart(Emulator& e) {
                     for (const char digit : std::to_string(load)) start += static_cast<char16_t>(digit);
                     start += u'\n';
                 }
-                QueueText(e.machine.input, start);
+                QueueText(e.keyboard, start);
                 Finish(e);
             } else if (ended) {
                 GiveUp(e, "LOAD ended with an error");
@@ -226,7 +223,7 @@ bool AttachImage(Emulator& e, const std::string& path) {
 }
 
 void DetachImage(Emulator& e) {
-    if (!e.machine.drive.disk) return;
+    if (!DiskInDrive(e.machine)) return;
     AttachDisk(e, nullptr);
     SetStatusMessage(e, FileNamePart(e.front.drivePath) + " detached");
     e.front.drivePath.clear();
@@ -253,11 +250,11 @@ void ShowDrive(Emulator& e) {
         const int halfTrack = front.halfTrack;
         text = std::string("8 ") + (front.led ? "\xE2\x97\x8F" : "\xE2\x97\x8B") + " track " +
                std::to_string(halfTrack / 2 + 1) + (halfTrack % 2 ? ".5" : "");
-        if (e.machine.drive.disk) text += ": " + DriveDiskText(e);
-    } else if (e.machine.drive.disk) {
+        if (DiskInDrive(e.machine)) text += ": " + DriveDiskText(e);
+    } else if (DiskInDrive(e.machine)) {
         text = "8: " + DriveDiskText(e);
     }
-    if (e.machine.drive.disk && e.machine.drive.writeProtected) text += " (write-protected)";
+    if (DiskInDrive(e.machine) && DiskWriteProtected(e.machine)) text += " (write-protected)";
     // A jammed drive says so as a jammed C64 does, and the C64 runs on.
     if (front.jammed) text += " - " + std::string(kDriveJamText);
     // Why drive 8 is served without a drive although the setting asks for one.

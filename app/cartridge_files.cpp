@@ -50,9 +50,10 @@ std::string SaveCartridgeFlash(Emulator& e) {
 }
 
 std::string DetachCartridge(Emulator& e, bool reset) {
-    if (e.machine.cartImage.roml.empty()) return {};
+    if (!CartridgeIn(e.machine)) return {};
     const std::string failure = SaveCartridgeFlash(e);
     RemoveCartridge(e.machine, reset);
+    if (reset) ResetHostKeyboard(e.keyboard);  // with the machine's cold start
     return failure;
 }
 
@@ -74,6 +75,7 @@ bool AttachCartridge(Emulator& e, const std::string& path, std::string& error, s
     std::string eepromNote;
     const auto eeprom = KeepsEepromFile(*image) ? ReadEepromFile(e, *image, eepromNote) : std::nullopt;
     InsertCartridge(e.machine, std::move(*image), eeprom ? &*eeprom : nullptr);
+    ResetHostKeyboard(e.keyboard);  // with the machine's cold start
     if (note) *note = eepromNote;
     if (!failure.empty()) error = failure;
     return true;

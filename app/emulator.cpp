@@ -1,7 +1,9 @@
 #include "app/emulator.h"
 
+#include "core/board.h"
+
 Emulator::Emulator(HostServices& hostServices, AudioDevice& audioDevice) : host(hostServices), audio(audioDevice) {
     // The sound is heard while "Sound" is on and frames are paced.
-    machine.audioOutput.soundOn = &front.settings.soundOn;
-    machine.audioOutput.vsyncOn = &front.settings.vsyncOn;
+    SoundOutput(machine).soundOn = &front.settings.soundOn;
+    SoundOutput(machine).vsyncOn = &front.settings.vsyncOn;
 }

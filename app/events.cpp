@@ -2,7 +2,7 @@
 // joystick-key command that waits for a key.
 #include "input/input.h"
 #include "core/board.h"
-#include "core/driver.h"
+#include "media/drive_trap.h"
 #include "app/disk_write_back.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
@@ -48,7 +48,7 @@ void HandleEvents(Emulator& e) {
     WriteBackDisk(e);
 
     // A paste types one key event per frame as fast as the emulation goes.
-    if (!e.machine.input.pasteQueue.empty()) PasteStep(e.machine.input, e.machine.cpu.cycleCounter);
+    if (!e.keyboard.pasteQueue.empty()) PasteStep(e.keyboard, e.machine.input, CycleCount(e.machine));
     UpdateWarp(e);
     ShowRealDrive(e);
 }
@@ -58,8 +58,8 @@ void UpdateWarp(Emulator& e) {
     HostSettings& settings = front.settings;
     // Every call or byte the drive served keeps it busy for a few frames
     // more, so that a program reading a file byte by byte stays in warp.
-    if (e.machine.drive.activity != front.driveActivitySeen) {
-        front.driveActivitySeen = e.machine.drive.activity;
+    if (DriveActivity(e.machine) != front.driveActivitySeen) {
+        front.driveActivitySeen = DriveActivity(e.machine);
         front.driveBusyUntil = front.framesEnded + kDriveBusyFrames;
     }
     // The real drive is busy while its motor turns (which also holds an
@@ -72,7 +72,7 @@ void UpdateWarp(Emulator& e) {
     front.warping = settings.warpOn != 0 || (settings.warpWhileLoading != 0 && loading) ? 1 : 0;
     // No pacing (and so no sound) in warp or while a paste is typed; when
     // both have ended the Vsync switch's check mark decides again.
-    const bool hold = front.warping != 0 || !e.machine.input.pasteQueue.empty();
+    const bool hold = front.warping != 0 || !e.keyboard.pasteQueue.empty();
     if (hold) {
         settings.vsyncOn = 0;
     } else if (front.pacingHeld != 0) {
@@ -86,7 +86,7 @@ void HandleWindowEvent(Emulator& e, const WindowEvent& event) {
         case WindowEventKind::CloseRequest:
             // The rest of the pending events are still handled; the run
             // loop ends the program after this step.
-            e.machine.runFlags |= kRunQuit;
+            RequestQuit(e.machine);
             break;
         case WindowEventKind::SizeChanged:
             FitWindowToPicture(e);
@@ -140,7 +140,7 @@ void RunMenuCommand(Emulator& e, int id) {
         case kMenuSaveState: SaveStateCommand(e); break;
         case kMenuLoadState: LoadStateCommand(e); break;
         case kMenuPaste: PasteClipboard(e); break;
-        case kMenuQuit: e.machine.runFlags |= kRunQuit; break;
+        case kMenuQuit: RequestQuit(e.machine); break;
         case kMenuJoystickPort1:
         case kMenuJoystickPort2:
             if ((id == kMenuJoystickPort1) != (settings.joystickPort == 0)) SwapJoystickPorts(e);
@@ -227,7 +227,7 @@ void SetJoystickKey(Emulator& e, int index, const std::string& prompt) {
             }
         }
         if (host.WaitEvent(250).kind == WindowEventKind::CloseRequest) {
-            e.machine.runFlags |= kRunQuit;
+            RequestQuit(e.machine);
             return;
         }
         if (key != 0) break;

@@ -11,6 +11,7 @@
 #include "app/settings_location.h"
 #include "host/host_services.h"
 #include "app/emulator.h"
+#include "media/drive_trap.h"
 #include "files/image_loader.h"
 #include "app/program_loader.h"
 #include "app/status_message.h"
@@ -194,7 +195,7 @@ void SetFlipList(Emulator& e, const std::vector<std::string>& paths, std::size_t
 }
 
 void FollowDriveIntoFlipList(Emulator& e) {
-    if (!e.machine.drive.disk || e.front.drivePath.empty()) return;
+    if (!DiskInDrive(e.machine) || e.front.drivePath.empty()) return;
     auto place = PlaceInList(e, e.front.drivePath);
     if (!place) {
         SetFlipList(e, SetOf(FlipListPath(e.front.drivePath)), 0);
@@ -222,7 +223,7 @@ bool TurnDisk(Emulator& e, int step) {
 }
 
 std::string DriveDiskText(const Emulator& e) {
-    if (!e.machine.drive.disk) return "";
+    if (!DiskInDrive(e.machine)) return "";
     const std::string name = FileNamePart(e.front.drivePath);
     const auto place = e.front.flipList.size() >= 2 ? PlaceInList(e, e.front.drivePath) : std::nullopt;
     if (!place) return name;
@@ -237,10 +238,10 @@ void AddToFlipListCommand(Emulator& e) {
         "Add to flip list", RecentDialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
     if (chosen.empty()) return;
     auto& list = e.front.flipList;
-    if (list.empty() && e.machine.drive.disk && !e.front.drivePath.empty()) Append(list, e.front.drivePath);
+    if (list.empty() && DiskInDrive(e.machine) && !e.front.drivePath.empty()) Append(list, e.front.drivePath);
     const std::size_t before = list.size();
     for (const std::string& path : chosen) Append(list, path);
-    if (!e.machine.drive.disk && list.size() > before) {
+    if (!DiskInDrive(e.machine) && list.size() > before) {
         e.front.flipPlace = before;
         if (AttachImage(e, list[before])) SetStatusMessage(e, DriveDiskText(e));
     } else {

@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "app/emulator.h"
+#include "media/drive_trap.h"
 #include "core/paced_timing.h"
 #include "app/app.h"
 #include "app/sound.h"
@@ -61,9 +62,9 @@ void EndFrame(Emulator& e) {
     ShowSpeed(e);
 
     // What the trap-served drive had to say during the frame.
-    if (!e.machine.drive.message.empty()) {
-        SetStatusMessage(e, e.machine.drive.message);
-        e.machine.drive.message.clear();
+    const std::string driveMessage = TakeDriveMessage(e.machine);
+    if (!driveMessage.empty()) {
+        SetStatusMessage(e, driveMessage);
     }
 
     // The visible picture is lines 14-297, columns 52-454: the host copies it

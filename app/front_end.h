@@ -6,10 +6,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 struct D64Disk;
+
+// Where one ROM image comes from at power-on: a file, or, when path is empty
+// or can't be read, an image built into the program (empty for none).
+struct RomSource {
+    std::string path;
+    std::span<const uint8_t> builtIn;
+};
 
 struct HostSettings {
     double windowScale = 2.0;
@@ -58,6 +66,12 @@ struct FrontEndState {
     std::string stateDialogPath;
     std::string programFolder;  // ends in '/'
     std::string settingsPath;
+    // The ROM images are read at every power-on: each from its romSources
+    // entry when that names a file or holds a built-in image, otherwise
+    // from romFolder under its standard name (core/memory.h).
+    std::string romFolder = "rom/";
+    RomSource romSources[3];  // BASIC, character generator, KERNAL
+    std::string readyText = "*ready*";  // the status text of every power-on
     // A program or state file given on the command line or dropped on the
     // window, opened by the event handling once framesEnded reaches openAtFrame.
     std::string pendingOpen;

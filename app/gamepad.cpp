@@ -1,7 +1,7 @@
 // Game controllers play the joystick of the chosen port, beside the keyboard
 // joystick: the port sees the lines either of them pulls.
 #include "app/window_commands.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "input/input.h"

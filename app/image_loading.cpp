@@ -1,6 +1,7 @@
 #include "app/image_loading.h"
 
 #include "app/emulator.h"
+#include "core/board.h"
 #include "files/cbm_name.h"
 #include "media/drive_trap.h"
 #include "app/program_loader.h"
@@ -38,7 +39,7 @@ std::optional<ProgramToLoad> OpenImageProgram(Emulator& e, const ImagePath& path
     } else if (image->programs.size() > 1) {
         std::vector<std::string> lines;
         for (const ImageProgram& program : image->programs) lines.push_back(program.line);
-        which = e.host.ChooseFromCbmList(fileName, image->heading, lines, 0, e.machine.memory.characterRom);
+        which = e.host.ChooseFromCbmList(fileName, image->heading, lines, 0, CharacterRom(e.machine));
         if (which < 0 || static_cast<std::size_t>(which) >= lines.size()) return std::nullopt;  // cancelled
     }
     auto file = ImageProgramFile(*image, static_cast<std::size_t>(which), fileName, error);

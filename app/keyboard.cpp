@@ -7,10 +7,8 @@
 #include "core/board.h"
 #include "app/app.h"
 #include "app/shortcuts.h"
-#include "core/driver.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
-#include "cpu/cpu_state.h"
 #include "input/input.h"
 
 namespace {
@@ -22,9 +20,9 @@ constexpr int kScanLeftShift = 42;
 constexpr int kScanRightShift = 54;
 constexpr int kMatrixRightShift = 100;
 
-// How a held key's press was applied (input.hostKeyState): on the keyboard
+// How a held key's press was applied (keyboard.hostKeyState): on the keyboard
 // matrix through the positional map, through the symbolic map (the C64 key
-// in input.symbolicHeld), taken by a shortcut (nothing to let go of), or
+// in keyboard.symbolicHeld), taken by a shortcut (nothing to let go of), or
 // kHeldOnJoystick with the port in bit 5 and the joystick bit below.
 constexpr uint8_t kHeldPositional = 1;
 constexpr uint8_t kHeldSymbolic = 2;
@@ -86,7 +84,7 @@ int SymbolicKeyOf(Emulator& e, int scanCode) {
     // Letters stay where they are, with the host's Shift as SHIFT: unshifted
     // they type the machine's capitals, as its keyboard does.
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return -1;
-    const int32_t key = e.machine.input.charToKey[c];
+    const int32_t key = e.keyboard.charToKey[c];
     if (key < 0) return -1;
     return (key & 0x7F) | ((key & 0xFF00) != 0 ? 0x80 : 0);
 }
@@ -101,53 +99,53 @@ void SetMatrixKey(InputState& input, int code, bool down) {
 
 // The C64's SHIFTs as the host's Shift keys (and the keys that add SHIFT)
 // hold them, once no symbolic key decides them any more.
-void RestoreHostShifts(InputState& input) {
-    bool left = input.hostKeyState[kScanLeftShift] == kHeldPositional;
-    for (int k = 1; k < 256; ++k) left |= AddsShift(k) && input.hostKeyState[k] == kHeldPositional;
+void RestoreHostShifts(const HostKeyboard& keyboard, InputState& input) {
+    bool left = keyboard.hostKeyState[kScanLeftShift] == kHeldPositional;
+    for (int k = 1; k < 256; ++k) left |= AddsShift(k) && keyboard.hostKeyState[k] == kHeldPositional;
     SetMatrixKey(input, kMatrixLeftShift, left);
-    SetMatrixKey(input, kMatrixRightShift, input.hostKeyState[kScanRightShift] == kHeldPositional);
+    SetMatrixKey(input, kMatrixRightShift, keyboard.hostKeyState[kScanRightShift] == kHeldPositional);
 }
 
-void PressSymbolic(InputState& input, int scanCode, int key) {
-    input.symbolicHeld[scanCode] = static_cast<uint8_t>(key);
-    input.hostKeyState[scanCode] = kHeldSymbolic;
+void PressSymbolic(HostKeyboard& keyboard, InputState& input, int scanCode, int key) {
+    keyboard.symbolicHeld[scanCode] = static_cast<uint8_t>(key);
+    keyboard.hostKeyState[scanCode] = kHeldSymbolic;
     // SHIFT as the character needs it, whatever the host's Shift keys do,
     // until this key is let go of.
     SetMatrixKey(input, kMatrixLeftShift, (key & 0x80) != 0);
     SetMatrixKey(input, kMatrixRightShift, false);
-    input.shiftOwner = static_cast<uint8_t>(scanCode);
+    keyboard.shiftOwner = static_cast<uint8_t>(scanCode);
     PressMatrixKey(input, key & 0x7F);
 }
 
-void PressPositional(InputState& input, int scanCode) {
-    input.hostKeyState[scanCode] = kHeldPositional;
+void PressPositional(HostKeyboard& keyboard, InputState& input, int scanCode) {
+    keyboard.hostKeyState[scanCode] = kHeldPositional;
     // While a symbolic key decides SHIFT, the host's Shift keys wait.
-    if (IsShiftKey(scanCode) && input.shiftOwner != 0) return;
-    if (AddsShift(scanCode)) HostKeyPressed(input, kScanLeftShift);
-    HostKeyPressed(input, scanCode);
+    if (IsShiftKey(scanCode) && keyboard.shiftOwner != 0) return;
+    if (AddsShift(scanCode)) HostKeyPressed(keyboard, input, kScanLeftShift);
+    HostKeyPressed(keyboard, input, scanCode);
 }
 
 // Lets go of a host key where its press went, even when it has been made a
 // joystick key, or another one, or the port or the key map has changed,
 // while it was held. True when that changed a joystick bit.
-bool LetGo(InputState& input, int scanCode) {
-    const uint8_t held = input.hostKeyState[scanCode];
-    input.hostKeyState[scanCode] = 0;
+bool LetGo(HostKeyboard& keyboard, InputState& input, int scanCode) {
+    const uint8_t held = keyboard.hostKeyState[scanCode];
+    keyboard.hostKeyState[scanCode] = 0;
     if (held & kHeldOnJoystick) {
         ClearJoystickBit(input, (held >> 5) & 1, held & 0x1F);
         return true;
     }
     if (held == kHeldSymbolic) {
-        ReleaseMatrixKey(input, input.symbolicHeld[scanCode] & 0x7F);
-        input.symbolicHeld[scanCode] = 0;
-        if (input.shiftOwner == scanCode) {
-            input.shiftOwner = 0;
-            RestoreHostShifts(input);
+        ReleaseMatrixKey(input, keyboard.symbolicHeld[scanCode] & 0x7F);
+        keyboard.symbolicHeld[scanCode] = 0;
+        if (keyboard.shiftOwner == scanCode) {
+            keyboard.shiftOwner = 0;
+            RestoreHostShifts(keyboard, input);
         }
     } else if (held == kHeldPositional) {
-        if (IsShiftKey(scanCode) && input.shiftOwner != 0) return false;
-        if (AddsShift(scanCode)) HostKeyReleased(input, kScanLeftShift);
-        HostKeyReleased(input, scanCode);
+        if (IsShiftKey(scanCode) && keyboard.shiftOwner != 0) return false;
+        if (AddsShift(scanCode)) HostKeyReleased(keyboard, input, kScanLeftShift);
+        HostKeyReleased(keyboard, input, scanCode);
     }
     return false;
 }
@@ -160,6 +158,7 @@ bool LetGo(InputState& input, int scanCode) {
 // follows the last change. A shortcut's command ends it too.
 void PollKeyboard(Emulator& e) {
     HostServices& host = e.host;
+    HostKeyboard& keyboard = e.keyboard;
     InputState& input = e.machine.input;
     HostSettings& settings = e.front.settings;
     host.TakeKeyboardSnapshot();
@@ -169,49 +168,49 @@ void PollKeyboard(Emulator& e) {
     // CIA2 interrupt nobody has acknowledged blocks RESTORE, as on a C64.
     HoldRestore(e.machine, false);
     for (int k = 1; k < 256; ++k) {
-        if (input.hostKeyState[k] == 0) {
+        if (keyboard.hostKeyState[k] == 0) {
             if (!host.KeyDown(k)) continue;
             SetStatusMessage(e, "key: " + std::to_string(k));
             if (k == kScanEscape) {
-                CancelPaste(input);
+                CancelPaste(keyboard, input);
                 settings.vsyncOn = host.MenuItemChecked(kMenuVsync) ? 1 : 0;
-                PressPositional(input, k);  // RUN/STOP
+                PressPositional(keyboard, input, k);  // RUN/STOP
                 continue;
             }
             if (k == kScanTab) {
-                input.hostKeyState[k] = kHeldPositional;  // not in the matrix
+                keyboard.hostKeyState[k] = kHeldPositional;  // not in the matrix
                 HoldRestore(e.machine, true);
                 continue;
             }
             if (const Shortcut* shortcut = FindShortcut(k, host.KeyDown(kScanLeftAlt))) {
-                input.hostKeyState[k] = kHeldByShortcut;
+                keyboard.hostKeyState[k] = kHeldByShortcut;
                 RunMenuCommand(e, shortcut->menuId);
                 return;
             }
             const JoystickKey joystick = JoystickOfKey(settings, k);
             if (joystick.bit != 0) {
                 SetJoystickBit(input, joystick.port, joystick.bit);
-                input.hostKeyState[k] = HeldOnJoystick(joystick.port, joystick.bit);
+                keyboard.hostKeyState[k] = HeldOnJoystick(joystick.port, joystick.bit);
                 return;
             }
             const int symbolic = SymbolicKeyOf(e, k);
             if (symbolic >= 0) {
-                PressSymbolic(input, k, symbolic);
+                PressSymbolic(keyboard, input, k, symbolic);
             } else {
-                PressPositional(input, k);
+                PressPositional(keyboard, input, k);
             }
         } else if (host.KeyReleased(k) && !host.KeyDown(k)) {
             // A release the host reports while the key is down again was
             // followed by a new press within the same frame: the key stays
             // held, and the stale release is used up here.
-            if (LetGo(input, k)) return;
+            if (LetGo(keyboard, input, k)) return;
         }
     }
 }
 
 void ReleaseHostKeys(Emulator& e) {
     for (int k = 1; k < 256; ++k) {
-        if (e.machine.input.hostKeyState[k] != 0) LetGo(e.machine.input, k);
+        if (e.keyboard.hostKeyState[k] != 0) LetGo(e.keyboard, e.machine.input, k);
     }
 }
 
@@ -269,7 +268,7 @@ std::string UntypedText(const std::u16string& untyped) {
 void PasteClipboard(Emulator& e) {
     const std::u16string text = e.host.ClipboardText();
     std::u16string untyped;
-    const std::size_t taken = QueueText(e.machine.input, text, &untyped);
+    const std::size_t taken = QueueText(e.keyboard, text, &untyped);
     std::string message;
     if (taken < text.size()) {
         message = "Paste cut after " + std::to_string(taken) + " of " + std::to_string(text.size()) + " characters";
@@ -286,10 +285,10 @@ void SetJoystickKeysOn(Emulator& e, bool on) {
     // A joystick key held across the switch lets go of what it did so far
     // and is taken as a new press, with its new meaning, at the next poll.
     for (int k = 1; k < 256; ++k) {
-        if (e.machine.input.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
+        if (e.keyboard.hostKeyState[k] == 0 || IsSpecialKey(k)) continue;
         bool joystickKey = false;
         for (int i = 0; i < 5; ++i) joystickKey |= settings.joystickKeys[i] == k || settings.otherJoystickKeys[i] == k;
-        if (joystickKey) LetGo(e.machine.input, k);
+        if (joystickKey) LetGo(e.keyboard, e.machine.input, k);
     }
     settings.joystickKeysOn = on ? 1 : 0;
     e.host.SetMenuItemChecked(kMenuEnabled, on);

@@ -6,7 +6,7 @@
 #include "app/autostart.h"
 #include "app/recent_files.h"
 #include "app/menu_ids.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "files/image_loader.h"

@@ -3,7 +3,7 @@
 // sleeps in the host until an event or a key press arrives.
 #include "app/app.h"
 #include "app/window_commands.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 
@@ -35,7 +35,7 @@ void PauseCommand(Emulator& e) {
 }
 
 void HoldWhilePaused(Emulator& e) {
-    while (e.front.paused != 0 && (e.machine.runFlags & (kRunQuit | kRunError)) == 0) {
+    while (e.front.paused != 0 && !QuitRequested(e.machine) && !EmulationFailed(e.machine)) {
         const WindowEvent event = e.host.WaitEvent(kPauseWaitMs);
         if (event.kind != WindowEventKind::None) HandleWindowEvent(e, event);
         PollKeyboard(e);

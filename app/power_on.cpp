@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/audio_feed.h"
 #include "app/sound.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/emulator.h"
 #include "core/memory.h"
 #include "app/status_message.h"
@@ -15,9 +15,9 @@ namespace {
 // A missing file leaves the image zero (or built-in); a short one fills the
 // start; a long one gives only its first `size` bytes.
 std::vector<uint8_t> ReadRomImage(Emulator& e, RomImage image, std::size_t size) {
-    const RomSource& source = e.machine.romSources[image];
+    const RomSource& source = e.front.romSources[image];
     const bool chosen = !source.path.empty() || !source.builtIn.empty();
-    const std::string path = chosen ? source.path : e.machine.romFolder + kRomFileNames[image];
+    const std::string path = chosen ? source.path : e.front.romFolder + kRomFileNames[image];
     if (!path.empty()) {
         if (auto bytes = e.host.ReadFile(path, size)) return std::move(*bytes);
     }
@@ -28,18 +28,18 @@ std::vector<uint8_t> ReadRomImage(Emulator& e, RomImage image, std::size_t size)
 }  // namespace
 
 void ReadRomImages(Emulator& e) {
-    e.machine.romImages[kRomBasic] = ReadRomImage(e, kRomBasic, kBasicRomSize);
-    e.machine.romImages[kRomCharacters] = ReadRomImage(e, kRomCharacters, kCharacterRomSize);
-    e.machine.romImages[kRomKernal] = ReadRomImage(e, kRomKernal, kKernalRomSize);
+    SetRomImages(e.machine, ReadRomImage(e, kRomBasic, kBasicRomSize), ReadRomImage(e, kRomCharacters, kCharacterRomSize),
+                 ReadRomImage(e, kRomKernal, kKernalRomSize));
 }
 
 bool PowerOn(Emulator& e) {
     ReadRomImages(e);
-    CloseAudio(e.audio, e.machine.audioOutput);
+    CloseAudio(e.audio, SoundOutput(e.machine));
     ColdStart(e.machine);
+    ResetHostKeyboard(e.keyboard);  // the host's side of the input the cold start reset
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(e);
     e.front.lastFrameTime = e.host.Milliseconds();
-    if (sound) SetStatusMessage(e, e.machine.readyText);  // else OpenSound's note stands
+    if (sound) SetStatusMessage(e, e.front.readyText);  // else OpenSound's note stands
     return sound;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/driver.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "core/memory.h"
@@ -145,10 +144,11 @@ bool StartsWithBasicLine(const Emulator& e, const PlacedProgram& placed) {
 void StartPlacedProgram(Emulator& e, const PlacedProgram& placed) {
     if (StartsWithBasicLine(e, placed)) {
         ResetInput(e.machine);
-        QueueKey(e.machine.input, 0x21);  // R
-        QueueKey(e.machine.input, 0x36);  // U
-        QueueKey(e.machine.input, 0x47);  // N
-        QueueKey(e.machine.input, 0x01);  // RETURN
+        ResetHostKeyboard(e.keyboard);
+        QueueKey(e.keyboard, 0x21);  // R
+        QueueKey(e.keyboard, 0x36);  // U
+        QueueKey(e.keyboard, 0x47);  // N
+        QueueKey(e.keyboard, 0x01);  // RETURN
     } else {
         // Machine code goes on at its load address with the next
         // instruction; the other registers are left alone.

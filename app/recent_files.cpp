@@ -15,8 +15,9 @@
 #include "app/flip_list.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/emulator.h"
+#include "media/cartridge_slot.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
 #include "app/status_message.h"
@@ -131,7 +132,7 @@ void AttachCartridgeCommand(Emulator& e) {
 }
 
 void DetachCartridgeCommand(Emulator& e) {
-    if (e.machine.cartImage.roml.empty()) {
+    if (!CartridgeIn(e.machine)) {
         SetStatusMessage(e, "No cartridge attached");
         return;
     }

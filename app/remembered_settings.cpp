@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "app/emulator.h"
+#include "core/board.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void SaveSwitches(Emulator& e) {
     file.WriteInteger("Vsync", host.MenuItemChecked(kMenuVsync));
     // Sound that is off only for want of an audio device stays on in the
     // file: a later start with a device plays.
-    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound) != 0 || e.machine.audioOutput.offForMissing != 0);
+    file.WriteInteger("Sound", host.MenuItemChecked(kMenuSound) != 0 || SoundOutput(e.machine).offForMissing != 0);
     file.WriteInteger("Autostart", host.MenuItemChecked(kMenuAutostart));
     file.WriteInteger("Enabled", host.MenuItemChecked(kMenuEnabled));
     file.WriteInteger("SymbolicKeys", host.MenuItemChecked(kMenuSymbolicKeys));

@@ -135,12 +135,12 @@ std::string RomNote(const RomSearchResult& found) {
 
 void UseRomImages(Emulator& e, const RomSearchResult& found) {
     for (int i = 0; i < kRomImageCount; ++i) {
-        e.machine.romSources[i].path = found.path[i];
+        e.front.romSources[i].path = found.path[i];
         // A file that disappears later falls back on the built-in image too.
-        e.machine.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
+        e.front.romSources[i].builtIn = BuiltInRomImage(static_cast<RomImage>(i));
     }
     // Never a silent black screen: the status bar says what is missing or
     // stands in, and where the originals belong.
     const std::string note = RomNote(found);
-    e.machine.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
+    e.front.readyText = note.empty() ? "*ready*" : "*ready* - " + note;
 }

@@ -10,7 +10,7 @@
 #include "app/remembered_settings.h"
 #include "app/rom_search.h"
 #include "app/settings_location.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/emulator.h"
 #include "app/audio_feed.h"
 #include "files/crt.h"
@@ -23,7 +23,7 @@ std::unique_ptr<Emulator> CreateEmulator(HostServices& host, AudioDevice& audio)
 
 bool RunOneFrame(Emulator& e) {
     if (RunFrame(e.machine) == FrameResult::Ended) EndFrame(e);
-    return (e.machine.runFlags & kRunError) == 0;
+    return !EmulationFailed(e.machine);
 }
 
 int RunLoop(Emulator& e) {
@@ -33,28 +33,28 @@ int RunLoop(Emulator& e) {
     // pacing, events and every command) runs here, between two frames.
     do {
         RunOneFrame(e);
-        if (e.machine.runFlags & kRunError) {
+        if (EmulationFailed(e.machine)) {
             const MessageResult answer =
-                e.host.MessageBox("Error", e.machine.errorText + "\nRestart?", true, MessageButtons::YesNo);
+                e.host.MessageBox("Error", EmulationErrorText(e.machine) + "\nRestart?", true, MessageButtons::YesNo);
             if (answer == MessageResult::Yes) {
                 PowerOn(e);
             } else {
-                e.machine.runFlags |= kRunQuit;
+                RequestQuit(e.machine);
             }
         }
-    } while (!(e.machine.runFlags & kRunQuit));
+    } while (!QuitRequested(e.machine));
     // What was written to the disk goes to its file, even if the drive's
     // motor still turns.
     WriteBackDisk(e, true);
     // Flash a program wrote goes back to its .crt file.
     const std::string flashFailure = SaveCartridgeFlash(e);
     if (!flashFailure.empty()) e.host.MessageBox("Quit", flashFailure, true, MessageButtons::Ok);
-    CloseAudio(e.audio, e.machine.audioOutput);
+    CloseAudio(e.audio, SoundOutput(e.machine));
     SaveWindowSize(e);
     e.host.Shutdown();
     // A program ended by an emulation error the user chose not to restart
     // from did not succeed.
-    return (e.machine.runFlags & kRunError) ? 1 : 0;
+    return EmulationFailed(e.machine) ? 1 : 0;
 }
 
 int StartUp(Emulator& e, const CommandLine& commandLine) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "core/driver.h"
 #include "app/status_message.h"
 #include "host/host_services.h"
 #include "app/emulator.h"

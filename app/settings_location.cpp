@@ -6,7 +6,6 @@
 
 #include "app/menu_ids.h"
 #include "app/settings_file.h"
-#include "core/driver.h"
 #include "app/status_message.h"
 #include "host/host_services.h"
 #include "app/emulator.h"

@@ -6,10 +6,9 @@
 #include "app/audio_feed.h"
 #include "app/menu_ids.h"
 #include "app/status_message.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/emulator.h"
 #include "core/paced_timing.h"
-#include "core/sound.h"
 #include "sid/audio_output.h"
 
 namespace {
@@ -29,13 +28,13 @@ bool SidBeforeFrameEnd(Emulator& e) {
     if (SoundHeard(e.machine)) {
         // The queue's depth is taken before the frame's samples join it: its
         // lowest point, the one that must never reach zero.
-        AdjustSamplePeriod(e.audio, e.machine.audioOutput);
+        AdjustSamplePeriod(e.audio, SoundOutput(e.machine));
         CatchUpSid(e.machine);
-        if (!FeedAudioDevice(e.audio, e.machine.audioOutput)) [[unlikely]]
+        if (!FeedAudioDevice(e.audio, SoundOutput(e.machine))) [[unlikely]]
             RaiseError(e.machine, "SID: " + AudioErrorText(e.audio));
         return true;
     }
-    if (e.machine.audioOutput.owedCycles > kSilentCatchUpCycles) CatchUpSid(e.machine);
+    if (SoundOutput(e.machine).owedCycles > kSilentCatchUpCycles) CatchUpSid(e.machine);
     return false;
 }
 
@@ -45,10 +44,11 @@ void SidAfterFrameEnd(Emulator& e, bool heardBefore) {
 }
 
 bool OpenSound(Emulator& e) {
-    AudioOutput& out = e.machine.audioOutput;
+    AudioOutput& out = SoundOutput(e.machine);
     out.owedCycles = 0;
-    const AudioOpenResult result = OpenAudio(e.audio, e.machine.sid, out);
+    const AudioOpenResult result = OpenAudio(e.audio, out);
     if (result == AudioOpenResult::Ok) {
+        SoundDeviceOpened(e.machine);
         if (out.offForMissing) {
             out.offForMissing = 0;
             ShowSwitch(e, true);
@@ -72,11 +72,13 @@ bool OpenSound(Emulator& e) {
 }
 
 void SetSound(Emulator& e, bool on) {
-    AudioOutput& out = e.machine.audioOutput;
+    AudioOutput& out = SoundOutput(e.machine);
     if (on && !out.deviceOpen) {
         CatchUpSid(e.machine);  // silent until now
         CloseAudio(e.audio, out);
-        if (OpenAudio(e.audio, e.machine.sid, out) != AudioOpenResult::Ok) {
+        if (OpenAudio(e.audio, out) == AudioOpenResult::Ok) {
+            SoundDeviceOpened(e.machine);
+        } else {
             // Off for want of a device, not by choice: remembered as on.
             out.offForMissing = 1;
             ShowSwitch(e, false);

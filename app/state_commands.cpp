@@ -4,7 +4,7 @@
 #include "app/state_files.h"
 #include "app/app.h"
 #include "app/autostart.h"
-#include "core/driver.h"
+#include "core/board.h"
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "app/program_loader.h"

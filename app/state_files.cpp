@@ -51,6 +51,7 @@ std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) 
     e.front.stateDialogPath = path;
     bool takeCartridgeOut = false;
     const std::size_t used = ApplyStateFile(e.machine, *image, contents, takeCartridgeOut);
+    ResetHostKeyboard(e.keyboard);  // as the load reset the machine's input
     if (takeCartridgeOut) DetachCartridge(e, false);
     return used;
 }

@@ -6,6 +6,8 @@
 #include "app/cartridge_files.h"
 #include "app/disk_write_back.h"
 #include "app/emulator.h"
+#include "media/cartridge_slot.h"
+#include "media/drive_trap.h"
 #include "files/crt.h"
 #include "files/file_names.h"
 #include "files/sha256.h"
@@ -75,12 +77,12 @@ bool SameFile(const std::string& inSlot, const StateMedium& medium) {
 std::vector<uint8_t> MediaRecord(Emulator& e) {
     std::optional<StateMedium> disk;
     std::optional<StateMedium> cartridge;
-    if (e.machine.drive.disk) {
+    if (DiskInDrive(e.machine)) {
         disk = CurrentMedium(e, e.front.drivePath, kMaxImageBytes);
         if (!disk) return {};
     }
-    if (!e.machine.cartImage.roml.empty()) {
-        cartridge = CurrentMedium(e, e.machine.cartImage.path, kMaxCrtBytes);
+    if (CartridgeIn(e.machine)) {
+        cartridge = CurrentMedium(e, CartridgePath(e.machine), kMaxCrtBytes);
         if (!cartridge) return {};
     }
     return MediaRecordBytes(StateMedia{disk, cartridge});
@@ -98,8 +100,8 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
             error = refused + reason;
             return false;
         }
-        const bool inPort = !e.machine.cartImage.roml.empty() && path == media.cartridge->path &&
-                            SameFile(e.machine.cartImage.path, *media.cartridge);
+        const bool inPort = CartridgeIn(e.machine) && path == media.cartridge->path &&
+                            SameFile(CartridgePath(e.machine), *media.cartridge);
         if (!inPort) {
             std::string crtError;
             const auto image = ReadCrt(bytes, FileNamePart(path), crtError);
@@ -119,7 +121,7 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
             error = refused + reason;
             return false;
         }
-        const bool inDrive = e.machine.drive.disk && path == media.disk->path && SameFile(e.front.drivePath, *media.disk);
+        const bool inDrive = DiskInDrive(e.machine) && path == media.disk->path && SameFile(e.front.drivePath, *media.disk);
         if (!inDrive) {
             std::string imageError;
             plan.disk = OpenImage(ImageKind::Disk, std::move(bytes), FileNamePart(path), imageError);
@@ -131,7 +133,7 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
             plan.diskWriteProtected = !e.host.FileWritable(path);
         }
     } else {
-        plan.diskOut = e.machine.drive.disk != nullptr;
+        plan.diskOut = DiskInDrive(e.machine);
     }
     return true;
 }

@@ -51,7 +51,7 @@ void RunFunctionalTest(benchmark::State& state, bool diskInDrive) {
     ScriptedAudio audio;
     auto machine = CreateEmulator(host, audio);
     Emulator& m = *machine;
-    m.machine.romFolder = "/nonexistent/";
+    m.front.romFolder = "/nonexistent/";
     PowerOnMemory(m.machine);
     BuildOpcodeTable(m.machine);
     if (diskInDrive) {

@@ -34,6 +34,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "drive/gcr_disk.h"
@@ -56,7 +57,7 @@ struct ReadyMachine {
 
     explicit ReadyMachine(bool soundAndPacing) {
         m = CreateEmulator(host, audio);
-        m->machine.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
+        m->front.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
         m->front.settings.soundOn = soundAndPacing ? 1 : 0;
         m->front.settings.vsyncOn = soundAndPacing ? 1 : 0;
         PowerOn(*m);

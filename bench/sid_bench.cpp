@@ -113,7 +113,7 @@ void BM_SidHear(benchmark::State& state) {
     BusySid s;
     ScriptedAudio device;
     AudioOutput out;
-    OpenAudio(device, s.sid, out);
+    OpenAudio(device, out);
     for (auto _ : state) {
         s.PlayFrame();
         int64_t cycles = kCyclesPerFrame;

@@ -2,15 +2,47 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/interrupt_wiring.h"
 #include "core/machine.h"
+#include "core/memory.h"
 #include "drive/drive.h"
+
+bool EmulationFailed(const Machine& m) { return (m.runFlags & kRunError) != 0; }
+
+const std::string& EmulationErrorText(const Machine& m) { return m.errorText; }
+
+void RequestQuit(Machine& m) { m.runFlags |= kRunQuit; }
+
+bool QuitRequested(const Machine& m) { return (m.runFlags & kRunQuit) != 0; }
+
+void UseExitCodePort(Machine& m, bool on) { m.debugPortOn = on ? 1 : 0; }
+
+int ExitCodePortValue(const Machine& m) { return m.debugPortValue; }
+
+int64_t CycleCount(const Machine& m) { return m.cpu.cycleCounter; }
+
+void SetRomImages(Machine& m, std::vector<uint8_t> basic, std::vector<uint8_t> characters,
+                  std::vector<uint8_t> kernal) {
+    m.romImages[kRomBasic] = std::move(basic);
+    m.romImages[kRomCharacters] = std::move(characters);
+    m.romImages[kRomKernal] = std::move(kernal);
+}
+
+std::span<const uint8_t> CharacterRom(const Machine& m) { return m.memory.characterRom; }
 
 uint8_t PeekRam(const Machine& m, uint16_t address) { return m.memory.ram[address]; }
 
 uint16_t PeekRamWord(const Machine& m, uint16_t address) {
     return static_cast<uint16_t>(m.memory.ram[address] | m.memory.ram[static_cast<uint16_t>(address + 1)] << 8);
+}
+
+void PokeRam(Machine& m, uint16_t address, uint8_t value) { m.memory.ram[address] = value; }
+
+void PokeRamWord(Machine& m, uint16_t address, uint16_t value) {
+    PokeRam(m, address, static_cast<uint8_t>(value & 0xFF));
+    PokeRam(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
 }
 
 void PokeRamBytes(Machine& m, uint16_t address, const uint8_t* bytes, std::size_t count) {
@@ -33,6 +65,10 @@ void HoldRestore(Machine& m, bool held) {
 const uint32_t* VisiblePicture(const Machine& m) { return m.video.frameBuffer + kFirstVisiblePixel; }
 
 void ClearPicture(Machine& m) { std::fill(std::begin(m.video.frameBuffer), std::end(m.video.frameBuffer), 0u); }
+
+AudioOutput& SoundOutput(Machine& m) { return m.audioOutput; }
+
+void SoundDeviceOpened(Machine& m) { m.sid.audioDevice = 1; }
 
 DriveFront RealDriveFront(const Machine& m) {
     if (m.realDriveOn == 0) return {};

@@ -5,6 +5,7 @@
 #include "cia/cia.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "core/c64_bus.h"
 #include "sid/audio_output.h"

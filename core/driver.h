@@ -52,7 +52,8 @@ FrameResult RunFrame(Machine& m, int64_t maxCycles = std::numeric_limits<int64_t
 // Machine::romImages: memory, processor, chips, input; the SID's audio output
 // cleared of owed cycles. Calls no host (the application's PowerOn wraps it).
 void ColdStart(Machine& m);
-// Input state, key maps, palette and frame buffer back to their start.
+// The input matrix and its sources, the palette and the frame buffer back
+// to their start (the owner returns its side of the keyboard beside it).
 void ResetInput(Machine& m);
 // Sets the error bit with a description.
 void RaiseError(Machine& m, const std::string& text);

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,6 @@
 #include "vic/vic.h"
 
 struct C64Bus;  // the processor's binding to this machine (core/c64_bus.h)
-
-// Where one ROM image comes from at power-on: a file, or, when path is empty
-// or can't be read, an image built into the program (empty for none).
-struct RomSource {
-    std::string path;
-    std::span<const uint8_t> builtIn;
-};
 
 // RunFlags bits.
 enum RunFlag : uint64_t {
@@ -65,15 +57,9 @@ struct Machine {
     // Driver.
     uint64_t runFlags = 0;
     std::string errorText;
-    // The ROM images are read at every power-on: each from its romSources
-    // entry when that names a file or holds a built-in image, otherwise
-    // from romFolder under its standard name (core/memory.h).
-    std::string romFolder = "rom/";
-    RomSource romSources[3];  // BASIC, character generator, KERNAL
-    // The images as read for the current power-on (the application reads
-    // them; the cold start copies them into memory).
-    std::vector<uint8_t> romImages[3];
-    std::string readyText = "*ready*";  // the status text of every power-on
+    // The ROM images for the current power-on, put in by the application
+    // (SetRomImages); the cold start copies them into memory.
+    std::vector<uint8_t> romImages[3];  // BASIC, character generator, KERNAL
     // The exit-code port: while debugPortOn is set (the headless runner's
     // --exit-on-debug-port), a write to $D7FF is kept here for test programs
     // to report their verdict; -1 until then. While it is off, $D7FF is only

@@ -326,9 +326,3 @@ void PowerOnMemory(Machine& m) {
     UpdateVicView(m);
 }
 
-void PokeRam(Machine& m, uint16_t address, uint8_t value) { m.memory.ram[address] = value; }
-
-void PokeRamWord(Machine& m, uint16_t address, uint16_t value) {
-    PokeRam(m, address, static_cast<uint8_t>(value & 0xFF));
-    PokeRam(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
-}

@@ -56,14 +56,12 @@ void UpdateBanking(Machine& m);
 void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
-void PokeRam(Machine& m, uint16_t address, uint8_t value);
-void PokeRamWord(Machine& m, uint16_t address, uint16_t value);
 
 // ROM file names inside the ROM folder.
 constexpr const char* kBasicRomFile = "basic.901226-01.bin";
 constexpr const char* kCharacterRomFile = "characters.901225-01.bin";
 constexpr const char* kKernalRomFile = "kernal.901227-03.bin";
-// The images in the order power-on loads them, indexing Machine::romSources.
+// The images in the order power-on loads them, indexing Machine::romImages.
 enum RomImage : int { kRomBasic = 0, kRomCharacters = 1, kRomKernal = 2, kRomImageCount = 3 };
 constexpr const char* kRomFileNames[kRomImageCount] = {kBasicRomFile, kCharacterRomFile, kKernalRomFile};
 

@@ -1,6 +1,7 @@
 #include "core/serial_bus.h"
 
 #include "cia/cia.h"
+#include "core/board.h"
 #include "core/cia_wiring.h"
 #include "core/drive_slot.h"
 #include "core/machine.h"

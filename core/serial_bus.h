@@ -22,9 +22,7 @@ struct Machine;
 // The lines the machine pulls low (SerialLine bits of drive/drive.h).
 uint8_t MachineSerialPulls(const CiaState& cia2);
 
-// Drive 8 becomes the real drive (reset, in step from this cycle) or leaves
-// the bus. While it is on the bus the drive trap stays out.
-void SetRealDrive(Machine& m, bool on);
+// SetRealDrive (core/board.h) puts the drive on the bus or takes it off.
 void CatchUpRealDrive(Machine& m);
 // Brings the drive up to the cycle of the access to CIA2's port A the
 // processor is making within its instruction (its last cycle; for a

@@ -6,6 +6,7 @@
 #include "core/driver.h"
 #include "core/machine.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "core/sound.h"
 #include "drive/drive.h"

@@ -11,10 +11,9 @@
 #include "core/board.h"
 #include "app/cartridge_files.h"
 #include "app/state_files.h"
-#include "core/driver.h"
 #include "app/emulator.h"
+#include "media/drive_trap.h"
 #include "core/memory.h"
-#include "core/serial_bus.h"
 #include "vic/renderer.h"
 #include "files/crt.h"
 #include "app/disk_write_back.h"
@@ -117,8 +116,8 @@ public:
                 host_.keepPicture = true;
                 host_.PresentScreen(VisiblePicture(e_.machine), kFrameWidth);
             }
-            if (e_.machine.runFlags & (kRunError | kRunQuit)) return false;
-            if (options_.exitOnDebugPort && e_.machine.debugPortValue >= 0) return false;
+            if (EmulationFailed(e_.machine) || QuitRequested(e_.machine)) return false;
+            if (options_.exitOnDebugPort && ExitCodePortValue(e_.machine) >= 0) return false;
         }
         return true;
     }
@@ -158,7 +157,7 @@ public:
             // desktop program's drive field says; noted once a disk is in,
             // or at once when --true-drive asked for the real drive.
             if (!dosRomNoted && options_.trueDrive && !RealDriveHasRom(e_.machine) &&
-                (options_.trueDriveGiven || e_.machine.drive.disk)) {
+                (options_.trueDriveGiven || DiskInDrive(e_.machine))) {
                 dosRomNoted = true;
                 std::fprintf(stderr, "tovik-headless: warning: %s\n", kNoDosRomNote);
             }
@@ -211,13 +210,13 @@ private:
         // What was written to the disk goes to its file, even if the drive's
         // motor still turns.
         WriteBackDisk(e_, true);
-        if (e_.machine.runFlags & kRunError) {
+        if (EmulationFailed(e_.machine)) {
             std::fprintf(stderr, "tovik-headless: emulation error after %llu frames: %s\n",
-                         static_cast<unsigned long long>(e_.front.framesEnded), e_.machine.errorText.c_str());
+                         static_cast<unsigned long long>(e_.front.framesEnded), EmulationErrorText(e_.machine).c_str());
             status = kExitEmulationError;
         } else if (options_.exitOnDebugPort) {
-            if (e_.machine.debugPortValue >= 0) {
-                status = e_.machine.debugPortValue;
+            if (ExitCodePortValue(e_.machine) >= 0) {
+                status = ExitCodePortValue(e_.machine);
             } else {
                 std::fprintf(stderr, "tovik-headless: no write to $D7FF within %lld frames\n",
                              static_cast<long long>(options_.frames));
@@ -279,7 +278,7 @@ int main(int argc, char** argv) {
     auto machine = CreateEmulator(host, audio);
     Emulator& e = *machine;
     if (!FindRoms(e, host, options.romFolder)) return kExitFile;
-    e.machine.debugPortOn = options.exitOnDebugPort ? 1 : 0;
+    UseExitCodePort(e.machine, options.exitOnDebugPort);
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.
     host.programFolder = "/nonexistent/";
@@ -343,6 +342,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         if (status == kExitOk) status = kExitFile;
     }
-    CloseAudio(e.audio, e.machine.audioOutput);
+    CloseAudio(e.audio, SoundOutput(e.machine));
     return status;
 }

@@ -71,21 +71,24 @@ static_assert(sizeof kScanCodeMap / sizeof kScanCodeMap[0] == 89);
 void ResetInputState(InputState& input) {
     input.matrix = InputMatrix{};
     for (uint8_t& column : input.matrix.keyColumns) column = 0xFF;
-    for (uint8_t& state : input.hostKeyState) state = 0;
-    for (uint8_t& held : input.symbolicHeld) held = 0;
-    input.shiftOwner = 0;
-    input.pasteQueue.clear();
-    input.pasteDeadline = 0;
     for (uint8_t& held : input.pasteHeld) held = 0;
-    BuildCharToKey(input);
-    for (int16_t& code : input.scanCodeMap) code = -1;
-    for (const ScanCodeEntry& entry : kScanCodeMap) input.scanCodeMap[entry.scanCode] = entry.matrixCode;
     for (int port = 0; port < 2; ++port) {
         input.matrix.joystickBits[port] = 0;
         input.keyJoystickBits[port] = 0;
         input.padJoystickBits[port] = 0;
     }
     input.matrix.activeDevice = kInputJoystickPort1;
+}
+
+void ResetHostKeyboard(HostKeyboard& keyboard) {
+    for (uint8_t& state : keyboard.hostKeyState) state = 0;
+    for (uint8_t& held : keyboard.symbolicHeld) held = 0;
+    keyboard.shiftOwner = 0;
+    keyboard.pasteQueue.clear();
+    keyboard.pasteDeadline = 0;
+    BuildCharToKey(keyboard);
+    for (int16_t& code : keyboard.scanCodeMap) code = -1;
+    for (const ScanCodeEntry& entry : kScanCodeMap) keyboard.scanCodeMap[entry.scanCode] = entry.matrixCode;
 }
 
 // Codes come from our own tables; the masks keep any value in the matrix.
@@ -112,13 +115,13 @@ void PresentDefaultWhenIdle(InputMatrix& matrix) {
     matrix.activeDevice = kInputJoystickPort1;
 }
 
-void HostKeyPressed(InputState& input, int scanCode) {
-    const int code = input.scanCodeMap[scanCode & 255];
+void HostKeyPressed(const HostKeyboard& keyboard, InputState& input, int scanCode) {
+    const int code = keyboard.scanCodeMap[scanCode & 255];
     if (code >= 0) PressMatrixKey(input, code);
 }
 
-void HostKeyReleased(InputState& input, int scanCode) {
-    const int code = input.scanCodeMap[scanCode & 255];
+void HostKeyReleased(const HostKeyboard& keyboard, InputState& input, int scanCode) {
+    const int code = keyboard.scanCodeMap[scanCode & 255];
     if (code >= 0) ReleaseMatrixKey(input, code);
 }
 

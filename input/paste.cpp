@@ -59,11 +59,11 @@ constexpr UnicodeKey kUnicodeKeys[] = {
     {0x03A0, kUpArrowKey | kShiftedKey},  // GREEK CAPITAL LETTER PI
 };
 
-int32_t KeyOfUnit(const InputState& input, char16_t unit) {
+int32_t KeyOfUnit(const HostKeyboard& keyboard, char16_t unit) {
     for (const UnicodeKey& entry : kUnicodeKeys) {
         if (entry.unit == unit) return entry.key;
     }
-    return input.charToKey[unit & 0xFF];
+    return keyboard.charToKey[unit & 0xFF];
 }
 
 // The characters that typed nothing, each once (a surrogate pair as one),
@@ -93,22 +93,22 @@ private:
 
 }  // namespace
 
-void BuildCharToKey(InputState& input) {
-    for (int32_t& key : input.charToKey) key = -1;
+void BuildCharToKey(HostKeyboard& keyboard) {
+    for (int32_t& key : keyboard.charToKey) key = -1;
     for (const KeyCharacters& row : kKeyCharacters) {
-        if (row.plain != 0) input.charToKey[row.plain] = row.code;
-        if (row.shifted != 0) input.charToKey[row.shifted] = row.code | kShiftedKey;
+        if (row.plain != 0) keyboard.charToKey[row.plain] = row.code;
+        if (row.shifted != 0) keyboard.charToKey[row.shifted] = row.code | kShiftedKey;
     }
-    input.charToKey[kUnderscore] = kLeftArrowKey;
+    keyboard.charToKey[kUnderscore] = kLeftArrowKey;
 }
 
-void QueueKey(InputState& input, uint16_t keyValue) {
+void QueueKey(HostKeyboard& keyboard, uint16_t keyValue) {
     const int32_t code = keyValue & 0xFF;
     const bool shifted = (keyValue >> 8) != 0;
-    if (shifted) input.pasteQueue.push_back({1, kMatrixLeftShift});
-    input.pasteQueue.push_back({1, code});
-    input.pasteQueue.push_back({0, code});
-    if (shifted) input.pasteQueue.push_back({0, kMatrixLeftShift});
+    if (shifted) keyboard.pasteQueue.push_back({1, kMatrixLeftShift});
+    keyboard.pasteQueue.push_back({1, code});
+    keyboard.pasteQueue.push_back({0, code});
+    if (shifted) keyboard.pasteQueue.push_back({0, kMatrixLeftShift});
 }
 
 // Called once per frame; a frame is far longer than the 1000-cycle spacing,
@@ -120,12 +120,12 @@ void QueueKey(InputState& input, uint16_t keyValue) {
 // An event is due unless the counter lies in the 1000 cycles up to the
 // deadline, so a counter that wrapped round, or one a state load set back,
 // never holds a paste up.
-void PasteStep(InputState& input, int64_t cycleCounter) {
+void PasteStep(HostKeyboard& keyboard, InputState& input, int64_t cycleCounter) {
     const uint64_t now = static_cast<uint64_t>(cycleCounter);
-    const uint64_t waiting = static_cast<uint64_t>(input.pasteDeadline) - now;
-    if (waiting > 1000 && !input.pasteQueue.empty()) {
-        const PasteEvent event = input.pasteQueue.front();
-        input.pasteQueue.pop_front();
+    const uint64_t waiting = static_cast<uint64_t>(keyboard.pasteDeadline) - now;
+    if (waiting > 1000 && !keyboard.pasteQueue.empty()) {
+        const PasteEvent event = keyboard.pasteQueue.front();
+        keyboard.pasteQueue.pop_front();
         const int code = event.code & 0x7F;
         uint8_t& held = input.pasteHeld[(code >> 4) & 7];
         if (event.action == 1) {
@@ -136,11 +136,11 @@ void PasteStep(InputState& input, int64_t cycleCounter) {
             held = static_cast<uint8_t>(held & ~(1u << (code & 7)));
         }
     }
-    input.pasteDeadline = static_cast<int64_t>(now + 1000);
+    keyboard.pasteDeadline = static_cast<int64_t>(now + 1000);
 }
 
-void CancelPaste(InputState& input) {
-    input.pasteQueue.clear();
+void CancelPaste(HostKeyboard& keyboard, InputState& input) {
+    keyboard.pasteQueue.clear();
     for (int column = 0; column < 8; ++column) {
         for (int row = 0; row < 8; ++row) {
             if (input.pasteHeld[column] & (1u << row)) ReleaseMatrixKey(input, column * 16 + row);
@@ -155,13 +155,13 @@ void CancelPaste(InputState& input) {
 // A). Halves of surrogate pairs are skipped: a character outside the 16-bit
 // range has no code to take the low byte of. The host has upper-cased the
 // text already, with its own Unicode rules.
-std::size_t QueueText(InputState& input, const std::u16string& text, std::u16string* untyped) {
+std::size_t QueueText(HostKeyboard& keyboard, const std::u16string& text, std::u16string* untyped) {
     const std::size_t limit = std::min(text.size(), kPasteTextLimit);
     Untyped noted(untyped);
     std::size_t taken = 0;
     for (; taken < limit; ++taken) {
         // Room for one more character of up to four events.
-        if (input.pasteQueue.size() + 4 > kPasteQueueLimit) break;
+        if (keyboard.pasteQueue.size() + 4 > kPasteQueueLimit) break;
         const char16_t unit = text[taken];
         if (IsSurrogate(unit)) {
             const bool pair = unit < 0xDC00 && taken + 1 < limit && text[taken + 1] >= 0xDC00 &&
@@ -170,9 +170,9 @@ std::size_t QueueText(InputState& input, const std::u16string& text, std::u16str
             if (pair) ++taken;
             continue;
         }
-        const int32_t key = KeyOfUnit(input, unit);
+        const int32_t key = KeyOfUnit(keyboard, unit);
         if (key >= 0) {
-            QueueKey(input, static_cast<uint16_t>(key));
+            QueueKey(keyboard, static_cast<uint16_t>(key));
         } else if (unit != u'\r') {
             // The carriage return of a host line break types nothing by design.
             noted.Note(std::u16string_view(&text[taken], 1));

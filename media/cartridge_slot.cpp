@@ -19,6 +19,10 @@ bool EepromChanged(const Machine& m) {
 
 }  // namespace
 
+bool CartridgeIn(const Machine& m) { return !m.cartImage.roml.empty(); }
+
+const std::string& CartridgePath(const Machine& m) { return m.cartImage.path; }
+
 std::string CartridgeTitle(const Machine& m) {
     const std::string type = CartTypeName(m.cartImage.hardwareType);
     return m.cartImage.name.empty() ? type : m.cartImage.name + " (" + type + ")";

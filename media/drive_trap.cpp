@@ -415,6 +415,18 @@ bool Serve(Machine& m, KernalRoutine routine) {
 
 }  // namespace
 
+bool DiskInDrive(const Machine& m) { return m.drive.disk != nullptr; }
+
+bool DiskWriteProtected(const Machine& m) { return m.drive.writeProtected; }
+
+uint32_t DriveActivity(const Machine& m) { return m.drive.activity; }
+
+std::string TakeDriveMessage(Machine& m) {
+    std::string message;
+    message.swap(m.drive.message);
+    return message;
+}
+
 void InsertDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected,
                 std::shared_ptr<const GcrDisk> tracks) {
     // The same disk, as GCR, under the real drive's head (used while it is

@@ -42,7 +42,9 @@
 // Not done: the STOP key; nothing takes time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 struct D64Disk;
 struct GcrDisk;
@@ -58,6 +60,15 @@ struct C64Bus;
 // gets the sectors formatted as the DOS writes them.
 void InsertDisk(Machine& m, std::shared_ptr<D64Disk> disk, bool writeProtected = false,
                 std::shared_ptr<const GcrDisk> tracks = nullptr);
+
+// Drive 8's slot as the application looks at it between frames: a disk in,
+// whether it refuses writes, the count of calls and bytes the drive served
+// (it changes while the drive is busy), and the drive's message for the
+// status bar, taken out of the slot (empty for none).
+bool DiskInDrive(const Machine& m);
+bool DiskWriteProtected(const Machine& m);
+uint32_t DriveActivity(const Machine& m);
+std::string TakeDriveMessage(Machine& m);
 
 // The trap itself, in the opcode table while a disk is in: JMP (indirect).
 void DriveTrapJmpIndirect(C64Bus bus);

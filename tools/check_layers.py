@@ -25,7 +25,10 @@ machine runs a frame and returns, and the application does the host's work
 between frames. A hook here is a function pointer with a context
 (`void (*name)(void* context, ...)`) or a std::function; the only one
 allowed wires a chip to the machine itself (CIA2's port A selecting the
-VIC-II's bank, bound in core/machine.cpp).
+VIC-II's bank, bound in core/machine.cpp). Above the board, the application
+and the programs reach the Machine only through functions (core/board.h,
+core/driver.h, media/) and its input matrix: no field of it but `input` is
+named there.
 
 Usage: check_layers.py SOURCE_DIR [PROGRAM_THAT_MUST_NOT_LINK_QT...]
 """
@@ -60,6 +63,11 @@ HOST_CALL = re.compile(r'\b(?:host|audio)\s*\.\s*[A-Z]\w*\s*\(|\bdevice\s*->\s*[
 HOOK = re.compile(r'\(\s*\*\s*(\w+)\s*\)\s*\(\s*void\s*\*|std::function')
 ALLOWED_HOOKS = {"portAWritten"}
 
+OWNERS = ("app", "desktop", "headless")
+# A field of the Emulator's machine named directly: e.machine.cpu, m->machine.drive.
+BOARD_FIELD = re.compile(r'\bmachine\s*(?:\.|->)\s*(\w+)')
+OPEN_FIELDS = {"input"}  # the input matrix the host's keys and controllers feed
+
 
 def check_sources(root):
     problems = []
@@ -78,6 +86,12 @@ def check_sources(root):
                             problems.append(f"{relative}:{number}: {folder}/ may not include {match.group(1)}/")
                         if folder != "desktop" and HOST_LIBRARIES.match(line.strip()):
                             problems.append(f"{relative}:{number}: only desktop/ includes Qt or SDL")
+                        if folder in OWNERS and not line.lstrip().startswith("#"):
+                            code = line.split("//", 1)[0]
+                            for field in BOARD_FIELD.findall(code):
+                                if field not in OPEN_FIELDS:
+                                    problems.append(f"{relative}:{number}: {folder}/ reaches into the machine's "
+                                                    f"{field}: use a function of core/board.h or media/")
                         if folder in BELOW_APP:
                             code = line.split("//", 1)[0]
                             if HOST_CALL.search(code):

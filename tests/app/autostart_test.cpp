@@ -9,6 +9,7 @@
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "core/serial_bus.h"
@@ -114,7 +115,7 @@ TEST_F(Autostart, WithoutAutostartAProgramIsOnlyLoadedAndAnImageOnlyAttached) {
     EXPECT_EQ(Word(0x2D), end);
     EXPECT_EQ(Word(0x31), end);
     EXPECT_EQ(+m.machine.cpu.PC, 0xE5CD);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
 
     const uint8_t before = m.machine.memory.ram[0xC000];
     ASSERT_TRUE(StartProgram(m, Copy("single.d64"), false));

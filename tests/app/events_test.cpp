@@ -99,10 +99,10 @@ TEST_F(Events, QuitAndResetCommands) {
 TEST_F(Events, PasteRunsWithoutPacingAndRestoresVsyncFromTheCheckMark) {
     OpenWindow();
     m.machine.cpu.cycleCounter = 20000;
-    QueueKey(m.machine.input, 18);  // A: press, release
+    QueueKey(m.keyboard, 18);  // A: press, release
     HandleEvents(m);
     EXPECT_EQ(m.front.settings.vsyncOn, 0);
-    EXPECT_EQ(m.machine.input.pasteQueue.size(), 1u);
+    EXPECT_EQ(m.keyboard.pasteQueue.size(), 1u);
 
     // Vsync chosen during the paste: the check mark changes at once, pacing
     // stays off until the queue is empty.
@@ -110,11 +110,11 @@ TEST_F(Events, PasteRunsWithoutPacingAndRestoresVsyncFromTheCheckMark) {
     t.host.ChooseMenu(kMenuVsync);
     HandleEvents(m);
     EXPECT_FALSE(Checked(kMenuVsync));
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_EQ(m.front.settings.vsyncOn, 0);
 
     t.host.SetMenuItemChecked(kMenuVsync, true);
-    QueueKey(m.machine.input, 18);
+    QueueKey(m.keyboard, 18);
     for (int frame = 0; frame < 2; ++frame) {
         m.machine.cpu.cycleCounter += 20000;
         HandleEvents(m);

@@ -10,11 +10,11 @@
 namespace {
 
 TEST(KeyMapText, CoversEveryMappedHostKeyAndNothingElse) {
-    InputState input;
-    ResetInputState(input);
+    HostKeyboard keyboard;
+    ResetHostKeyboard(keyboard);
     std::set<int> mapped;
     for (int k = 1; k < 256; ++k) {
-        if (input.scanCodeMap[k] >= 0) mapped.insert(k);
+        if (keyboard.scanCodeMap[k] >= 0) mapped.insert(k);
     }
     mapped.erase(128);  // the C= key's own code, which no PC key sends
 

@@ -3,12 +3,15 @@
 // can't be opened is reported.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/state_media_files.h"
 #include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/open_file.h"
 #include "app/menu_ids.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/save_state.h"
 #include "tests/app/front_fixture.h"
@@ -119,7 +122,7 @@ TEST_F(OpenFiles, DroppedFileLoadsAtOnceAndAMissingOneIsReported) {
     t.host.events.push_back(drop);
     HandleEvents(m);
     EXPECT_EQ(m.machine.memory.ram[0x0802], 0xA1);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty()) << "Autostart off";
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty()) << "Autostart off";
 
     drop.path = folder.File("gone.prg");
     t.host.events.push_back(drop);
@@ -207,6 +210,38 @@ TEST_F(OpenFiles, CartridgeAttachesAtTheNextFrameAndDetachesFromTheMenu) {
     EXPECT_TRUE(m.machine.cartImage.roml.empty());
     EXPECT_EQ(m.machine.memory.expansionLines, 0);
     EXPECT_EQ(t.host.statusText[0], "Cartridge detached");
+}
+
+// The host's side of the keyboard lives beside the machine: whenever the
+// machine's input returns to its start, a paste under way and the host keys
+// held go with it (they count as new presses at the next poll); a command
+// that resets nothing leaves them alone.
+TEST_F(OpenFiles, TheHostKeyboardStartsAgainWithTheMachinesInput) {
+    const std::string crt = folder.Write("desk.crt", ReadBinaryFile(std::string(TOVIK_CARTRIDGE_DIR) + "/magic_desk.crt"));
+    const std::string state = folder.File("held.bin");
+    ASSERT_NE(SaveState(m, state), 0u);
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        bool resets;
+    } cases[] = {
+        {"Reset", [&] { RunMenuCommand(m, kMenuReset); }, true},
+        {"cartridge in", [&] { EXPECT_TRUE(OpenFile(m, crt)); }, true},
+        {"cartridge out", [&] { RunMenuCommand(m, kMenuDetachCartridge); }, true},
+        {"no cartridge to take out", [&] { RunMenuCommand(m, kMenuDetachCartridge); }, false},
+        {"state loaded", [&] { EXPECT_EQ(LoadState(m, state), kStateFileSize); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueueKey(m.keyboard, 18);
+        m.keyboard.hostKeyState[30] = 1;
+        c.command();
+        EXPECT_EQ(m.keyboard.pasteQueue.empty(), c.resets);
+        EXPECT_EQ(m.keyboard.hostKeyState[30] == 0, c.resets);
+        EXPECT_EQ(m.keyboard.scanCodeMap[30], 18) << "the maps stay built";
+        m.keyboard.pasteQueue.clear();
+        m.keyboard.hostKeyState[30] = 0;
+    }
 }
 
 TEST_F(OpenFiles, RefusedCartridgeSaysWhyAndChangesNothing) {

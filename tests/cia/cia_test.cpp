@@ -8,6 +8,7 @@
 #include "cia/cia.h"
 #include "core/driver.h"
 #include "core/interrupt_wiring.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "tests/support/test_machine.h"
 

@@ -9,6 +9,7 @@
 #include "app/emulator.h"
 #include "app/app.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "core/sound.h"
 #include "tests/support/test_machine.h"

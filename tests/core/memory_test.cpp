@@ -10,6 +10,7 @@
 
 #include "app/emulator.h"
 #include "app/app.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "vic/vic_memory.h"
 #include "tests/support/test_machine.h"

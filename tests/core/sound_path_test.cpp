@@ -15,6 +15,7 @@
 #include "app/emulator.h"
 #include "app/app.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "sid/audio_output.h"
 #include "tests/support/test_machine.h"
@@ -110,7 +111,7 @@ private:
 
 // A machine without ROMs looping at $C000, voice 1 holding a triangle.
 void StartTone(Emulator& m) {
-    m.machine.romFolder = "/nonexistent/";
+    m.front.romFolder = "/nonexistent/";
     PowerOn(m);
     PokeRam(m.machine, 0xC000, 0x4C);
     PokeRam(m.machine, 0xC001, 0x00);

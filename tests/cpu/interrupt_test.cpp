@@ -139,7 +139,7 @@ TEST_F(C64CpuTest, ResetWithRealKernalStartsAtItsVector) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine withRoms;
     Machine& r = withRoms->machine;
-    ReadRomFolder(r);
+    ReadRomFolder(*withRoms);
     PowerOnMemory(r);
     BuildOpcodeTable(r);
     ResetCpu(r);

@@ -25,7 +25,7 @@ protected:
     QtHostTest() {
         m.front.settingsPath = folder.File(kSettingsFileName);
         m.front.programFolder = folder.Folder();
-        m.machine.romFolder = TestMachine::SharedRomFolder();
+        m.front.romFolder = TestMachine::SharedRomFolder();
     }
 
     // Opens the window and lets it appear, taking the events that causes.

@@ -57,7 +57,7 @@ TEST_F(SdlAudioTest, ReopeningStartsWithAnEmptyQueueAndClosedDeviceRefuses) {
 
 TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     AudioOutput out;
-    ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
+    ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
     EXPECT_EQ(out.realTime, 1) << "SDL's device plays in real time";
     Sustain(0, 15, 0x20);
     Write(1, 0x20);

@@ -14,6 +14,7 @@
 #include "app/rom_search.h"
 #include "drive/disk_head.h"
 #include "drive/gcr_disk.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
 #include "media/drive_trap.h"
@@ -44,11 +45,11 @@ TEST(DiskChange, TheDosReadsTheNewDiskAfterASwap) {
     SetRealDrive(m.machine, true);
     RunFrames(m, 150);
     AttachDisk(m, Fixture("multi.d64"));
-    QueueText(m.machine.input, u"LOAD\"$\",8\n");
+    QueueText(m.keyboard, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("TOVIK TEST DISK"), std::string::npos);
     AttachDisk(m, Fixture("single.d64"));
-    QueueText(m.machine.input, u"LOAD\"$\",8\n");
+    QueueText(m.keyboard, u"LOAD\"$\",8\n");
     RunFrames(m, 700);
     EXPECT_NE(Basic(m).find("ONE PROGRAM"), std::string::npos) << "the DOS still knew the old disk's ID";
 }

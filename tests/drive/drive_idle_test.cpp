@@ -13,6 +13,7 @@
 #include "app/emulator.h"
 #include "app/state_files.h"
 #include "core/driver.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "files/save_state.h"

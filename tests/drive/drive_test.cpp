@@ -12,6 +12,7 @@
 #include "core/c64_bus.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "drive/via.h"

@@ -10,6 +10,7 @@
 
 #include "app/emulator.h"
 #include "app/app.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
 #include "tests/drive/disk_fixture.h"

@@ -12,6 +12,7 @@
 
 #include "app/emulator.h"
 #include "app/disk_write_back.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "core/c64_bus.h"
 #include "files/cbm_name.h"

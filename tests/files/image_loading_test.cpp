@@ -62,7 +62,7 @@ TEST_F(ImageLoading, SeveralProgramsOfferTheDirectoryWithTheFirstPreselected) {
                               "1    \"B1\"               PRG"}));
     EXPECT_TRUE(RamHolds(ImageBytes("multi_SECOND.prg")));
     EXPECT_EQ(loadedAs, path + ":SECOND");
-    EXPECT_FALSE(m.machine.input.pasteQueue.empty());  // BASIC: RUN is typed
+    EXPECT_FALSE(m.keyboard.pasteQueue.empty());  // BASIC: RUN is typed
 
     // Cancelled: nothing loaded.
     t.host.listAnswers.push_back(-1);
@@ -127,7 +127,7 @@ TEST_F(ImageLoading, HostileImagesAreRefusedWithTheirMessageAndChangeNothing) {
         EXPECT_TRUE(t.host.messages[0].text.starts_with(hostile.messageStart)) << t.host.messages[0].text;
         EXPECT_EQ(t.host.statusText[0], "before");
         EXPECT_EQ(+m.machine.cpu.PC, 0x1234);
-        EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+        EXPECT_TRUE(m.keyboard.pasteQueue.empty());
         EXPECT_TRUE(std::all_of(std::begin(m.machine.memory.ram), std::end(m.machine.memory.ram), [](uint8_t b) { return b == 0x55; }));
         EXPECT_EQ(m.machine.drive.disk, disk);  // the disk in the drive stays
     }

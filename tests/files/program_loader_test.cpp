@@ -8,6 +8,7 @@
 #include "app/status_message.h"
 #include "app/app.h"
 #include "app/recent_files.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "input/input.h"
 #include "app/program_loader.h"
@@ -29,7 +30,7 @@ uint16_t Word(const Emulator& m, uint16_t address) {
 
 std::vector<std::pair<int, int>> Queue(const Emulator& m) {
     std::vector<std::pair<int, int>> events;
-    for (const PasteEvent& e : m.machine.input.pasteQueue) events.emplace_back(e.action, e.code);
+    for (const PasteEvent& e : m.keyboard.pasteQueue) events.emplace_back(e.action, e.code);
     return events;
 }
 
@@ -94,7 +95,7 @@ using LoadProgramTest = FrontEndTest;
 
 TEST_F(LoadProgramTest, BasicAutostartSetsPointersAndTypesRun) {
     const std::string path = folder.Write("game.prg", Program(0x0801, 0x0A00));
-    QueueKey(m.machine.input, 18);  // a paste under way is discarded
+    QueueKey(m.keyboard, 18);  // a paste under way is discarded
     PokeRamWord(m.machine, 0xAE, 0x5A5A);
     ASSERT_NE(LoadProgram(m, path, true), 0);
     EXPECT_EQ(m.machine.memory.ram[0x0800], 0);
@@ -122,7 +123,7 @@ TEST_F(LoadProgramTest, WithoutAutostartLoadsAsLoadDoesAndStartsNothing) {
     EXPECT_EQ(m.machine.memory.ram[0xBA], 8) << "the device LOAD used";
     EXPECT_EQ(m.machine.memory.ram[0x90], 0x40) << "end of file";
     EXPECT_EQ(+m.machine.cpu.PC, 0x1234);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "game.v2.prg loaded (801 - 1201)");
     EXPECT_EQ(m.front.stateDialogPath, "state/game.v2.bin");
 }
@@ -136,7 +137,7 @@ TEST_F(LoadProgramTest, MachineCodeAutostartJumpsToTheLoadAddress) {
     EXPECT_EQ(Word(m, 0xAE), 0xC003) << "LOAD's end pointer";
     EXPECT_EQ(m.machine.cpu.A, 0x11);
     EXPECT_EQ(m.machine.cpu.SP, 0xF0);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_EQ(t.host.statusText[0], "code loaded (C000 - C003)");
     EXPECT_EQ(m.front.stateDialogPath, "state/code.bin");
 }

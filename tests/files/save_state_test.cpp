@@ -76,7 +76,7 @@ TEST_F(SaveStates, FileIsTheSixBlocksBackToBack) {
 TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
     OpenWindow();
     for (const BlockView& b : Blocks(m)) std::memset(b.data, 0x5A, b.size);
-    QueueKey(m.machine.input, 18);  // a paste under way goes on
+    QueueKey(m.keyboard, 18);  // a paste under way goes on
     const std::vector<uint8_t> before = Image(m);
     const struct {
         std::size_t size;
@@ -104,7 +104,7 @@ TEST_F(SaveStates, FileOfAnyOtherSizeIsRefusedAndChangesNothing) {
         RunMenuCommand(m, kMenuLoadState);
         EXPECT_EQ(t.host.statusText[0], c.message);
         EXPECT_EQ(Image(m), before);
-        EXPECT_EQ(m.machine.input.pasteQueue.size(), 2u);
+        EXPECT_EQ(m.keyboard.pasteQueue.size(), 2u);
         EXPECT_EQ(m.front.stateDialogPath, "");
     }
 
@@ -250,7 +250,7 @@ TEST(SaveStateRoundTrip, CycleCounterAtTheEndOfItsRangeCountsOnAndWraps) {
         t.host.clipboard.assign(1, u'#');  // SHIFT and 3: four events, one per frame
         PasteClipboard(m);
         RunFrames(m, 6);
-        EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+        EXPECT_TRUE(m.keyboard.pasteQueue.empty());
         const uint64_t elapsed = CyclesBetween(counter, m.machine.cpu.cycleCounter);
         EXPECT_GT(elapsed, 5u * 20280);
         EXPECT_LE(elapsed, 6u * 20280 + 10);

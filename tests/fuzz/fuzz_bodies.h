@@ -103,7 +103,7 @@ private:
         host.input.assign(data, data + size);
         host.sleeps.clear();
         host.clockMs = 0;
-        m->machine.romFolder = "/no-roms/";
+        m->front.romFolder = "/no-roms/";
         m->front = FrontEndState{};
         // Sound and pacing on, so that the SID runs on the loaded record too;
         // the clock is manual, so pacing never waits.

@@ -23,6 +23,7 @@ struct KeyboardFixture : ::testing::Test {
     void SetUp() override {
         PowerOnMemory(m.machine);
         ResetInputState(m.machine.input);
+        ResetHostKeyboard(m.keyboard);
     }
     void Poll() { PollKeyboard(m); }
     bool Held(int code) const {
@@ -47,7 +48,7 @@ TEST_F(KeyboardFixture, ScanCodeMapReachesAllSixtyFourKeys) {
     std::set<int> codes;
     int entries = 0;
     for (int k = 0; k < 256; ++k) {
-        const int code = m.machine.input.scanCodeMap[k];
+        const int code = m.keyboard.scanCodeMap[k];
         if (code < 0) continue;
         ++entries;
         EXPECT_EQ(code & 8, 0) << "scan code " << k << " has no matrix row";
@@ -206,11 +207,11 @@ TEST_F(KeyboardFixture, EscapeCancelsAPasteRestoresVsyncAndPressesRunStop) {
     host.AddMenuItem(kMenuVsync, "Vsync");
     host.SetMenuItemChecked(kMenuVsync, true);
     m.front.settings.vsyncOn = 0;
-    QueueKey(m.machine.input, 16 | kShiftedKey);
-    PasteStep(m.machine.input, 20280);  // SHIFT down
+    QueueKey(m.keyboard, 16 | kShiftedKey);
+    PasteStep(m.keyboard, m.machine.input, 20280);  // SHIFT down
     host.PressKey(1);
     Poll();
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_EQ(m.front.settings.vsyncOn, 1);
     EXPECT_TRUE(Held(119));
     EXPECT_FALSE(Held(23)) << "the cancelled paste lets go of its SHIFT";
@@ -288,10 +289,11 @@ TEST_F(KeyboardFixture, UnseenTapDoesNotReleaseTheNextPress) {
 TEST_F(KeyboardFixture, ResetForgetsHeldKeysWhichCountAsNewPresses) {
     host.PressKey(30);
     Poll();
-    QueueKey(m.machine.input, 18);
-    ResetInputState(m.machine.input);
+    QueueKey(m.keyboard, 18);
+    ResetInputState(m.machine.input);  // the machine's reset and its owner's
+    ResetHostKeyboard(m.keyboard);
     EXPECT_FALSE(Held(0x12));
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
     Poll();
     EXPECT_TRUE(Held(0x12));

@@ -20,10 +20,13 @@ struct PasteFixture : ::testing::Test {
     TestMachine t{""};
     Emulator& m = *t;
 
-    void SetUp() override { ResetInputState(m.machine.input); }
+    void SetUp() override {
+        ResetInputState(m.machine.input);
+        ResetHostKeyboard(m.keyboard);
+    }
     std::vector<std::pair<int, int>> Queue() const {
         std::vector<std::pair<int, int>> events;
-        for (const PasteEvent& e : m.machine.input.pasteQueue) events.emplace_back(e.action, e.code);
+        for (const PasteEvent& e : m.keyboard.pasteQueue) events.emplace_back(e.action, e.code);
         return events;
     }
     bool Held(int code) const {
@@ -93,7 +96,7 @@ TEST_F(PasteFixture, TheStatusBarNamesWhatCouldNotBeTyped) {
         t.host.clipboard = c.text;
         PasteClipboard(m);
         EXPECT_EQ(t.host.statusText[0], c.status);
-        CancelPaste(m.machine.input);
+        CancelPaste(m.keyboard, m.machine.input);
     }
 }
 
@@ -102,7 +105,7 @@ TEST_F(PasteFixture, TheStatusBarNamesWhatCouldNotBeTyped) {
 TEST_F(PasteFixture, PrintableAsciiWithoutAKeyIsExactlyTheKnownSet) {
     std::vector<char> missing;
     for (char c = 32; c < 127; ++c) {
-        if (m.machine.input.charToKey[c >= 'a' && c <= 'z' ? c - 32 : c] < 0) missing.push_back(c);
+        if (m.keyboard.charToKey[c >= 'a' && c <= 'z' ? c - 32 : c] < 0) missing.push_back(c);
     }
     EXPECT_EQ(std::string(missing.begin(), missing.end()), "\\^`{|}~");
 }
@@ -111,25 +114,25 @@ TEST_F(PasteFixture, OneEventPerFrameAndNoneWithinAThousandCycles) {
     t.host.clipboard = u"#";
     PasteClipboard(m);
     int64_t now = 6;  // just after power-on: the deadline 0 has passed
-    PasteStep(m.machine.input, now);
+    PasteStep(m.keyboard, m.machine.input, now);
     EXPECT_TRUE(Held(23));
     EXPECT_FALSE(Held(16));
-    PasteStep(m.machine.input, now + 1000);
+    PasteStep(m.keyboard, m.machine.input, now + 1000);
     EXPECT_FALSE(Held(16)) << "not before the deadline";
     now += 1000 + kFrame;
-    PasteStep(m.machine.input, now);
+    PasteStep(m.keyboard, m.machine.input, now);
     EXPECT_TRUE(Held(16));
     now += kFrame;
-    PasteStep(m.machine.input, now);
+    PasteStep(m.keyboard, m.machine.input, now);
     EXPECT_FALSE(Held(16));
     EXPECT_TRUE(Held(23));
     now += kFrame;
-    PasteStep(m.machine.input, now);
+    PasteStep(m.keyboard, m.machine.input, now);
     EXPECT_FALSE(Held(23));
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     // With every key let go, CIA1 presents the reset's device again.
     EXPECT_EQ(m.machine.input.matrix.activeDevice, kInputJoystickPort1);
-    EXPECT_EQ(m.machine.input.pasteDeadline, now + 1000);
+    EXPECT_EQ(m.keyboard.pasteDeadline, now + 1000);
 }
 
 // The counter comes from a state file and may stand anywhere in its range;
@@ -139,14 +142,14 @@ TEST_F(PasteFixture, DeadlineCountsOnPastTheEndOfTheCounterRange) {
     t.host.clipboard = u"ab";
     PasteClipboard(m);
     int64_t now = INT64_MAX - 500;
-    PasteStep(m.machine.input, now);
+    PasteStep(m.keyboard, m.machine.input, now);
     EXPECT_TRUE(Held(18));
-    EXPECT_EQ(m.machine.input.pasteDeadline, INT64_MIN + 499);
-    PasteStep(m.machine.input, INT64_MIN + 499);
+    EXPECT_EQ(m.keyboard.pasteDeadline, INT64_MIN + 499);
+    PasteStep(m.keyboard, m.machine.input, INT64_MIN + 499);
     EXPECT_TRUE(Held(18)) << "not before the deadline";
-    PasteStep(m.machine.input, INT64_MIN + 500 + kFrame);
+    PasteStep(m.keyboard, m.machine.input, INT64_MIN + 500 + kFrame);
     EXPECT_FALSE(Held(18));
-    PasteStep(m.machine.input, 100);  // set back
+    PasteStep(m.keyboard, m.machine.input, 100);  // set back
     EXPECT_TRUE(Held(52));
 }
 
@@ -156,20 +159,20 @@ TEST_F(PasteFixture, DeadlineCountsOnPastTheEndOfTheCounterRange) {
 TEST_F(PasteFixture, LongClipboardIsCutAndSaysSo) {
     t.host.clipboard = std::u16string(70000, u'a');
     PasteClipboard(m);
-    EXPECT_EQ(m.machine.input.pasteQueue.size(), 2 * kPasteTextLimit);
+    EXPECT_EQ(m.keyboard.pasteQueue.size(), 2 * kPasteTextLimit);
     EXPECT_EQ(t.host.statusText[0], "Paste cut after 65536 of 70000 characters");
 
     t.host.clipboard = std::u16string(65536, u'#');
     PasteClipboard(m);
     EXPECT_EQ(t.host.statusText[0], "Paste cut after 32768 of 65536 characters");
-    EXPECT_EQ(m.machine.input.pasteQueue.size(), kPasteQueueLimit);
+    EXPECT_EQ(m.keyboard.pasteQueue.size(), kPasteQueueLimit);
     t.host.clipboard = u"a";
     PasteClipboard(m);
     EXPECT_EQ(t.host.statusText[0], "Paste cut after 0 of 1 characters");
-    EXPECT_EQ(m.machine.input.pasteQueue.size(), kPasteQueueLimit);
+    EXPECT_EQ(m.keyboard.pasteQueue.size(), kPasteQueueLimit);
 
     SetStatusMessage(m, "before");
-    m.machine.input.pasteQueue.clear();
+    m.keyboard.pasteQueue.clear();
     t.host.clipboard = std::u16string(kPasteTextLimit, u'a');
     PasteClipboard(m);
     EXPECT_EQ(t.host.statusText[0], "before") << "a paste at the limit is whole";
@@ -181,13 +184,13 @@ TEST_F(PasteFixture, EscapeReleasesEveryKeyThePastePressed) {
     ASSERT_TRUE(OpenMainWindow(m));
     t.host.clipboard = u"#(";
     PasteClipboard(m);
-    PasteStep(m.machine.input, 20000);  // SHIFT
-    PasteStep(m.machine.input, 40000);  // 3
+    PasteStep(m.keyboard, m.machine.input, 20000);  // SHIFT
+    PasteStep(m.keyboard, m.machine.input, 40000);  // 3
     EXPECT_TRUE(Held(23));
     EXPECT_TRUE(Held(16));
     t.host.PressKey(1);  // Escape
     PollKeyboard(m);
-    EXPECT_TRUE(m.machine.input.pasteQueue.empty());
+    EXPECT_TRUE(m.keyboard.pasteQueue.empty());
     EXPECT_FALSE(Held(23));
     EXPECT_FALSE(Held(16));
     EXPECT_TRUE(Held(119)) << "Escape is RUN/STOP";
@@ -196,7 +199,7 @@ TEST_F(PasteFixture, EscapeReleasesEveryKeyThePastePressed) {
     t.host.PressKey(54);  // right SHIFT, held by the user
     PollKeyboard(m);
     PasteClipboard(m);
-    PasteStep(m.machine.input, 60000);
+    PasteStep(m.keyboard, m.machine.input, 60000);
     t.host.PressKey(1);
     PollKeyboard(m);
     EXPECT_FALSE(Held(23));
@@ -206,7 +209,7 @@ TEST_F(PasteFixture, EscapeReleasesEveryKeyThePastePressed) {
 TEST_F(PasteFixture, ASecondPasteAppendsAndAutostartQueuesRun) {
     t.host.clipboard = u"a";
     PasteClipboard(m);
-    for (uint16_t key : {33, 54, 71, 1}) QueueKey(m.machine.input, key);
+    for (uint16_t key : {33, 54, 71, 1}) QueueKey(m.keyboard, key);
     EXPECT_EQ(Queue(), (Events{{1, 18}, {0, 18}, {1, 33}, {0, 33}, {1, 54}, {0, 54}, {1, 71},
                                {0, 71}, {1, 1}, {0, 1}}));
 }

@@ -12,6 +12,7 @@
 #include "app/cartridge_files.h"
 #include "app/state_files.h"
 #include "app/app.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "files/save_state.h"

@@ -15,6 +15,7 @@
 #include "app/disk_write_back.h"
 #include "app/rom_search.h"
 #include "core/memory.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/d64.h"
 #include "media/drive_trap.h"

@@ -19,6 +19,7 @@
 #include "app/state_files.h"
 #include "app/autostart.h"
 #include "app/rom_search.h"
+#include "core/board.h"
 #include "core/serial_bus.h"
 #include "files/save_state.h"
 #include "input/input.h"
@@ -72,7 +73,7 @@ TEST(StateWithTheRealDrive, LoadedWithTheDiskInItGoesOnAsTheRunThatNeverStopped)
     ASSERT_TRUE(StartWithRealDrive(original, *roms));
     RunFrames(a, 150);
     ASSERT_TRUE(AttachImage(a, disk));
-    QueueText(a.machine.input, u"LOAD\"BIG\",8\n");
+    QueueText(a.keyboard, u"LOAD\"BIG\",8\n");
     RunFrames(a, 400);  // the DOS has found the file and sends its blocks
     ASSERT_TRUE(DriveMotor(a.machine.realDrive.state));
     ASSERT_EQ(a.machine.realDrive.state.head.diskChange, 0);

@@ -22,7 +22,7 @@ struct AudioOutputTest : SidFixture {
     void SetUp() override {
         SidFixture::SetUp();
         device.keepSamples = true;
-        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
         // Something audible that changes every cycle: two sawtooths and a
         // pulse through the filter.
         Sustain(0, 15, 0x20);
@@ -48,7 +48,7 @@ struct AudioOutputTest : SidFixture {
     // A device that plays in real time and reports `depth` samples queued.
     void RealTime(int64_t depth) {
         device.realTime = true;
-        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
         device.queuedBytes = 2 * depth;
     }
 };
@@ -188,7 +188,7 @@ TEST_F(AudioOutputTest, QueueFailureReturnsFalseAndKeepsTheBuffer) {
 TEST_F(AudioOutputTest, OpenStartsAfreshAndCloseCloses) {
     ASSERT_TRUE(Step(1000));
     EXPECT_GT(out.sampleIndex, 0);
-    ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
+    ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
     EXPECT_EQ(out.sampleIndex, 0);
     EXPECT_EQ(out.period, kNominalSamplePeriod);
     EXPECT_EQ(+sid.audioDevice, 1);
@@ -198,7 +198,7 @@ TEST_F(AudioOutputTest, OpenStartsAfreshAndCloseCloses) {
     EXPECT_FALSE(device.open);
     EXPECT_EQ(out.deviceOpen, 0);
     device.openResult = AudioOpenResult::OpenFailed;
-    EXPECT_EQ(OpenAudio(device, sid, out), AudioOpenResult::OpenFailed);
+    EXPECT_EQ(OpenAudio(device, out), AudioOpenResult::OpenFailed);
     EXPECT_EQ(out.deviceOpen, 0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(HostileState, OddSamplePeriodsLeaveTheOutputAlone) {
     const int32_t periods[] = {0, -1, -43, INT32_MIN, 1, 2, INT32_MAX};
     for (int32_t period : periods) {
         SidReset(sid);
-        ASSERT_EQ(OpenAudio(device, sid, out), AudioOpenResult::Ok);
+        ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
         sid.cyclesPerSample = period;
         int64_t cycles = 512 * 46;
         ASSERT_TRUE(SidHear(sid, tables, out, cycles));

@@ -281,7 +281,7 @@ private:
 
     void CheckAtRest() {
         const InputMatrix& matrix = m->machine.input.matrix;
-        bool atRest = m->machine.input.pasteQueue.empty() && matrix.joystickBits[0] == 0 && matrix.joystickBits[1] == 0;
+        bool atRest = m->keyboard.pasteQueue.empty() && matrix.joystickBits[0] == 0 && matrix.joystickBits[1] == 0;
         for (const uint8_t column : matrix.keyColumns) atRest = atRest && column == 0xFF;
         if (!atRest) {
             std::fprintf(stderr, "soak: keys held at frame %llu with every host key up:",
@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
     ScriptedAudio audio;
     auto machine = CreateEmulator(host, audio);
     Emulator& m = *machine;
-    m.machine.romFolder = roms;
+    m.front.romFolder = roms;
     host.m = &m;
     // Started from elsewhere than the program folder, as from a shell.
     fs::current_path(work + "cwd");

@@ -7,7 +7,7 @@
 TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
     machine = std::make_unique<Emulator>(host, audioDevice ? *audioDevice : static_cast<AudioDevice&>(audio));
-    machine->machine.romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
+    machine->front.romFolder = romFolder.empty() ? std::string("/nonexistent/") : romFolder;
 }
 
 std::string TestMachine::SharedRomFolder() {
@@ -26,9 +26,9 @@ std::vector<uint8_t> ReadBinaryFile(const std::string& path) {
     return bytes ? *bytes : std::vector<uint8_t>{};
 }
 
-void ReadRomFolder(Machine& m) {
+void ReadRomFolder(Emulator& e) {
     for (int image = 0; image < kRomImageCount; ++image) {
-        m.romImages[image] = ReadBinaryFile(m.romFolder + kRomFileNames[image]);
+        e.machine.romImages[image] = ReadBinaryFile(e.front.romFolder + kRomFileNames[image]);
     }
 }
 

@@ -28,10 +28,10 @@ struct TestMachine {
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path);
 
-// The three ROM images from the machine's romFolder into romImages (a
-// missing one stays empty), for chip tests that run the KERNAL without the
-// application's power-on.
-void ReadRomFolder(Machine& m);
+// The three ROM images from the front end's romFolder into the machine's
+// romImages (a missing one stays empty), for chip tests that run the KERNAL
+// without the application's power-on.
+void ReadRomFolder(Emulator& e);
 
 // Whether the free ROM images (BASIC, KERNAL, character ROM) lie in
 // ../shared/roms: a clone without them builds and tests, skipping what needs
