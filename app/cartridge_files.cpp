@@ -70,13 +70,18 @@ bool AttachCartridge(Emulator& e, const std::string& path, std::string& error, s
     }
     auto image = ReadCrt(*bytes, NameInMessages(path), error);
     if (!image) return false;
+    AttachCartridgeImage(e, std::move(*image), path, error, note);
+    return true;
+}
+
+void AttachCartridgeImage(Emulator& e, CartImage image, const std::string& path, std::string& error,
+                          std::string* note) {
     const std::string failure = SaveCartridgeFlash(e);
-    image->path = path;
+    image.path = path;
     std::string eepromNote;
-    const auto eeprom = KeepsEepromFile(*image) ? ReadEepromFile(e, *image, eepromNote) : std::nullopt;
-    InsertCartridge(e.machine, std::move(*image), eeprom ? &*eeprom : nullptr);
+    const auto eeprom = KeepsEepromFile(image) ? ReadEepromFile(e, image, eepromNote) : std::nullopt;
+    InsertCartridge(e.machine, std::move(image), eeprom ? &*eeprom : nullptr);
     ResetHostKeyboard(e.keyboard);  // with the machine's cold start
     if (note) *note = eepromNote;
-    if (!failure.empty()) error = failure;
-    return true;
+    error = failure;
 }

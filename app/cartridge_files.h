@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cart/cart.h"
+
 struct Emulator;
 
 // Reads, checks and attaches a .crt file, then resets the machine (a
@@ -15,6 +17,10 @@ struct Emulator;
 // is empty or says why a GMod2's EEPROM file was ignored (it is then
 // attached erased).
 bool AttachCartridge(Emulator& e, const std::string& path, std::string& error, std::string* note = nullptr);
+// Attaches a cartridge image already read and checked (from the file at
+// `path`), as AttachCartridge does once it has read it.
+void AttachCartridgeImage(Emulator& e, CartImage image, const std::string& path, std::string& error,
+                          std::string* note = nullptr);
 // Takes the cartridge out, saving what a program wrote first (see
 // SaveCartridgeFlash), and resets the machine when one was in. The
 // returned text is empty, or says why a file could not be written.

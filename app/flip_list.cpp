@@ -181,11 +181,7 @@ std::vector<std::string> NumberedSet(const std::string& fileName, const std::vec
     return names;
 }
 
-std::string FlipListPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
+std::string FlipListPath(const std::string& path) { return AbsolutePath(path); }
 
 void SetFlipList(Emulator& e, const std::vector<std::string>& paths, std::size_t place) {
     std::vector<std::string> list;

@@ -56,10 +56,7 @@ std::string RecentPathToOpen(const Emulator& e, const std::string& entry) {
 std::string RecentStoredPath(const Emulator& e, std::string path) {
     // A path the dialog gave relative to the current directory is stored
     // by the rule for any other.
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    if (!failed) path = absolute.lexically_normal().string();
-    return RelativePath(e.front.programFolder, path, '/');
+    return RelativePath(e.front.programFolder, AbsolutePath(path), '/');
 }
 
 std::string RecentKey(int index) { return "Recent" + std::to_string(index); }

@@ -42,11 +42,11 @@ std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) 
     // records then replace.
     if (contents.mediaLength != 0) {
         MediaPlan plan;
-        if (!PlanMedia(e, contents.media, path, contents.withCartridge ? contents.cartridgeType : 0, plan, failure) ||
-            !PutMediaBack(e, plan, failure)) {
+        if (!PlanMedia(e, contents.media, path, contents.withCartridge ? contents.cartridgeType : 0, plan, failure)) {
             if (error) *error = failure;
             return 0;
         }
+        PutMediaBack(e, plan);
     }
     e.front.stateDialogPath = path;
     bool takeCartridgeOut = false;

@@ -14,14 +14,6 @@
 
 namespace {
 
-// The path a medium is named by: absolute, so that a program started from
-// another folder finds it again.
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
 // The digest of a medium's file as it is now; nothing when it can't be
 // named (no file, a path too long) or read.
 std::optional<StateMedium> CurrentMedium(Emulator& e, const std::string& path, std::size_t maxBytes) {
@@ -100,16 +92,23 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
             error = refused + reason;
             return false;
         }
+        // The cartridge in the port stays in; its type must still be the
+        // record's, as that of one read from its file.
         const bool inPort = CartridgeIn(e.machine) && path == media.cartridge->path &&
                             SameFile(CartridgePath(e.machine), *media.cartridge);
+        std::string crtError;
+        std::optional<CartImage> image;
+        if (!inPort) image = ReadCrt(bytes, FileNamePart(path), crtError);
+        if (!inPort && !image) {
+            error = refused + crtError;
+            return false;
+        }
+        if ((inPort ? CartridgeHardwareType(e.machine) : image->hardwareType) != cartridgeType) {
+            error = refused + FileNamePart(path) + " is no " + CartTypeName(cartridgeType) + " cartridge";
+            return false;
+        }
         if (!inPort) {
-            std::string crtError;
-            const auto image = ReadCrt(bytes, FileNamePart(path), crtError);
-            if (!image || image->hardwareType != cartridgeType) {
-                error = refused + (image ? FileNamePart(path) + " is no " + CartTypeName(cartridgeType) + " cartridge"
-                                         : crtError);
-                return false;
-            }
+            plan.cartridge = std::move(image);
             plan.cartridgePath = path;
         }
     }
@@ -138,13 +137,12 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
     return true;
 }
 
-bool PutMediaBack(Emulator& e, MediaPlan& plan, std::string& error) {
-    if (!plan.cartridgePath.empty()) {
-        std::string failure;
-        if (!AttachCartridge(e, plan.cartridgePath, failure)) {
-            error = failure;
-            return false;
-        }
+void PutMediaBack(Emulator& e, MediaPlan& plan) {
+    if (plan.cartridge) {
+        // What the cartridge that was in wrote is saved first; a failure to
+        // save it is not the state's to report.
+        std::string unsaved;
+        AttachCartridgeImage(e, std::move(*plan.cartridge), plan.cartridgePath, unsaved);
     }
     if (plan.disk) {
         AttachDisk(e, std::move(plan.disk->disk), plan.diskWriteProtected, std::move(plan.disk->tracks));
@@ -153,5 +151,4 @@ bool PutMediaBack(Emulator& e, MediaPlan& plan, std::string& error) {
         AttachDisk(e, nullptr);
         e.front.drivePath.clear();
     }
-    return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cart/cart.h"
 #include "files/image_loader.h"
 #include "files/state_media.h"
 
@@ -25,7 +26,8 @@ struct MediaPlan {
     std::optional<OpenedImage> disk;  // put this disk in
     std::string diskPath;
     bool diskWriteProtected = false;
-    std::string cartridgePath;  // attach this cartridge; empty: the port stays as it is
+    std::optional<CartImage> cartridge;  // attach this cartridge; none: the port stays as it is
+    std::string cartridgePath;
 };
 
 // Reads every medium the record names that is not already in its slot and
@@ -38,6 +40,5 @@ bool PlanMedia(Emulator& e, const StateMedia& media, const std::string& statePat
                MediaPlan& plan, std::string& error);
 // Puts the planned media into their slots (a cartridge going in resets the
 // machine, which the state then replaces); takes out a disk the record
-// doesn't name. Nothing changes for a medium already in. False, with error,
-// only if the cartridge could not be attached after all.
-bool PutMediaBack(Emulator& e, MediaPlan& plan, std::string& error);
+// doesn't name. Nothing changes for a medium already in.
+void PutMediaBack(Emulator& e, MediaPlan& plan);

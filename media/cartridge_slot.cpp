@@ -23,6 +23,8 @@ bool CartridgeIn(const Machine& m) { return !m.cartImage.roml.empty(); }
 
 const std::string& CartridgePath(const Machine& m) { return m.cartImage.path; }
 
+uint16_t CartridgeHardwareType(const Machine& m) { return m.cartImage.hardwareType; }
+
 std::string CartridgeTitle(const Machine& m) {
     const std::string type = CartTypeName(m.cartImage.hardwareType);
     return m.cartImage.name.empty() ? type : m.cartImage.name + " (" + type + ")";

@@ -16,6 +16,8 @@ struct Machine;
 // Whether a cartridge is in the port, and the file it came from.
 bool CartridgeIn(const Machine& m);
 const std::string& CartridgePath(const Machine& m);
+// The hardware type of the cartridge in the port (the .crt header's).
+uint16_t CartridgeHardwareType(const Machine& m);
 // The attached cartridge as the status bar names it: its name from the
 // header and its type.
 std::string CartridgeTitle(const Machine& m);

@@ -162,6 +162,30 @@ TEST(StateMedia, AMissingOrChangedMediumIsRefusedByNameAndChangesNothing) {
     }
 }
 
+// A state whose cartridge record is of another type than the cartridge its
+// media record names is refused, whether that cartridge is in the port
+// already or is read from its file.
+TEST(StateMedia, ACartridgeRecordOfAnotherTypeIsRefused) {
+    SavedWithMedia saved;
+    std::vector<uint8_t> bytes = ReadBinaryFile(saved.state);
+    constexpr uint16_t kOtherType = 5;  // Ocean
+    const std::size_t typeAt = kStateFileSize + offsetof(CartState, hardwareType);
+    bytes[typeAt] = static_cast<uint8_t>(kOtherType);
+    bytes[typeAt + 1] = static_cast<uint8_t>(kOtherType >> 8);
+    const std::string path = saved.folder + "other.bin";
+    WriteFileToDisk(path, bytes.data(), bytes.size());
+    const std::string message = "other.bin was not loaded: desk.crt is no " + CartTypeName(kOtherType) + " cartridge";
+    TestMachine fresh;
+    integration::SilenceAndPowerOn(fresh);
+    for (Emulator* m : {&*saved.original, &*fresh}) {
+        const std::vector<uint8_t> before = StateBytes(*m, saved.folder + "before.bin");
+        std::string error;
+        EXPECT_EQ(LoadState(*m, path, &error), 0u);
+        EXPECT_EQ(error, message);
+        EXPECT_EQ(StateBytes(*m, saved.folder + "after.bin"), before);
+    }
+}
+
 // A state file is untrusted: a media record whose tags or lengths don't
 // hold together is refused as damaged, and the machine is left as it was.
 TEST(StateMedia, ADamagedMediaRecordIsRefused) {
