@@ -1,20 +1,20 @@
-#include "core/board.h"
-#include "media/cartridge_slot.h"
-#include "app/disk_write_back.h"
 #include "app/autostart.h"
 
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/flip_list.h"
+#include "app/disk_write_back.h"
 #include "app/emulator.h"
-#include "files/crt.h"
-#include "files/d64.h"
-#include "media/drive_trap.h"
+#include "app/flip_list.h"
 #include "app/image_loading.h"
 #include "app/program_loader.h"
 #include "app/status_message.h"
+#include "core/board.h"
+#include "files/crt.h"
+#include "files/d64.h"
 #include "input/input.h"
+#include "media/cartridge_slot.h"
+#include "media/drive_trap.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "app/disk_write_back.h"
-#include "media/disk_write_back.h"
 
 #include "app/emulator.h"
 #include "app/status_message.h"
 #include "files/file_names.h"
-#include "app/disk_write_back.h"
 #include "media/disk_write_back.h"
 #include "media/drive_trap.h"
 

@@ -1,17 +1,17 @@
-#include "app/state_files.h"
 #include "app/open_file.h"
 
 #include <cstdio>
 
 #include "app/autostart.h"
-#include "app/recent_files.h"
-#include "app/menu_ids.h"
-#include "core/board.h"
-#include "app/status_message.h"
 #include "app/emulator.h"
-#include "files/image_loader.h"
-#include "files/crt.h"
+#include "app/menu_ids.h"
 #include "app/program_loader.h"
+#include "app/recent_files.h"
+#include "app/state_files.h"
+#include "app/status_message.h"
+#include "core/board.h"
+#include "files/crt.h"
+#include "files/image_loader.h"
 #include "files/save_state.h"
 
 namespace {

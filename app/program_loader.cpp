@@ -1,20 +1,20 @@
-#include "core/board.h"
-#include "app/cartridge_files.h"
-#include "media/cartridge_slot.h"
 #include "app/program_loader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/status_message.h"
+#include "app/cartridge_files.h"
+#include "app/disk_write_back.h"
 #include "app/emulator.h"
+#include "app/image_loading.h"
+#include "app/status_message.h"
+#include "core/board.h"
 #include "core/memory.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
-#include "app/disk_write_back.h"
-#include "media/drive_trap.h"
-#include "app/image_loading.h"
 #include "input/input.h"
+#include "media/cartridge_slot.h"
+#include "media/drive_trap.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // relative to it, and opened relative to it too (a portable installation
 // moves with its files); all others are stored whole. The folder the
 // "Load..." dialog showed last is kept too (group "Dialogs", key "Folder").
-#include "app/cartridge_files.h"
 #include "app/recent_files.h"
 
 #include <algorithm>
@@ -12,17 +11,17 @@
 
 #include "app/app.h"
 #include "app/autostart.h"
+#include "app/cartridge_files.h"
+#include "app/emulator.h"
 #include "app/flip_list.h"
+#include "app/program_loader.h"
 #include "app/settings_file.h"
 #include "app/settings_location.h"
+#include "app/status_message.h"
 #include "core/board.h"
-#include "app/emulator.h"
-#include "media/cartridge_slot.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
-#include "app/status_message.h"
-#include "app/program_loader.h"
-#include "app/status_message.h"
+#include "media/cartridge_slot.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/emulator.h"
 #include "tests/support/test_machine.h"
 
-#include "host/host_services.h"
+#include "app/emulator.h"
 #include "core/memory.h"
+#include "host/host_services.h"
 
 TestMachine::TestMachine(const std::string& romFolder, AudioDevice* audioDevice) {
     host.manualClock = true;
