@@ -97,9 +97,13 @@ inline void SpriteDataAccess(ExactVicState& vic, Bus& bus, unsigned n, unsigned 
     vic.mc[n] = static_cast<uint8_t>((mc + 1) & 63u);
     const unsigned shift = 16 - 8 * index;
     if (index == 0) {
-        // A fresh line waits in the shift register for its X compare.
+        // A fresh line waits in the shift register for its X compare; it is
+        // shown if the display was on when it came, so the line fetched
+        // before cycle 16 turns the display off (MCBASE 63) still shows.
         vic.spriteData[n] = uint32_t{d} << 16;
         vic.spriteBitsLeft[n] = 0;
+        const uint8_t bit = static_cast<uint8_t>(1u << n);
+        vic.spriteArmed = static_cast<uint8_t>((vic.spriteArmed & ~bit) | (vic.spriteDisplay & bit));
     } else {
         vic.spriteData[n] |= uint32_t{d} << shift;
     }

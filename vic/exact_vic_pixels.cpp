@@ -132,13 +132,14 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     vic.pairToggle = toggle;
     vic.pair = pair;
 
-    // The sprites: a sequencer starts at the pixel where X equals the
-    // sprite's X, while its display is on, and then shifts out its 24 bits.
+    // The sprites: a sequencer holding a line loaded while the display was on
+    // starts at the pixel where X equals the sprite's X, and then shifts out
+    // its 24 bits.
     uint8_t trigger[8] = {};
     uint8_t anyTrigger = 0;
     for (unsigned n = 0; n < 8; ++n) {
         const uint8_t bit = static_cast<uint8_t>(1u << n);
-        if (!(vic.spriteDisplay & bit)) continue;
+        if (!(vic.spriteArmed & bit)) continue;
         const unsigned x = vic.spriteX[n] | ((vic.spriteXMsb & bit) ? 256u : 0u);
         const unsigned d = x - xs;
         if (d < 8) {
@@ -157,6 +158,7 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
             for (unsigned n = 0; n < 8; ++n) {
                 const uint8_t bit = static_cast<uint8_t>(1u << n);
                 if (trigger[p] & bit) {
+                    vic.spriteArmed &= static_cast<uint8_t>(~bit);
                     vic.spriteBitsLeft[n] = 24;
                     vic.spriteXToggle &= static_cast<uint8_t>(~bit);
                     vic.spritePairToggle &= static_cast<uint8_t>(~bit);

@@ -75,7 +75,8 @@ struct ExactVicState {
     uint8_t flipFlopAt15;      // the flip-flops as cycle 15 found them (MCBASE += 2 done)
     uint8_t spriteXToggle;     // X expansion: 1 on the second pixel of a doubled one
     uint8_t spritePairToggle;  // multicolour: 1 on the second half of a pair
-    uint8_t reserved86[2];
+    uint8_t spriteArmed;       // a line loaded while the display was on waits for its X
+    uint8_t reserved87;
     uint8_t mc[8];             // 6 bits each
     uint8_t mcBase[8];
     uint8_t spritePointer[8];  // the p-access of this line
@@ -149,7 +150,8 @@ static_assert(offsetof(ExactVicState, expandFlipFlop) == 82);
 static_assert(offsetof(ExactVicState, flipFlopAt15) == 83);
 static_assert(offsetof(ExactVicState, spriteXToggle) == 84);
 static_assert(offsetof(ExactVicState, spritePairToggle) == 85);
-static_assert(offsetof(ExactVicState, reserved86) == 86);
+static_assert(offsetof(ExactVicState, spriteArmed) == 86);
+static_assert(offsetof(ExactVicState, reserved87) == 87);
 static_assert(offsetof(ExactVicState, mc) == 88);
 static_assert(offsetof(ExactVicState, mcBase) == 96);
 static_assert(offsetof(ExactVicState, spritePointer) == 104);
