@@ -27,10 +27,17 @@ TEST_F(ExactVicPicture, TextScreenMatchesTheLineModel) {
         uint8_t control1;
         uint8_t control2;
         uint8_t sprites;
+        uint8_t expandX;
+        uint8_t expandY;
+        uint8_t multicolour;
     } cases[] = {
-        {"25 rows, 40 columns", 0x1B, 0x08, 0},
-        {"24 rows, 38 columns, scrolled", 0x15, 0x03, 0},
-        {"with a sprite", 0x1B, 0x08, 1},
+        {"25 rows, 40 columns", 0x1B, 0x08, 0, 0, 0, 0},
+        {"24 rows, 38 columns, scrolled", 0x15, 0x03, 0, 0, 0, 0},
+        {"multicolour text", 0x1B, 0x18, 0, 0, 0, 0},
+        {"bitmap", 0x3B, 0x08, 0, 0, 0, 0},
+        {"multicolour bitmap", 0x3B, 0x18, 0, 0, 0, 0},
+        {"with a sprite", 0x1B, 0x08, 1, 0, 0, 0},
+        {"expanded multicolour sprites, overlapping", 0x1B, 0x08, 3, 1, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,7 +51,8 @@ TEST_F(ExactVicPicture, TextScreenMatchesTheLineModel) {
             }
         }
         ram[0x07F8] = 0xC0;
-        for (int i = 0; i < 63; ++i) ram[0x3000 + i] = static_cast<uint8_t>(0xA5 ^ i);
+        ram[0x07F9] = 0xC1;
+        for (int i = 0; i < 128; ++i) ram[0x3000 + i] = static_cast<uint8_t>(0xA5 ^ (7 * i));
 
         auto line = std::make_unique<VicState>();
         VicReset(*line);
@@ -70,6 +78,16 @@ TEST_F(ExactVicPicture, TextScreenMatchesTheLineModel) {
         both(0x00, 150);
         both(0x01, 120);
         both(0x27, 7);
+        both(0x28, 10);
+        both(0x25, 13);
+        both(0x26, 3);
+        both(0x22, 4);
+        both(0x23, 9);
+        both(0x02, 160);
+        both(0x03, 130);
+        both(0x1D, c.expandX);
+        both(0x17, c.expandY);
+        both(0x1C, c.multicolour);
 
         for (int frames = 0; frames < 2;) {
             VicStep(*line, lineBus);
