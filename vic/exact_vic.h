@@ -31,8 +31,12 @@
 //   cycle 55), MCBASE += 2 in cycle 15 and += 1 in cycle 16 with DMA off at
 //   63, and the sprite crunch (the flip-flop set between cycles 15 and 16:
 //   MCBASE = (0x2A & (MCBASE & MC)) | (0x15 & (MCBASE | MC))). A sprite's
-//   24-bit shift register starts at the pixel where the beam's X equals its
-//   X (9 bits; 504-511 never match), X expansion and multicolour pairs.
+//   24-bit shift register, loaded by the s-accesses while its display is on,
+//   starts at the pixel where the beam's X equals its X (9 bits; 504-511
+//   never match), once per load: so the 21st line, fetched before cycle 16
+//   ends the sprite, still shows, and a sprite whose X lies after its
+//   fetch in the line shows its lines one raster line early, as on the
+//   chip. X expansion holds each bit two pixels; multicolour takes pairs.
 // - The main and vertical border flip-flops, compared at their pixels (left
 //   24/31, right 344/335) and at cycle 63 (top 51/55, bottom 251/247), so
 //   that side borders open by switching CSEL and the top and bottom borders

@@ -59,6 +59,50 @@ void Collide(ExactVicState& vic, VicBus& bus, uint8_t& reg, uint8_t bits, uint8_
     if (wasClear) ExactVicRaise(vic, bus, source);
 }
 
+// Whether an armed sprite's X falls in the cycle's 8 pixels.
+bool SpriteStartsIn(const ExactVicState& vic, unsigned xs) {
+    if (!vic.spriteArmed) return false;
+    for (unsigned n = 0; n < 8; ++n) {
+        const uint8_t bit = static_cast<uint8_t>(1u << n);
+        if (!(vic.spriteArmed & bit)) continue;
+        const unsigned x = vic.spriteX[n] | ((vic.spriteXMsb & bit) ? 256u : 0u);
+        if (x - xs < 8) return true;
+    }
+    return false;
+}
+
+// The graphics sequencer's 8 pixels unseen: the load at XSCROLL, then the
+// shifts after it, the pair flip-flop and (for a multicolour byte) the last
+// pair taken.
+void AdvanceGraphicsHidden(ExactVicState& vic) {
+    const unsigned xScroll = vic.control2 & 7u;
+    const unsigned shifts = 8 - xScroll;  // the load's pixel and those after it
+    const unsigned d = vic.nextGraphics;
+    vic.character = vic.nextCharacter;
+    vic.colour = vic.nextColour;
+    vic.graphicsShift = static_cast<uint8_t>(d << shifts);
+    vic.pairToggle = static_cast<uint8_t>(shifts & 1);
+    const unsigned mode = ((vic.control1 & 0x60u) | (vic.control2 & 0x10u)) >> 4;
+    const bool multicolour = (mode & 1) && ((mode & 2) || (vic.colour & 8));
+    if (multicolour) {
+        const unsigned last = (shifts - 1) & ~1u;  // pixels after the load of the last pair taken
+        vic.pair = static_cast<uint8_t>(((d << last) & 0xFF) >> 6);
+    }
+}
+
+// 8 pixels of border colour.
+void FillBorder(const ExactVicState& vic, const VicBus& bus, unsigned xs, unsigned line) {
+    if (line >= kLinesPerFrame || bus.frameBuffer == nullptr || bus.palette == nullptr) return;
+    uint32_t* row = bus.frameBuffer + line * static_cast<unsigned>(kFrameWidth);
+    const uint32_t pixel = bus.palette[vic.borderColour & 15];
+    unsigned column = xs + kColumnOfX0;
+    if (column >= kPixelsPerLine) column -= kPixelsPerLine;
+    for (unsigned p = 0; p < 8; ++p) {
+        row[column] = pixel;
+        if (++column == kPixelsPerLine) column = 0;
+    }
+}
+
 }  // namespace
 
 void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
@@ -94,6 +138,17 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     } else {
         borderMask = main ? 0xFF : 0;
         verticalMask = vertical ? 0xFF : 0;
+    }
+
+    // A cycle wholly in the border with no sprite pixel on its way shows
+    // nothing of the graphics or the sprites: only the sequencer's state
+    // moves on, as the loop below would leave it.
+    uint64_t bitsLeft;
+    std::memcpy(&bitsLeft, vic.spriteBitsLeft, sizeof bitsLeft);
+    if (borderMask == 0xFF && bitsLeft == 0 && !SpriteStartsIn(vic, xs)) {
+        AdvanceGraphicsHidden(vic);
+        FillBorder(vic, bus, xs, line);
+        return;
     }
 
     // The graphics sequencer: the byte of the previous cycle's g-access is
@@ -147,8 +202,6 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
             anyTrigger = 1;
         }
     }
-    uint64_t bitsLeft;
-    std::memcpy(&bitsLeft, vic.spriteBitsLeft, sizeof bitsLeft);
     if (bitsLeft != 0 || anyTrigger) {
         uint8_t spriteSprite = 0;
         uint8_t spriteBackground = 0;
