@@ -34,9 +34,10 @@
 //   24-bit shift register, loaded by the s-accesses while its display is on,
 //   starts at the pixel where the beam's X equals its X (9 bits; 504-511
 //   never match), once per load: so the 21st line, fetched before cycle 16
-//   ends the sprite, still shows, and a sprite whose X lies after its
-//   fetch in the line shows its lines one raster line early, as on the
-//   chip. X expansion holds each bit two pixels; multicolour takes pairs.
+//   ends the sprite, still shows; a sprite whose X lies after its fetch in
+//   the line (sprites 0-2 at X 360 and beyond) shows each line in the
+//   raster line of its fetch. X expansion holds each bit two pixels;
+//   multicolour takes pairs.
 // - The main and vertical border flip-flops, compared at their pixels (left
 //   24/31, right 344/335) and at cycle 63 (top 51/55, bottom 251/247), so
 //   that side borders open by switching CSEL and the top and bottom borders
