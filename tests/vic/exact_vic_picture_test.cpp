@@ -224,7 +224,7 @@ TEST_F(ExactVicPicture, LineCrunchSkipsARow) {
     EXPECT_EQ(vic.rc, 7);
     Write(0x11, 0x1F);  // YSCROLL 7: the next bad line is 63
     RunTo(59, 63);
-    EXPECT_EQ(vic.vcBase, 80);
+    EXPECT_EQ(+vic.vcBase, 80);
     RunTo(70, 1);
     EXPECT_EQ(ColourAt(ColumnOf(24), 63), 5);
     EXPECT_EQ(ColourAt(ColumnOf(24), 64), 5);
@@ -246,7 +246,7 @@ TEST_F(ExactVicPicture, DmaDelayShiftsTheScreen) {
     EXPECT_EQ(vic.rc, 7);
     Write(0x11, 0x1B);
     RunTo(51, 63);
-    EXPECT_EQ(vic.vcBase, 26);
+    EXPECT_EQ(+vic.vcBase, 26);
     EXPECT_EQ(vic.rc, 0);
     RunTo(62, 1);
     // The bad line 59 reads the matrix from index 26: column 0 is solid red

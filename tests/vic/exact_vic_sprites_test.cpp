@@ -151,7 +151,7 @@ TEST_F(ExactVicSprites, AnyRecordStepsSafely) {
         for (unsigned i = 0; i < exact_vic::kCyclesPerFrame + 100; ++i) ExactVicStep(vic, bus);
         EXPECT_GE(vic.cycle, 1);
         EXPECT_LE(vic.cycle, 63);
-        EXPECT_LT(vic.rasterLine, 312);
+        EXPECT_LT(+vic.rasterLine, 312);
         for (unsigned reg = 0; reg < 64; ++reg) Read(reg);
     }
 }

@@ -118,7 +118,7 @@ TEST_F(ExactVicTiming, RasterInterruptCycle) {
         ASSERT_EQ(irq, 0);
         int guard = 0;
         while (!irq && guard++ < 20000) Step();
-        EXPECT_EQ(vic.rasterLine, c.line);
+        EXPECT_EQ(+vic.rasterLine, c.line);
         EXPECT_EQ(vic.cycle, c.cycle);
         EXPECT_EQ(Read(0x19), 0xF1);
         Write(0x19, kVicIrqRaster);
@@ -219,7 +219,7 @@ TEST_F(ExactVicTiming, IdleStateAndItsFetch) {
     RunTo(0, 1);
     RunTo(120, 40);
     EXPECT_EQ(vic.displayState, 0);
-    EXPECT_EQ(vic.vcBase, 0);
+    EXPECT_EQ(+vic.vcBase, 0);
     EXPECT_EQ(bus.address[0], 0x3FFF);
     // DEN set again after line $30: still none this frame.
     Write(0x11, 0x1B);
