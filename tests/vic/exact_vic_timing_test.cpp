@@ -245,3 +245,30 @@ TEST_F(ExactVicTiming, LightPenLatchesOnAFallingEdge) {
     ExactVicLightPen(vic, bus, 0);
     EXPECT_EQ(Read(0x14), 20);
 }
+
+// FLI: YSCROLL written to the line's low bits before cycle 12 of every line
+// makes each one a bad line: 40 c-accesses a line, RC back to 0 each time,
+// and the rows of the matrix read from the screen $D018 names in that line.
+TEST_F(ExactVicTiming, FliMakesEveryLineABadLine) {
+    TextScreen();
+    for (unsigned line = 52; line < 58; ++line) {
+        RunTo(line, 10);
+        Write(0x11, static_cast<uint8_t>(0x18 | (line & 7)));
+        Write(0x18, static_cast<uint8_t>(0x08 | ((line & 7) << 4)));  // screen at $0000 + $400 * (line & 7)
+        int c = 0;
+        unsigned firstMatrix = 0;
+        for (unsigned cycle = 11; cycle <= 63; ++cycle) {
+            Step();
+            if (bus.count == 2 && bus.kind[1] == kVicAccessMatrix) {
+                if (c == 0) firstMatrix = bus.address[1];
+                ++c;
+            }
+            if (cycle == 14) {
+                EXPECT_EQ(vic.rc, 0) << line;
+            }
+        }
+        EXPECT_EQ(c, 40) << line;
+        EXPECT_EQ(firstMatrix, 0x400u * (line & 7)) << line;
+        EXPECT_EQ(+vic.vcBase, 0) << line;
+    }
+}
