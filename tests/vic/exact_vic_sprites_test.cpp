@@ -49,6 +49,27 @@ TEST_F(ExactVicSprites, YExpansionRepeatsEachRow) {
     EXPECT_EQ(SpriteRows(*this, 100), doubled);
 }
 
+// Stretching: $D017 cleared and set again between cycles 16 and 55 of each
+// line sets the flip-flop, which cycle 55 then inverts to clear: the next
+// line repeats the row, for as many lines as the program keeps it up.
+TEST_F(ExactVicSprites, StretchRepeatsARowAtWill) {
+    ram[0x07F8] = 0xC0;
+    Write(0x15, 0x01);
+    Write(0x17, 0x01);
+    Write(0x01, 100);
+    for (unsigned line = 101; line < 110; ++line) {
+        RunTo(line, 30);
+        Write(0x17, 0x00);
+        Write(0x17, 0x01);
+        RunTo(line, 57);
+        Step();  // cycle 58: the row fetched for the next line
+        EXPECT_EQ(bus.address[1] & 63u, 0u) << line;
+    }
+    RunTo(112, 57);
+    Step();
+    EXPECT_EQ(bus.address[1] & 63u, 3u);
+}
+
 // Sprite crunch: clearing the Y expansion bit in cycle 15 of a repeated line
 // sets the flip-flop after cycle 15's MCBASE += 2 was skipped, and cycle 16
 // mixes MC (3) into MCBASE (0): 1. A cycle earlier the line advances
