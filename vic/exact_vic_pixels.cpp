@@ -17,7 +17,7 @@ struct CellColours {
     uint8_t multicolour;
 };
 
-CellColours ColoursFor(const ExactVicState& vic, unsigned mode, unsigned ch, unsigned c) {
+inline CellColours ColoursFor(const ExactVicState& vic, unsigned mode, unsigned ch, unsigned c) {
     const uint8_t* bg = vic.backgroundColour;
     CellColours cell{};
     switch (mode) {
@@ -46,7 +46,8 @@ CellColours ColoursFor(const ExactVicState& vic, unsigned mode, unsigned ch, uns
     case 6: cell = {{0, 0, 0, 0}, 0}; break;
     default: cell = {{0, 0, 0, 0}, 1}; break;
     }
-    for (uint8_t& v : cell.colour) v &= 15;
+    // Every input is a nybble already (the registers keep their low four
+    // bits, the colour RAM read is masked).
     return cell;
 }
 
@@ -156,7 +157,10 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     // a multicolour pair is taken every second pixel from the load on.
     const unsigned mode = ((vic.control1 & 0x60u) | (vic.control2 & 0x10u)) >> 4;
     const unsigned xScroll = vic.control2 & 7u;
-    CellColours cell = ColoursFor(vic, mode, vic.character, vic.colour);
+    // The byte already in the shift register matters only for the pixels
+    // before the load.
+    CellColours cell{};
+    if (xScroll != 0) cell = ColoursFor(vic, mode, vic.character, vic.colour);
     uint8_t shift = vic.graphicsShift;
     uint8_t toggle = vic.pairToggle & 1;
     uint8_t pair = vic.pair & 3;
