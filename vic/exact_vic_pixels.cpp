@@ -98,6 +98,12 @@ void FillBorder(const ExactVicState& vic, const VicBus& bus, unsigned xs, unsign
     const uint32_t pixel = bus.palette[vic.borderColour & 15];
     unsigned column = xs + kColumnOfX0;
     if (column >= kPixelsPerLine) column -= kPixelsPerLine;
+    if (column + 8 <= kPixelsPerLine) {
+        uint32_t* out = row + column;
+        for (unsigned p = 0; p < 8; ++p) out[p] = pixel;
+        return;
+    }
+    // Cycle 5 (X 432-439) wraps round the row's end.
     for (unsigned p = 0; p < 8; ++p) {
         row[column] = pixel;
         if (++column == kPixelsPerLine) column = 0;
@@ -266,9 +272,17 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     const uint8_t border = vic.borderColour & 15;
     unsigned column = xs + kColumnOfX0;
     if (column >= kPixelsPerLine) column -= kPixelsPerLine;
+    uint32_t pixels[8];
     for (unsigned p = 0; p < 8; ++p) {
         const uint8_t c = (borderMask & (1u << p)) ? border : colours[p];
-        row[column] = bus.palette[c & 15];
+        pixels[p] = bus.palette[c & 15];
+    }
+    if (column + 8 <= kPixelsPerLine) {
+        std::memcpy(row + column, pixels, sizeof pixels);
+        return;
+    }
+    for (unsigned p = 0; p < 8; ++p) {
+        row[column] = pixels[p];
         if (++column == kPixelsPerLine) column = 0;
     }
 }
