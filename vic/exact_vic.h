@@ -54,10 +54,10 @@
 // takes effect from the first pixel of cycle N+1 (colours, modes, XSCROLL,
 // CSEL, sprite registers alike); the real chip's few pixels of delay of
 // some colour and mode bits inside a cycle are not modelled.
-// Not emulated: the 6569's grey dots (there are none on it), the colour of
-// pixels during a mode change inside a cycle, the light pen retriggering at
-// the start of a frame while the pin is held low, and the data bus value
-// left by the processor for the c-accesses of a late bad line.
+// Not emulated: the colour of pixels during a mode change inside a cycle,
+// the light pen firing at the start of a frame while the pin is held low,
+// and the data bus value the processor leaves for the c-accesses of a late
+// bad line (taken as $FF) and its colour nybble.
 //
 // Pixel coordinates. The beam's X runs 0-503 (the 6569's 504 pixels a line);
 // cycle N draws X = 8 * (N - 14) .. + 7 (cycles 14-63: X 0-399; cycles 1-13:
@@ -80,6 +80,8 @@
 //      ExactVicWriteRegister, a read through ExactVicReadRegister, with the
 //      register number masked to 0-63. What the processor writes in cycle N
 //      (registers, RAM, colour RAM) is seen by the chip from cycle N+1.
+//      Where nothing answers a processor read (open I/O), the byte on the
+//      bus is the chip's first-half fetch of cycle N, vic.lastFetch.
 // ExactVicReset at power-on (the chip then stands at the end of line 311:
 // the first step is cycle 1 of line 0 and ends the frame). The bank comes
 // from the board: ExactVicSetBank whenever CIA2's port A changes.
