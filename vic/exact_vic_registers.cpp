@@ -6,6 +6,8 @@
 // latch.
 #include "vic/exact_vic.h"
 
+#include "vic/register_latches.h"
+
 static_assert(kFrameWidth == static_cast<int>(exact_vic::kPixelsPerLine));
 static_assert(kFrameHeight == static_cast<int>(exact_vic::kLinesPerFrame));
 
@@ -50,38 +52,13 @@ void ExactVicRaise(ExactVicState& vic, VicBus& bus, uint8_t source) {
 
 uint8_t ExactVicReadRegister(ExactVicState& vic, VicBus&, unsigned reg) {
     reg &= 0x3F;
-    if (reg < 0x10) return (reg & 1) ? vic.spriteY[reg >> 1] : vic.spriteX[reg >> 1];
     switch (reg) {
-    case 0x10: return vic.spriteXMsb;
     case 0x11: return static_cast<uint8_t>((vic.control1 & 0x7F) | ((ExactVicRasterRead(vic) >> 1) & 0x80));
     case 0x12: return static_cast<uint8_t>(ExactVicRasterRead(vic) & 0xFF);
     case 0x13: return vic.lightPenX;
     case 0x14: return vic.lightPenY;
-    case 0x15: return vic.spriteEnable;
-    case 0x16: return vic.control2 | 0xC0;
-    case 0x17: return vic.spriteExpandY;
     case 0x18: return vic.memoryPointers | 0x01;
-    case 0x19: return vic.interruptStatus | 0x70;
-    case 0x1A: return vic.interruptEnable | 0xF0;
-    case 0x1B: return vic.spritePriority;
-    case 0x1C: return vic.spriteMulticolour;
-    case 0x1D: return vic.spriteExpandX;
-    case 0x1E: {
-        const uint8_t value = vic.spriteSpriteCollision;
-        vic.spriteSpriteCollision = 0;
-        return value;
-    }
-    case 0x1F: {
-        const uint8_t value = vic.spriteBackgroundCollision;
-        vic.spriteBackgroundCollision = 0;
-        return value;
-    }
-    case 0x20: return vic.borderColour | 0xF0;
-    case 0x21: case 0x22: case 0x23: case 0x24: return vic.backgroundColour[reg - 0x21] | 0xF0;
-    case 0x25: case 0x26: return vic.spriteSharedColour[reg - 0x25] | 0xF0;
-    case 0x27: case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E:
-        return vic.spriteColour[reg - 0x27] | 0xF0;
-    default: return 0xFF;  // $2F-$3F: no register
+    default: return VicLatchRead(vic, reg);
     }
 }
 

@@ -3,6 +3,8 @@
 // worked out when a register is written, never when it is read.
 #include "vic/vic.h"
 
+#include "vic/register_latches.h"
+
 namespace {
 
 // Extended colour (bit 6 of $D011) -> 4, bitmap (bit 5 of $D011) -> 2,
@@ -31,50 +33,16 @@ void RaiseVicInterrupt(VicState& vic, VicBus& bus, uint8_t source) {
 }
 
 uint8_t VicReadRegister(VicState& vic, VicBus&, unsigned reg) {
-    if (reg < 0x10) {
-        return (reg & 1) ? vic.spriteY[reg >> 1] : vic.spriteX[reg >> 1];
-    }
     switch (reg) {
-    case 0x10: return vic.spriteXMsb;
     case 0x11:
         // Programs that never wrote $D011 read 0, even below line 255.
         if (!vic.control1Written) return 0;
         return static_cast<uint8_t>((vic.control1 & 0x7F) | ((vic.rasterLine >> 1) & 0x80));
     case 0x12: return static_cast<uint8_t>(vic.rasterLine & 0xFF);
-    case 0x15: return vic.spriteEnable;
-    // Bits with no latch behind them read 1: $D016 bits 6-7, $D018 bit 0
-    // (kept set in memoryPointers), $D019 bits 4-6, $D01A bits 4-7 and the
-    // colour registers' high nibbles.
-    case 0x16: return vic.control2 | 0xC0;
-    case 0x17: return vic.spriteExpandY;
-    case 0x18: return vic.memoryPointers;
-    case 0x19: return vic.interruptStatus | 0x70;
-    case 0x1A: return vic.interruptEnable | 0xF0;
-    case 0x1B: return vic.spritePriority;
-    case 0x1C: return vic.spriteMulticolour;
-    case 0x1D: return vic.spriteExpandX;
-    case 0x1E: {
-        // Reading a collision register clears it, which re-arms its interrupt.
-        const uint8_t value = vic.spriteSpriteCollision;
-        vic.spriteSpriteCollision = 0;
-        return value;
-    }
-    case 0x1F: {
-        const uint8_t value = vic.spriteBackgroundCollision;
-        vic.spriteBackgroundCollision = 0;
-        return value;
-    }
-    case 0x20: return vic.borderColour | 0xF0;
-    case 0x21: case 0x22: case 0x23: case 0x24:
-        return vic.backgroundColour[reg - 0x21] | 0xF0;
-    case 0x25: case 0x26:
-        return vic.spriteSharedColour[reg - 0x25] | 0xF0;
-    case 0x27: case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E:
-        return vic.spriteColour[reg - 0x27] | 0xF0;
     case 0x13: case 0x14:
         return 0;  // light pen: not connected
-    default:
-        return 0xFF;  // $2F-$3F: no register
+    case 0x18: return vic.memoryPointers;  // bit 0 kept set in the latch
+    default: return VicLatchRead(vic, reg);
     }
 }
 
