@@ -53,10 +53,10 @@ bool OpenFile(Emulator& e, const std::string& path) {
     }
     if (!IsCrtPath(path) && IsStateFile(path, *bytes)) {
         std::string error;
-        if (LoadState(e, path, &error) == 0) {
+        bool mediaRefused = false;
+        if (LoadStateFrom(e, path, *bytes, &error, &mediaRefused) == 0) {
             // A state refused for its media names the file at fault.
-            SetStatusMessage(e, error.find(" was not loaded: ") != std::string::npos ? error
-                                                                                    : "Can't open " + FileNamePart(path));
+            SetStatusMessage(e, mediaRefused ? error : "Can't open " + FileNamePart(path));
             return false;
         }
         SetStatusMessage(e, "State loaded");

@@ -32,9 +32,15 @@ std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) 
         if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
         return 0;
     }
+    return LoadStateFrom(e, path, *image, error);
+}
+
+std::size_t LoadStateFrom(Emulator& e, const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                          bool* mediaRefused) {
+    if (mediaRefused) *mediaRefused = false;
     StateFileContents contents;
     std::string failure;
-    if (!CheckStateFile(e.machine, *image, path, contents, failure)) {
+    if (!CheckStateFile(e.machine, bytes, path, contents, failure)) {
         if (error) *error = failure;
         return 0;
     }
@@ -44,13 +50,14 @@ std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) 
         MediaPlan plan;
         if (!PlanMedia(e, contents.media, path, contents.withCartridge ? contents.cartridgeType : 0, plan, failure)) {
             if (error) *error = failure;
+            if (mediaRefused) *mediaRefused = true;
             return 0;
         }
         PutMediaBack(e, plan);
     }
     e.front.stateDialogPath = path;
     bool takeCartridgeOut = false;
-    const std::size_t used = ApplyStateFile(e.machine, *image, contents, takeCartridgeOut);
+    const std::size_t used = ApplyStateFile(e.machine, bytes, contents, takeCartridgeOut);
     ResetHostKeyboard(e.keyboard);  // as the load reset the machine's input
     if (takeCartridgeOut) DetachCartridge(e, false);
     return used;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct Emulator;
 
@@ -14,3 +16,8 @@ struct Emulator;
 // machine as it was.
 std::size_t SaveState(Emulator& e, const std::string& path, std::string* error = nullptr);
 std::size_t LoadState(Emulator& e, const std::string& path, std::string* error = nullptr);
+// The same for a state file's bytes already read from `path`. `mediaRefused`,
+// when given, tells a state refused for a medium it names (missing, changed,
+// of another type) from bytes that are no state the machine can take.
+std::size_t LoadStateFrom(Emulator& e, const std::string& path, const std::vector<uint8_t>& bytes,
+                          std::string* error = nullptr, bool* mediaRefused = nullptr);
