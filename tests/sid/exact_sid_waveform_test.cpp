@@ -95,6 +95,36 @@ TEST_P(ExactSidWaveform, HardSyncResetsAtTheSourcesRisingTopBit) {
     EXPECT_EQ(free.Osc3(), (2100u * 0x100) >> 16);
 }
 
+// A source reset by its own sync in the cycle its bit 23 rises syncs
+// nothing: voices 1 and 3 rise together at cycle 2048, voice 1 synced to
+// voice 3 restarts, and voice 2, synced to voice 1, runs on.
+TEST_P(ExactSidWaveform, ASyncedSourceDoesNotSync) {
+    for (bool voice1Synced : {true, false}) {
+        ExactSid chip(GetParam());
+        chip.Write16(0, 0x1000);
+        chip.Write16(kVoice3, 0x1000);
+        chip.Write16(7, 0x0100);
+        chip.Write(4, voice1Synced ? 0x22 : 0x20);
+        chip.Write(11, 0x22);
+        chip.Clock(2048);
+        EXPECT_EQ(chip.sid.voice[0].accumulator, voice1Synced ? 0u : 0x800000u);
+        EXPECT_EQ(chip.sid.voice[1].accumulator, voice1Synced ? 2048u * 0x100 : 0u);
+    }
+}
+
+// A write-only register reads the last value written to any register until
+// it leaks away.
+TEST_P(ExactSidWaveform, WriteOnlyRegistersReadTheBus) {
+    ExactSid chip(GetParam());
+    chip.Write(3, 0x5A);
+    chip.Clock(100);
+    EXPECT_EQ(ExactSidRead(chip.sid, 0), 0x5A);
+    EXPECT_EQ(ExactSidRead(chip.sid, 24), 0x5A);
+    chip.Clock(GetParam() == kSidModel6581 ? 8000 : 700000);
+    EXPECT_EQ(ExactSidRead(chip.sid, 0), 0x00);
+    EXPECT_EQ(ExactSidRead(chip.sid, 25), 0xFF) << "no paddles";
+}
+
 // Ring modulation: voice 3's triangle is inverted while voice 2's bit 23 is
 // set (voice 2 at $4000 sets it for 512 cycles out of 1024).
 TEST_P(ExactSidWaveform, RingModulationInvertsTheTriangle) {
