@@ -1,0 +1,217 @@
+// The exact SID's cycle: accumulators, sync, waveforms (with the noise
+// register), envelopes, then the voices' DACs, filter, mixer and the board's
+// output stage. Every value that indexes a table is masked first, so a
+// loaded record holding any bytes keeps every access in bounds.
+#include "sid/exact_sid.h"
+
+#include "sid/exact_sid_noise.h"
+
+using namespace exact_sid;
+
+const uint16_t kExactSidRatePeriods[16] = {9,   32,  63,   95,   149,  220,   267,   313,
+                                           392, 977, 1954, 3126, 3907, 11720, 19532, 31251};
+
+unsigned ExactSidExponentialPeriod(unsigned envelopeCounter) {
+    if (envelopeCounter > 93) return 1;
+    if (envelopeCounter > 54) return 2;
+    if (envelopeCounter > 26) return 4;
+    if (envelopeCounter > 14) return 8;
+    if (envelopeCounter > 6) return 16;
+    if (envelopeCounter > 0) return 30;
+    return 1;
+}
+
+namespace {
+
+constexpr uint32_t kAccumulatorMask = 0xFFFFFF;
+constexpr uint8_t kSyncBit = 0x02, kRingBit = 0x04, kTestBit = 0x08;
+
+// What the two chip types' analogue parts differ in. The waveform DAC's
+// zero: the 6581's sits low, so a voice's level follows its envelope even on
+// a silent wave (the envelope's clicks); the 8580's is centred. The DC each
+// voice and the mixer add: the mixer's, times the volume, is what volume
+// writes play as samples. Output units are 12-bit wave times 8-bit envelope.
+template <uint8_t model>
+struct Analogue;
+template <>
+struct Analogue<kSidModel6581> {
+    static constexpr int32_t kWaveZero = 0x380;
+    static constexpr int32_t kVoiceDc = 0x20000;
+    static constexpr int32_t kMixerDc = 0x60000;
+    static constexpr bool kSaturates = true;
+};
+template <>
+struct Analogue<kSidModel8580> {
+    static constexpr int32_t kWaveZero = 0x800;
+    static constexpr int32_t kVoiceDc = 0x1000;
+    static constexpr int32_t kMixerDc = 0x3000;
+    static constexpr bool kSaturates = false;
+};
+
+// The 6581's integrators run out of headroom: above a knee the input to
+// them grows at a quarter of the rate. A shaping of the published
+// distortion, not a circuit model.
+constexpr int64_t kKnee = 0x180000;
+inline int64_t Saturate(int64_t x) {
+    if (x > kKnee) return kKnee + ((x - kKnee) >> 2);
+    if (x < -kKnee) return -kKnee + ((x + kKnee) >> 2);
+    return x;
+}
+
+constexpr int64_t kIntegratorLimit = 1 << 27;
+inline int32_t ClampIntegrator(int64_t x) {
+    return static_cast<int32_t>(x > kIntegratorLimit ? kIntegratorLimit : x < -kIntegratorLimit ? -kIntegratorLimit : x);
+}
+
+// One voice's envelope, one cycle.
+inline void ClockEnvelope(ExactSidVoice& v, const uint8_t* reg) {
+    const uint8_t phase = v.envelopePhase;
+    const unsigned rate = phase == kEnvelopeAttackPhase  ? reg[5] >> 4
+                          : phase == kEnvelopeDecayPhase ? reg[5] & 15u
+                                                         : reg[6] & 15u;
+    const unsigned counter = v.rateCounter & 0x7FFFu;
+    // The comparator looks for equality: a count already past a new, shorter
+    // period runs round the 15 bits first.
+    if (counter != kExactSidRatePeriods[rate] - 1u) {
+        v.rateCounter = static_cast<uint16_t>((counter + 1) & 0x7FFF);
+        return;
+    }
+    v.rateCounter = 0;
+    if (v.holdZero) return;
+    if (phase == kEnvelopeAttackPhase) {
+        // The divider is bypassed in the attack.
+        v.expCounter = 0;
+        if (++v.envelopeCounter == 0xFF) v.envelopePhase = kEnvelopeDecayPhase;
+        return;
+    }
+    if (++v.expCounter < ExactSidExponentialPeriod(v.envelopeCounter)) return;
+    v.expCounter = 0;
+    // Decay stops where the counter equals the sustain nibble in both halves;
+    // a sustain raised above the counter is never met, and the decay runs on.
+    if (phase == kEnvelopeDecayPhase && v.envelopeCounter == (reg[6] >> 4) * 17u) return;
+    if (--v.envelopeCounter == 0) v.holdZero = 1;
+}
+
+}  // namespace
+
+template <uint8_t model>
+int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
+    using A = Analogue<model>;
+    const uint8_t* const regs = sid.registers;
+
+    // Accumulators, and the noise registers on bit 19's rising edge.
+    uint32_t acc[3];
+    unsigned rose = 0, shifted = 0;
+    for (int i = 0; i < 3; ++i) {
+        ExactSidVoice& v = sid.voice[i];
+        const uint8_t* reg = regs + i * 7;
+        const uint32_t old = v.accumulator & kAccumulatorMask;
+        uint32_t a;
+        if (reg[4] & kTestBit) {
+            a = 0;
+            // Held long enough, the register's cells leak to ones.
+            if (v.noiseRefill && --v.noiseRefill == 0) v.noise = kNoiseMask;
+        } else {
+            a = (old + (reg[0] | unsigned{reg[1]} << 8)) & kAccumulatorMask;
+        }
+        rose |= ((~old & a) >> 23 & 1u) << i;
+        if (~old & a & 0x80000) {
+            v.noise = ShiftNoise(v.noise);
+            shifted |= 1u << i;
+        }
+        acc[i] = a;
+    }
+    // Hard sync from the previous voice's rising bit 23, unless that voice
+    // is reset by its own sync in the same cycle.
+    unsigned synced = 0;
+    for (int i = 0; i < 3; ++i)
+        if ((regs[i * 7 + 4] & kSyncBit) && ((rose >> ((i + 2) % 3)) & 1)) synced |= 1u << i;
+    const unsigned effectiveRose = rose & ~synced;
+    for (int i = 0; i < 3; ++i)
+        if (((synced >> i) & 1) && ((effectiveRose >> ((i + 2) % 3)) & 1)) acc[i] = 0;
+
+    int64_t filterInput = 0, direct = 0;
+    const uint8_t routing = regs[23], modeVolume = regs[24];
+    for (int i = 0; i < 3; ++i) {
+        ExactSidVoice& v = sid.voice[i];
+        const uint8_t* reg = regs + i * 7;
+        const uint8_t control = reg[4];
+        const uint32_t a = acc[i];
+        v.accumulator = a;
+        v.msbRose = static_cast<uint8_t>((effectiveRose >> i) & 1);
+
+        // Waveforms.
+        const uint32_t ringSource = (control & kRingBit) ? acc[(i + 2) % 3] : 0u;
+        const uint32_t inverted = ((a ^ ringSource) >> 23) & 1u;
+        const uint32_t triangle = ((a >> 11) & 0xFFF) ^ ((0u - inverted) & 0xFFFu);
+        const uint32_t pulse = ((control & kTestBit) || (a >> 12) >= ((reg[2] | unsigned{reg[3]} << 8) & 0xFFFu)) ? 0xFFFu : 0u;
+        const unsigned index = ((a >> 11) & 0x1FFF) | inverted << 13;
+        uint32_t out;
+        switch ((control >> 4) & 7) {
+        case 0: out = 0xFFF; break;
+        case 1: out = triangle; break;
+        case 2: out = a >> 12; break;
+        case 3: out = tables.combined[0][index]; break;
+        case 4: out = pulse; break;
+        case 5: out = tables.combined[1][index] & pulse; break;
+        case 6: out = tables.combined[2][index] & pulse; break;
+        default: out = tables.combined[3][index] & pulse; break;
+        }
+        if (control & 0x80) {
+            const uint32_t noiseBits = NoiseOutput(v.noise);
+            if (control & 0x70) {
+                out &= noiseBits;
+                if ((shifted >> i) & 1) v.noise = WriteBackNoise(v.noise, out);
+            } else {
+                out = noiseBits;
+            }
+        } else if (!(control & 0x70)) {
+            out = v.output & 0xFFFu;  // no waveform: the DAC holds its input
+        }
+        v.output = static_cast<uint16_t>(out);
+
+        ClockEnvelope(v, reg);
+
+        const int64_t voiceOut = (static_cast<int32_t>(out) - A::kWaveZero) * int32_t{v.envelopeCounter} + A::kVoiceDc;
+        if (routing & (1u << i))
+            filterInput += voiceOut;
+        else if (i != 2 || !(modeVolume & 0x80))
+            direct += voiceOut;
+    }
+
+    // The state-variable filter: low-pass integrated from the band-pass,
+    // high-pass the input less the low-pass and the damped band-pass,
+    // band-pass integrated from the high-pass.
+    const int64_t w = sid.cutoffCoefficient;
+    const int32_t lowPass = ClampIntegrator(int64_t{sid.lowPass} + ((w * sid.bandPass) >> 20));
+    int64_t highPass = filterInput - lowPass - ((int64_t{sid.dampingCoefficient} * sid.bandPass) >> 12);
+    if constexpr (A::kSaturates) highPass = Saturate(highPass);
+    highPass = ClampIntegrator(highPass);
+    const int32_t bandPass = ClampIntegrator(int64_t{sid.bandPass} + ((w * highPass) >> 20));
+    sid.lowPass = lowPass;
+    sid.bandPass = bandPass;
+    int64_t filtered = 0;
+    if (modeVolume & 0x10) filtered += lowPass;
+    if (modeVolume & 0x20) filtered += bandPass;
+    if (modeVolume & 0x40) filtered += highPass;
+
+    const int64_t mixed = ((direct + filtered + A::kMixerDc) * (modeVolume & 15)) >> 10;
+
+    // The board's output stage: 16 kHz low-pass, then 16 Hz high-pass.
+    constexpr int64_t kLowPassGain = 6360;   // 1 - exp(-2 pi 16000 / clock), 16 bits
+    constexpr int64_t kHighPassGain = 1712;  // 2 pi 16 / clock, 24 bits
+    const int64_t lp = sid.externalLowPass + ((((mixed << 8) - sid.externalLowPass) * kLowPassGain) >> 16);
+    sid.externalLowPass = ClampIntegrator(lp);
+    const int64_t lp16 = int64_t{sid.externalLowPass} << 8;
+    int64_t hp = sid.externalHighPass;
+    if (hp > (int64_t{1} << 40) || hp < -(int64_t{1} << 40)) hp = 0;  // out of any reachable range
+    hp += ((lp16 - hp) * kHighPassGain) >> 24;
+    sid.externalHighPass = hp;
+    const int64_t sample = (lp16 - hp) >> 16;
+
+    if (sid.busLifetime) --sid.busLifetime;
+    return static_cast<int16_t>(sample > 32767 ? 32767 : sample < -32767 ? -32767 : sample);
+}
+
+template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const ExactSidTables&);
+template int16_t ExactSidClock<kSidModel8580>(ExactSidState&, const ExactSidTables&);
