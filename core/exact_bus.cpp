@@ -143,23 +143,24 @@ void ExactIo::Write(Machine& m, uint16_t address, uint8_t value) {
 namespace {
 
 // The trap-served drive (media/drive_trap.h) is written for the line
-// board's binding; here it is asked through that binding, and a jump it
-// does not serve goes on as the exact board's own JMP (indirect). Its work
-// takes no cycles of the board, as on the line board; the interrupt lines
-// are kept out of it while it runs the KERNAL's printing.
-void NoteTrapFellThrough(C64Bus bus) { bus.m->exact.trapFellThrough = 1; }
-
+// board's binding; here it is asked through that binding, and a jump it does
+// not serve (it counts each one it serves in the slot's activity) goes on
+// as the exact board's own JMP (indirect), cycle by cycle, from the operand
+// again. Its work takes no cycles of the board, as on the line board; the
+// interrupt lines are kept out of it while it runs the KERNAL's printing on
+// the line binding.
 void ExactTrapJmpIndirect(ExactBus bus) {
     Machine& m = *bus.m;
-    const ExecuteFn<C64Bus> jump = m.drive.jmpIndirect;
+    const uint16_t operand = m.cpu.PC;
+    const uint32_t activity = m.drive.activity;
     const IrqLines lines = m.cpu.irqLines;
     m.cpu.irqLines = IrqLines{};
-    m.exact.trapFellThrough = 0;
-    m.drive.jmpIndirect = NoteTrapFellThrough;
     m.drive.trap(C64Bus{&m});
-    m.drive.jmpIndirect = jump;
     m.cpu.irqLines = lines;
-    if (m.exact.trapFellThrough != 0) m.exactJmpIndirect(bus);
+    if (m.drive.activity == activity) {
+        m.cpu.PC = operand;
+        m.exactJmpIndirect(bus);
+    }
 }
 
 }  // namespace
@@ -181,7 +182,6 @@ void ExactColdStart(Machine& m) {
     ExactCiaReset(m.exact.cia2, model);
     m.exact.todPhase = 0;
     m.exact.readHeld = 0;
-    m.exact.trapFellThrough = 0;
     FollowVicBank(m);
     m.cpu.irqLines = IrqLines{};
     ResetCpu(ExactBus(&m));

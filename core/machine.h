@@ -46,9 +46,8 @@ struct ExactBoard {
     // The 50 Hz pulse on both TOD pins, from the machine clock: 100 edges a
     // second, counted in 1/985,248 of a second.
     uint32_t todPhase;
-    uint8_t readHeld;         // RDY held the read just served (for SHA/SHX/SHY/TAS)
-    uint8_t trapFellThrough;  // the drive trap served nothing: the jump goes on
-    uint8_t reserved[2];
+    uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
+    uint8_t reserved[3];
 };
 #pragma pack(pop)
 
