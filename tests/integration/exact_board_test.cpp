@@ -201,3 +201,55 @@ INSTANTIATE_TEST_SUITE_P(Models, ExactBoardFreeRoms, ::testing::Values(uint8_t{k
                          });
 
 }  // namespace
+
+namespace {
+
+// Disk images started as a user would (LOAD"*",8,1 and RUN typed), on the
+// exact board: through the trap-served drive with the free ROMs, and through
+// the real 1541 running its DOS against 985,248 Hz with the originals (the
+// boot file's verdict 0; the 150-block BASIC program's 77). Each run has its
+// own copy of the image, as the runner writes a changed disk back.
+struct DiskRun {
+    const char* load;
+    int status;
+};
+constexpr DiskRun kDiskRuns[] = {{"autostart.d64", 0}, {"autostart.d64:BASIC0800", 0}, {"autostart.d64:LONG", 77}};
+
+std::string CopiedImage(const std::string& scratch, const std::string& load) {
+    const std::string image = load.substr(0, load.find(':'));
+    std::filesystem::copy_file(std::string(TOVIK_IMAGE_DIR) + "/" + image, scratch + image,
+                               std::filesystem::copy_options::overwrite_existing);
+    return integration::Quote(scratch + load);
+}
+
+TEST(ExactBoardDisks, AutostartThroughTheTrapServedDrive) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string scratch = integration::ScratchFolder();
+    for (const char* machine : {"c64", "c64c"}) {
+        for (const DiskRun& run : kDiskRuns) {
+            SCOPED_TRACE(std::string(machine) + " " + run.load);
+            const integration::HeadlessResult result = integration::RunHeadless(
+                std::string("--machine ") + machine + " --roms " + integration::SharedRoms() +
+                    " --no-true-drive --load " + CopiedImage(scratch, run.load) + " --frames 600 --exit-on-debug-port",
+                scratch);
+            EXPECT_EQ(result.status, run.status) << result.errors;
+        }
+    }
+}
+
+TEST(ExactBoardDisks, AutostartThroughTheRealDrive) {
+    const char* roms = std::getenv("TOVIK_REAL_ROMS");
+    if (roms == nullptr || !std::filesystem::exists(std::string(roms) + "/kernal.901227-03.bin"))
+        GTEST_SKIP() << "no original ROM images: set TOVIK_REAL_ROMS to a folder holding them";
+    const std::string scratch = integration::ScratchFolder();
+    for (const DiskRun& run : kDiskRuns) {
+        SCOPED_TRACE(run.load);
+        const integration::HeadlessResult result = integration::RunHeadless(
+            std::string("--machine c64 --roms ") + integration::Quote(roms) + " --true-drive --load " +
+                CopiedImage(scratch, run.load) + " --frames 6000 --exit-on-debug-port",
+            scratch);
+        EXPECT_EQ(result.status, run.status) << result.errors;
+    }
+}
+
+}  // namespace
