@@ -77,16 +77,6 @@ struct Machine {
     uint8_t lastNmiLines = 0;  // NMI byte after the previous step; not saved: a load takes the record's
     OpcodeTable<C64Bus> opcodeTable{};
 
-    // The board the next cold start builds (SetBoardModel) and the one
-    // running; the exact board's records, its decode table (the drive trap
-    // takes its JMP (indirect) entry too) and its CIAs' step, chosen once.
-    uint8_t nextBoardModel = kBoardLine;
-    uint8_t boardModel = kBoardLine;
-    ExactBoard exact{};
-    OpcodeTable<ExactBus> exactOpcodes{};
-    ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
-    ExactCiaStepFunction exactCiaStep = nullptr;
-
     // Driver.
     uint64_t runFlags = 0;
     std::string errorText;
@@ -117,6 +107,16 @@ struct Machine {
     VideoOutput video{};
     SidTables sidTables{};
     InputState input;
+    // The board the next cold start builds (SetBoardModel) and the one
+    // running; the exact board's records, its decode table (the drive trap
+    // takes its JMP (indirect) entry too) and its CIAs' step, chosen once.
+    uint8_t nextBoardModel = kBoardLine;
+    uint8_t boardModel = kBoardLine;
+    ExactBoard exact{};
+    OpcodeTable<ExactBus> exactOpcodes{};
+    ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
+    ExactCiaStepFunction exactCiaStep = nullptr;
+    // (After the line board's fields, which keep their places.)
 };
 
 

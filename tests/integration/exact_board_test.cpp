@@ -253,3 +253,28 @@ TEST(ExactBoardDisks, AutostartThroughTheRealDrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exact board has no state format of its own yet: the runner's
+// --save-state and --load-state refuse on it with the reason, and leave no file.
+TEST(ExactBoardStates, SaveAndLoadStateRefuseOnTheExactBoard) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string scratch = integration::ScratchFolder();
+    const std::string roms = " --roms " + integration::SharedRoms() + " --frames 5";
+    const integration::HeadlessResult saved =
+        integration::RunHeadless("--machine c64" + roms + " --save-state " + integration::Quote(scratch + "s.bin"), scratch);
+    EXPECT_EQ(saved.status, 3);
+    EXPECT_NE(saved.errors.find("The exact C64 has no state files yet"), std::string::npos) << saved.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch + "s.bin"));
+    // A line machine's state is not loaded into the exact board either.
+    ASSERT_EQ(integration::RunHeadless("--machine line" + roms + " --save-state " + integration::Quote(scratch + "l.bin"),
+                                       scratch).status,
+              0);
+    const integration::HeadlessResult loaded =
+        integration::RunHeadless("--machine c64c" + roms + " --load-state " + integration::Quote(scratch + "l.bin"), scratch);
+    EXPECT_EQ(loaded.status, 3);
+    EXPECT_NE(loaded.errors.find("The exact C64 has no state files yet"), std::string::npos) << loaded.errors;
+}
+
+}  // namespace
