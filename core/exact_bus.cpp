@@ -40,6 +40,15 @@ void FollowVicBank(Machine& m) {
     ExactVicSetBank(m.exact.vic, static_cast<uint16_t>((3 - (ExactCiaPortAOutput(m.exact.cia2) & 3)) * 0x4000));
 }
 
+// The VIC-II's LP input is wired to control port 1's fire line, which is
+// CIA1's PB4 too: low while the joystick's button is held or the port drives
+// the bit low. It can only change when CIA1's port B is written or the input
+// moves, between frames.
+void FollowLightPen(Machine& m) {
+    const uint8_t pins = ExactCiaPortBOutput(m.exact.cia1) & static_cast<uint8_t>(~m.input.matrix.joystickBits[0]);
+    ExactVicLightPen(m.exact.vic, m.vicBus, (pins >> 4) & 1);
+}
+
 void CatchUpDrive(Machine& m) {
     if (m.realDriveOn != 0) DriveCatchUpExact(m.realDrive, m.cpu.cycleCounter);
 }
@@ -123,6 +132,7 @@ void ExactIo::Write(Machine& m, uint16_t address, uint8_t value) {
         break;
     case 0xC:
         ExactCiaWrite(m.exact.cia1, address & 0x0F, value);
+        if (((address & 0x0F) | 2) == 3) FollowLightPen(m);  // port B or its direction
         break;
     case 0xD:
         if (((address & 0x0F) | 2) == 2) {  // port A or its direction: the bank and the serial lines
@@ -193,6 +203,7 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles) {
     const uint64_t start = static_cast<uint64_t>(m.cpu.cycleCounter);
     const uint64_t limit = maxCycles < 0 ? 0 : static_cast<uint64_t>(maxCycles);
     const ExactBus bus(&m);
+    FollowLightPen(m);
     for (;;) {
         CpuStep(bus);
         if ((m.vicBus.frameEnded | (m.runFlags & (kRunError | kRunDebugPort))) != 0) [[unlikely]] {

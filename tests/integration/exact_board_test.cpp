@@ -180,6 +180,19 @@ TEST_P(ExactBoardFreeRoms, BootsToReadyAndRunsATypedLine) {
     EXPECT_EQ(PeekRam(t->machine, 0xC000), 42) << ScreenRow(t->machine, 11);
 }
 
+// Control port 1's fire button is the VIC-II's light pen input: pressing it
+// latches the beam and raises $D019 bit 3 (on the exact board only).
+TEST_P(ExactBoardFreeRoms, FireOnPortOneTriggersTheLightPen) {
+    if (GetParam() == kBoardLine) GTEST_SKIP() << "the line machine has no light pen";
+    TestMachine t;
+    PowerOnExact(t);
+    integration::RunFrames(t, 150);
+    EXPECT_EQ(t->machine.exact.vic.interruptStatus & 8, 0);
+    t->machine.input.matrix.joystickBits[0] = 0x10;  // fire held
+    integration::RunFrames(t, 1);
+    EXPECT_EQ(t->machine.exact.vic.interruptStatus & 8, 8);
+}
+
 TEST_P(ExactBoardFreeRoms, RunsAProgramAndTheTrapServedDriveReadsSavesAndLoads) {
     TestMachine t;
     PowerOnExact(t);
