@@ -35,6 +35,12 @@ uint8_t ExactSerialPulls(const ExactCiaState& cia2) {
     return pulls;
 }
 
+}  // namespace
+
+uint8_t ExactSerialPulls(const Machine& m) { return ExactSerialPulls(m.exact.cia2); }
+
+namespace {
+
 // CIA2's port A bits 0-1 select the VIC-II's 16 KB bank, inverted.
 void FollowVicBank(Machine& m) {
     ExactVicSetBank(m.exact.vic, static_cast<uint16_t>((3 - (ExactCiaPortAOutput(m.exact.cia2) & 3)) * 0x4000));

@@ -67,5 +67,8 @@ void BuildExactOpcodeTable(Machine& m);
 void ExactColdStart(Machine& m);
 // RunFrame (core/driver.h) on the exact board.
 FrameResult RunExactFrame(Machine& m, int64_t maxCycles);
+// The serial lines the exact board's CIA2 pulls (SerialLine bits of
+// drive/drive.h), for the real drive coming onto the bus.
+uint8_t ExactSerialPulls(const Machine& m);
 // The drive trap's place in the exact board's table (core/drive_slot.h).
 void InstallExactDriveTrap(Machine& m, bool trap);
