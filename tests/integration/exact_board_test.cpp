@@ -291,3 +291,28 @@ TEST(ExactBoardStates, SaveAndLoadStateRefuseOnTheExactBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cartridge test programs on the exact board, through the runner (each
+// from its own copy, as EasyFlash writes its flash back): 8 KB, 16 KB, Magic
+// Desk banking, EasyFlash from Ultimax through 16 KB mode with its flash
+// programmed, and the Ultimax cartridge whose characters the VIC-II reads
+// from ROMH.
+TEST(ExactBoardCartridges, EachTestCartridgeReportsPassed) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string scratch = integration::ScratchFolder();
+    for (const char* name : {"cart8k", "cart16k", "magic_desk", "easyflash", "ultimax"}) {
+        SCOPED_TRACE(name);
+        const std::string copy = scratch + name + ".crt";
+        std::filesystem::copy_file(std::string(TOVIK_CARTRIDGE_DIR) + "/" + name + ".crt", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const integration::HeadlessResult result =
+            integration::RunHeadless("--machine c64 --roms " + integration::SharedRoms() + " --cartridge " +
+                                         integration::Quote(copy) + " --exit-on-debug-port --frames 300",
+                                     scratch);
+        EXPECT_EQ(result.status, 0) << result.errors;
+    }
+}
+
+}  // namespace
