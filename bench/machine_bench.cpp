@@ -19,6 +19,10 @@
 //                                 turns the motor on and reads every byte of a
 //                                 disk under the head, as a loader waiting for
 //                                 its sector does
+//   BM_ExactMachineIdleReady      BM_MachineIdleReady on the exact PAL C64
+//                                 (--machine c64): 19,656 cycles a frame, each
+//                                 one of every chip
+//   BM_ExactMachineTonesSoundPaced  BM_MachineTonesSoundPaced on it
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -55,8 +59,9 @@ struct ReadyMachine {
     SilentAudio audio;
     std::unique_ptr<Emulator> m;
 
-    explicit ReadyMachine(bool soundAndPacing) {
+    explicit ReadyMachine(bool soundAndPacing, uint8_t board = kBoardLine) {
         m = CreateEmulator(host, audio);
+        SetBoardModel(m->machine, board);
         m->front.romFolder = std::string(TOVIK_SHARED_DIR) + "/roms/";
         m->front.settings.soundOn = soundAndPacing ? 1 : 0;
         m->front.settings.vsyncOn = soundAndPacing ? 1 : 0;
@@ -85,8 +90,8 @@ void PlayTones(Emulator& m) {
     for (uint16_t r = 0; r < 25; ++r) WriteMemory(m.machine, static_cast<uint16_t>(0xD400 + r), kRegisters[r]);
 }
 
-void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = false) {
-    ReadyMachine machine(soundAndPacing);
+void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = false, uint8_t board = kBoardLine) {
+    ReadyMachine machine(soundAndPacing, board);
     if (!machine.Ready()) {
         state.SkipWithError("the free ROMs did not start up");
         return;
@@ -107,6 +112,12 @@ BENCHMARK(BM_MachineIdleReadySoundPaced)->Unit(benchmark::kMicrosecond);
 
 void BM_MachineTonesSoundPaced(benchmark::State& state) { RunBenchmark(state, true, true); }
 BENCHMARK(BM_MachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactMachineIdleReady(benchmark::State& state) { RunBenchmark(state, false, false, kBoardC64); }
+BENCHMARK(BM_ExactMachineIdleReady)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactMachineTonesSoundPaced(benchmark::State& state) { RunBenchmark(state, true, true, kBoardC64); }
+BENCHMARK(BM_ExactMachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);
 
 // At reset: motor on in track 18's zone, byte ready to SO, then BVC * and
 // the byte from port A, forever.

@@ -9,6 +9,10 @@
 #include "core/memory.h"
 #include "drive/drive.h"
 
+void SetBoardModel(Machine& m, uint8_t model) { m.nextBoardModel = model <= kBoardC64C ? model : uint8_t{kBoardLine}; }
+
+uint8_t RunningBoardModel(const Machine& m) { return m.boardModel; }
+
 bool EmulationFailed(const Machine& m) { return (m.runFlags & kRunError) != 0; }
 
 const std::string& EmulationErrorText(const Machine& m) { return m.errorText; }

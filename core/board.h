@@ -26,6 +26,18 @@
 struct AudioOutput;
 struct Machine;
 
+// The board a cold start builds: the line machine, or the exact PAL C64
+// with the original 6526 CIAs or with the 6526A (core/exact_bus.h).
+enum BoardModel : uint8_t {
+    kBoardLine = 0,
+    kBoardC64 = 1,
+    kBoardC64C = 2,
+};
+// The board the next cold start builds; a machine switch takes effect with
+// a reset, as on hardware. The board running now.
+void SetBoardModel(Machine& m, uint8_t model);
+uint8_t RunningBoardModel(const Machine& m);
+
 // An emulation error stopped the machine (RunFrame returned Error), and
 // what it was. A cold start clears it.
 bool EmulationFailed(const Machine& m);

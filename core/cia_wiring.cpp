@@ -2,9 +2,9 @@
 
 #include "drive/drive.h"
 
-void WireCia1Ports(const CiaState& cia1, CiaBus& bus, const InputMatrix& input) {
-    const uint8_t driveA = CiaPortAOutput(cia1) & static_cast<uint8_t>(~input.joystickBits[1]);
-    const uint8_t driveB = CiaPortBOutput(cia1) & static_cast<uint8_t>(~input.joystickBits[0]);
+void WireKeyboardPins(uint8_t outA, uint8_t outB, const InputMatrix& input, uint8_t& pinsAOut, uint8_t& pinsBOut) {
+    const uint8_t driveA = outA & static_cast<uint8_t>(~input.joystickBits[1]);
+    const uint8_t driveB = outB & static_cast<uint8_t>(~input.joystickBits[0]);
     uint8_t pinsA = driveA;
     uint8_t pinsB = driveB;
     for (unsigned column = 0; column < 8; ++column) {
@@ -13,8 +13,12 @@ void WireCia1Ports(const CiaState& cia1, CiaBus& bus, const InputMatrix& input) 
         if (((driveA >> column) & 1) == 0) pinsB &= static_cast<uint8_t>(~rows);
         if ((rows & ~driveB) != 0) pinsA &= static_cast<uint8_t>(~(1u << column));
     }
-    bus.portAPins = pinsA;
-    bus.portBPins = pinsB;
+    pinsAOut = pinsA;
+    pinsBOut = pinsB;
+}
+
+void WireCia1Ports(const CiaState& cia1, CiaBus& bus, const InputMatrix& input) {
+    WireKeyboardPins(CiaPortAOutput(cia1), CiaPortBOutput(cia1), input, bus.portAPins, bus.portBPins);
 }
 
 uint8_t SerialPortPins(uint8_t linesLow) {

@@ -20,6 +20,9 @@
 #include "cia/cia.h"
 #include "input/input_matrix.h"
 
+// Port A's and port B's pins with the chip driving outA and outB: the
+// keyboard and the joysticks pulling beside it. For either board's CIA1.
+void WireKeyboardPins(uint8_t outA, uint8_t outB, const InputMatrix& input, uint8_t& pinsA, uint8_t& pinsB);
 // CIA1's pins as the keyboard, the joysticks and the chip's own outputs leave
 // them, into the bus before a port read.
 void WireCia1Ports(const CiaState& cia1, CiaBus& bus, const InputMatrix& input);

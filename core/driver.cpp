@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "core/serial_bus.h"
 #include "core/c64_bus.h"
+#include "core/exact_bus.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/renderer.h"
@@ -42,6 +43,8 @@ bool MachineStep(Machine& m) {
 }
 
 FrameResult RunFrame(Machine& m, int64_t maxCycles) {
+    // The board is chosen once per frame, never per cycle.
+    if (m.boardModel != kBoardLine) return RunExactFrame(m, maxCycles);
     m.runFlags &= ~uint64_t{kRunDebugPort};
     m.vicBus.frameEnded = 0;
     const uint64_t start = static_cast<uint64_t>(m.cpu.cycleCounter);
@@ -70,6 +73,7 @@ void ResetInput(Machine& m) {
 }
 
 void ColdStart(Machine& m) {
+    m.boardModel = m.nextBoardModel;
     PowerOnMemory(m);
     BuildOpcodeTable(m);  // also clears CpuState
     InstallDriveTrap(m);  // a disk stays in drive 8 over a reset
@@ -80,7 +84,11 @@ void ColdStart(Machine& m) {
     SidReset(m.sid);
     m.audioOutput.owedCycles = 0;
     ResetInput(m);
-    ResetCpu(m);
+    if (m.boardModel == kBoardLine) {
+        ResetCpu(m);
+    } else {
+        ExactColdStart(m);
+    }
     m.lastNmiLines = 0;
     if (m.realDriveOn != 0) SetRealDrive(m, true);  // the reset line reaches the drive too
     m.runFlags = 0;

@@ -1,5 +1,6 @@
 #include "core/machine.h"
 
+#include "core/exact_bus.h"
 #include "core/interrupt_wiring.h"
 #include "core/memory.h"
 
@@ -31,4 +32,5 @@ Machine::Machine() {
 
     BuildSidTables(sidTables);
     DriveBuild(realDrive);
+    BuildExactOpcodeTable(*this);
 }

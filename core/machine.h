@@ -14,19 +14,42 @@
 #include <vector>
 
 #include "cart/cart.h"
+#include "core/board.h"
 #include "cia/cia.h"
+#include "cia/exact_cia.h"
 #include "core/drive_slot.h"
 #include "core/memory_state.h"
 #include "input/input.h"
 #include "cpu/cpu_state.h"
+#include "cpu/cycle_state.h"
 #include "cpu/opcode_table.h"
 #include "drive/drive.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
+#include "vic/exact_vic_state.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
 
 struct C64Bus;  // the processor's binding to this machine (core/c64_bus.h)
+struct ExactBus;  // the exact board's per-cycle binding (core/exact_bus.h)
+
+
+// The exact board's own records (core/exact_bus.h). The processor's
+// registers, the memory and banking, the cartridge, the SID, the drive and
+// the input are the Machine's, shared with the line board: the same hardware.
+#pragma pack(push, 1)
+struct ExactBoard {
+    CpuCycleState cycle;
+    ExactVicState vic;
+    ExactCiaState cia1;
+    ExactCiaState cia2;
+    // The 50 Hz pulse on both TOD pins, from the machine clock: 100 edges a
+    // second, counted in 1/985,248 of a second.
+    uint32_t todPhase;
+    uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
+    uint8_t reserved[3];
+};
+#pragma pack(pop)
 
 // RunFlags bits.
 enum RunFlag : uint64_t {
@@ -84,6 +107,16 @@ struct Machine {
     VideoOutput video{};
     SidTables sidTables{};
     InputState input;
+    // The board the next cold start builds (SetBoardModel) and the one
+    // running; the exact board's records, its decode table (the drive trap
+    // takes its JMP (indirect) entry too) and its CIAs' step, chosen once.
+    uint8_t nextBoardModel = kBoardLine;
+    uint8_t boardModel = kBoardLine;
+    ExactBoard exact{};
+    OpcodeTable<ExactBus> exactOpcodes{};
+    ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
+    ExactCiaStepFunction exactCiaStep = nullptr;
+    // (After the line board's fields, which keep their places.)
 };
 
 

@@ -7,6 +7,7 @@
 
 #include "cia/cia.h"
 #include "core/cia_wiring.h"
+#include "core/exact_io.h"
 #include "core/serial_bus.h"
 #include "core/sound.h"
 #include "sid/sid.h"
@@ -81,6 +82,18 @@ void FollowCartLines(Machine& m) {
 // fetch of the cycle left there.
 uint8_t OpenBus(const Machine& m) { return VicLastFetch(m.vic, m.vicBus); }
 
+uint8_t ReadIo(Machine& m, uint16_t address);
+void WriteIo(Machine& m, uint16_t address, uint8_t value);
+
+// The line board's I/O chips; the exact board's are core/exact_io.h's. The
+// banking and the cartridge are the same for both, so the banked paths are
+// written once over the I/O they reach.
+struct LineIo {
+    static uint8_t Read(Machine& m, uint16_t address) { return ReadIo(m, address); }
+    static void Write(Machine& m, uint16_t address, uint8_t value) { WriteIo(m, address, value); }
+    static uint8_t OpenBus(const Machine& m) { return ::OpenBus(m); }
+};
+
 // The VIC-II's wiring: Ultimax mode puts the cartridge's ROMH in its view.
 void UpdateVicView(Machine& m) {
     const bool ultimax = CartAttached(m) && m.memory.expansionLines == kLineGame;
@@ -94,11 +107,12 @@ void FollowCartRegisters(Machine& m) {
     UpdateVicView(m);
 }
 
+template <class Io>
 uint8_t ReadCartIo(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return OpenBus(m);  // nothing connected
+    if (!CartAttached(m)) return Io::OpenBus(m);  // nothing connected
     const int value = CartReadIo(m.cart, m.cartImage, address);
     FollowCartRegisters(m);
-    return value < 0 ? OpenBus(m) : static_cast<uint8_t>(value);
+    return value < 0 ? Io::OpenBus(m) : static_cast<uint8_t>(value);
 }
 
 // $D000-$DFFF with I/O visible.
@@ -118,7 +132,7 @@ uint8_t ReadIo(Machine& m, uint16_t address) {
         if ((address & 0x0F) == 0) return ReadSerialPort(m);
         return CiaReadRegister(m.cia2, m.cia2Bus, address & 0x0F);
     default:
-        return ReadCartIo(m, address);  // $DE00-$DFFF
+        return ReadCartIo<LineIo>(m, address);  // $DE00-$DFFF
     }
 }
 
@@ -151,15 +165,21 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         CiaWriteRegister(m.cia2, m.cia2Bus, address & 0x0F, value);
         break;
     default:  // $DE00-$DFFF
-        if (CartAttached(m)) {
-            CartWriteIo(m.cart, m.cartImage, address, value);
-            FollowCartRegisters(m);
-        }
+        WriteCartridgeIo(m, address, value);
         break;
     }
 }
 
 }  // namespace
+
+uint8_t ReadCartridgeIo(Machine& m, uint16_t address) { return ReadCartIo<ExactIo>(m, address); }
+
+void WriteCartridgeIo(Machine& m, uint16_t address, uint8_t value) {
+    if (CartAttached(m)) {
+        CartWriteIo(m.cart, m.cartImage, address, value);
+        FollowCartRegisters(m);
+    }
+}
 
 // The VIC-II's view of memory, 4 KB a page: RAM, the character ROM at $1000
 // and $9000; while a cartridge holds the machine in Ultimax mode, the upper
@@ -176,12 +196,15 @@ void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimax
     }
 }
 
-void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) {
+namespace {
+
+template <class Io>
+void WriteBanked(Machine& m, uint16_t address, uint8_t value) {
     const uint8_t region = kRegionOfPage[address >> 12];
     switch (m.memory.bankConfig[region]) {
     case kRegionIo:
         if (region == kBankD000) {
-            WriteIo(m, address, value);
+            Io::Write(m, address, value);
         } else {
             m.memory.ram[address] = value;  // a code out of place, from a state file
         }
@@ -201,8 +224,6 @@ void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) {
     }
 }
 
-namespace {
-
 // The image the application read for this power-on; a short one fills the
 // start, the rest stays zero.
 void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
@@ -214,23 +235,24 @@ void LoadRom(Machine& m, RomImage image, uint8_t* field, std::size_t size) {
 
 namespace {
 
+template <class Io>
 uint8_t ReadRoml(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return OpenBus(m);
+    if (!CartAttached(m)) return Io::OpenBus(m);
     const int value = CartReadRoml(m.cart, m.cartImage, address);
     FollowCartLines(m);
     return value < 0 ? m.memory.ram[address] : static_cast<uint8_t>(value);
 }
 
+template <class Io>
 uint8_t ReadRomh(Machine& m, uint16_t address) {
-    if (!CartAttached(m)) return OpenBus(m);
+    if (!CartAttached(m)) return Io::OpenBus(m);
     const uint8_t value = CartReadRomh(m.cart, m.cartImage, address);
     FollowCartLines(m);
     return value;
 }
 
-}  // namespace
-
-uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
+template <class Io>
+uint8_t ReadBanked(Machine& m, uint16_t address) {
     if (address < 0x1000) return m.memory.ram[address];
     const uint8_t region = kRegionOfPage[address >> 12];
     // Region codes come from state files too, so a code in a region where it
@@ -239,7 +261,7 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
     case kRegionRam:
         return m.memory.ram[address];
     case kRegionIo:
-        return region == kBankD000 ? ReadIo(m, address) : 0;
+        return region == kBankD000 ? Io::Read(m, address) : 0;
     case kRegionBasic:
         return region == kBankA000 ? m.memory.basicRom[address & 0x1FFF] : 0;
     case kRegionKernal:
@@ -248,17 +270,24 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) {
         return region == kBankD000 ? m.memory.characterRom[address & 0x0FFF] : 0;
     case kRegionRoml:
     case kRegionUltimaxRoml:
-        return region == kBank8000 ? ReadRoml(m, address) : 0;
+        return region == kBank8000 ? ReadRoml<Io>(m, address) : 0;
     case kRegionRomh:
-        return region == kBankA000 ? ReadRomh(m, address) : 0;
+        return region == kBankA000 ? ReadRomh<Io>(m, address) : 0;
     case kRegionUltimaxRomh:
-        return region == kBankE000 ? ReadRomh(m, address) : 0;
+        return region == kBankE000 ? ReadRomh<Io>(m, address) : 0;
     case kRegionOpen:
-        return OpenBus(m);  // Ultimax: nothing drives the bus
+        return Io::OpenBus(m);  // Ultimax: nothing drives the bus
     default:
         return 0;
     }
 }
+
+}  // namespace
+
+uint8_t ReadMemoryBanked(Machine& m, uint16_t address) { return ReadBanked<LineIo>(m, address); }
+void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) { WriteBanked<LineIo>(m, address, value); }
+uint8_t ExactReadMemoryBanked(Machine& m, uint16_t address) { return ReadBanked<ExactIo>(m, address); }
+void ExactWriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) { WriteBanked<ExactIo>(m, address, value); }
 
 namespace {
 

@@ -45,6 +45,13 @@
 // area and region codes that make no sense.
 uint8_t ReadMemoryBanked(Machine& m, uint16_t address);
 void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value);
+// The same banking with the exact board's I/O chips (core/exact_io.h).
+uint8_t ExactReadMemoryBanked(Machine& m, uint16_t address);
+void ExactWriteMemoryBanked(Machine& m, uint16_t address, uint8_t value);
+// I/O 1 and 2 ($DE00-$DFFF): the cartridge's registers, the exact board's
+// open bus where it answers nothing.
+uint8_t ReadCartridgeIo(Machine& m, uint16_t address);
+void WriteCartridgeIo(Machine& m, uint16_t address, uint8_t value);
 void WriteProcessorPort(MemoryImage& memory, uint16_t address, uint8_t value);
 void SetProcessorPort(MemoryImage& memory, uint8_t lines);
 // Decodes the banking again from the port and the cartridge's lines: after
@@ -92,5 +99,25 @@ inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
         return;  // nothing reaches the RAM underneath
     }
     // Writes under a ROM land in RAM and show once the ROM is banked out.
+    m.memory.ram[address] = value;
+}
+
+// The exact board's accesses: the same map, the exact chips behind $D000.
+inline uint8_t ExactReadMemory(Machine& m, uint16_t address) {
+    const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
+    if (code == kRegionRam) return m.memory.ram[address];
+    if (code == kRegionKernal && address >= 0xE000) return m.memory.kernalRom[address & 0x1FFF];
+    return ExactReadMemoryBanked(m, address);
+}
+
+inline void ExactWriteMemory(Machine& m, uint16_t address, uint8_t value) {
+    if (address <= 0x0001) {
+        WriteProcessorPort(m.memory, address, value);
+        return;
+    } else if (const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
+               (code == kRegionIo) | (code >= kRegionUltimaxRoml)) [[unlikely]] {
+        ExactWriteMemoryBanked(m, address, value);
+        return;
+    }
     m.memory.ram[address] = value;
 }

@@ -4,6 +4,7 @@
 #include "core/board.h"
 #include "core/cia_wiring.h"
 #include "core/drive_slot.h"
+#include "core/exact_bus.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "drive/drive.h"
@@ -22,7 +23,7 @@ uint8_t MachineSerialPulls(const CiaState& cia2) {
 void SetRealDrive(Machine& m, bool on) {
     m.realDriveOn = on ? 1 : 0;
     if (on) {
-        m.realDrive.state.outsidePulls = MachineSerialPulls(m.cia2);
+        m.realDrive.state.outsidePulls = m.boardModel == kBoardLine ? MachineSerialPulls(m.cia2) : ExactSerialPulls(m);
         DriveReset(m.realDrive, m.cpu.cycleCounter);
     }
     InstallDriveTrap(m);

@@ -282,7 +282,12 @@ void DriveRun(Drive& d, int cycles) {
     }
 }
 
-void DriveCatchUp(Drive& d, int64_t machineCycle) {
+namespace {
+
+// Against a machine clock of ratio machine : drive cycles, the remainder kept
+// in 1/machine of a drive cycle.
+template <uint64_t kDrive, uint64_t kMachine, uint64_t kMost>
+void CatchUpAt(Drive& d, int64_t machineCycle) {
     DriveState& s = d.state;
     // A machine clock that went back (a state loaded) owes the drive nothing.
     // An access within an instruction may catch the drive up to a cycle a
@@ -290,12 +295,25 @@ void DriveCatchUp(Drive& d, int64_t machineCycle) {
     // an earlier cycle, which owes nothing and does not move the clock back.
     const auto difference = static_cast<int64_t>(CyclesBetween(s.syncedCycle, machineCycle));
     if (difference <= 0) {
-        if (difference < -static_cast<int64_t>(kMostMachineCycles)) s.syncedCycle = machineCycle;
+        if (difference < -static_cast<int64_t>(kMost)) s.syncedCycle = machineCycle;
         return;
     }
     s.syncedCycle = machineCycle;
-    const uint64_t elapsed = std::min(static_cast<uint64_t>(difference), kMostMachineCycles);
-    const uint64_t scaled = s.fraction % kMachineCycles + elapsed * kDriveCycles;
-    s.fraction = static_cast<uint32_t>(scaled % kMachineCycles);
-    DriveRun(d, static_cast<int>(scaled / kMachineCycles));
+    const uint64_t elapsed = std::min(static_cast<uint64_t>(difference), kMost);
+    const uint64_t scaled = s.fraction % kMachine + elapsed * kDrive;
+    s.fraction = static_cast<uint32_t>(scaled % kMachine);
+    DriveRun(d, static_cast<int>(scaled / kMachine));
+}
+
+}  // namespace
+
+void DriveCatchUp(Drive& d, int64_t machineCycle) {
+    CatchUpAt<kDriveCycles, kMachineCycles, kMostMachineCycles>(d, machineCycle);
+}
+
+// 1,000,000 / 985,248 = 31,250 / 30,789.
+static_assert(kExactDriveRatioDrive * 985248 == kExactDriveRatioMachine * 1000000);
+
+void DriveCatchUpExact(Drive& d, int64_t machineCycle) {
+    CatchUpAt<kExactDriveRatioDrive, kExactDriveRatioMachine, 985248>(d, machineCycle);
 }

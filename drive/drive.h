@@ -131,6 +131,11 @@ void DriveRun(Drive& d, int cycles);
 // than a second forward (a state loaded, a counter set) runs one second; a
 // jump back runs nothing.
 void DriveCatchUp(Drive& d, int64_t machineCycle);
+// The same against the exact board's 985,248 Hz: 31,250 drive cycles per
+// 30,789 machine cycles, the remainder carried exactly in `fraction`.
+constexpr uint64_t kExactDriveRatioDrive = 31250;
+constexpr uint64_t kExactDriveRatioMachine = 30789;
+void DriveCatchUpExact(Drive& d, int64_t machineCycle);
 
 // Whether a record read from a file can be run: every field the drive uses
 // as a count, a position or a switch within its range, and no more drive

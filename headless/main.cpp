@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
     Emulator& e = *machine;
     if (!FindRoms(e, host, options.romFolder)) return kExitFile;
     UseExitCodePort(e.machine, options.exitOnDebugPort);
+    SetBoardModel(e.machine, options.machine);
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.
     host.programFolder = "/nonexistent/";

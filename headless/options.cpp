@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/board.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
 
@@ -24,6 +25,10 @@ const char* const kUsageText =
     "  --no-true-drive        drive 8 serves LOAD, SAVE and files from the disk\n"
     "                         image without a drive (the default without a DOS\n"
     "                         ROM)\n"
+    "  --machine MODEL        line (the default): the paced line machine; c64:\n"
+    "                         the exact PAL C64, cycle by cycle at 985,248 Hz\n"
+    "                         (6510, 6569 VIC-II, two 6526 CIAs); c64c: the\n"
+    "                         same with 6526A CIAs\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
     "                         (after an emulation error, the frame as far as\n"
@@ -155,6 +160,21 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
             options.exitOnDebugPort = true;
         } else if (name == "--wav") {
             ok = value(options.wavPath);
+        } else if (name == "--machine") {
+            std::string model;
+            ok = value(model);
+            if (ok) {
+                if (model == "line") {
+                    options.machine = kBoardLine;
+                } else if (model == "c64") {
+                    options.machine = kBoardC64;
+                } else if (model == "c64c") {
+                    options.machine = kBoardC64C;
+                } else {
+                    error = "--machine takes line, c64 or c64c, not \"" + model + "\"";
+                    ok = false;
+                }
+            }
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else {

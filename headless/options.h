@@ -26,6 +26,7 @@ struct RunOptions {
     bool exitOnDebugPort = false;
     std::string wavPath;
     bool help = false;
+    uint8_t machine = 0;  // --machine: BoardModel (core/board.h), the line machine by default
     // Drive 8 is the real 1541 when its DOS ROM is found, as in the desktop
     // program; --no-true-drive serves it by the trap instead.
     bool trueDrive = true;

@@ -473,6 +473,8 @@ TEST(HeadlessCommandLine, ErrorsGiveAMessageAndAStatus) {
         {"--frames 12x", 2, "12x"},
         {"--frames -3", 2, "-3"},
         {"--type-delay ''", 2, "--type-delay"},
+        {"--machine c128", 2, "--machine takes line, c64 or c64c, not \"c128\""},
+        {"--machine", 2, "needs a value"},
         {"--roms " + Quote(scratch + "missing"), 3, "ROM folder"},
         {roms + "--load-delay 0 --load " + Quote(scratch + "missing.prg"), 3, "missing.prg could not be loaded: No such file"},
         {roms + "--load-delay 0 --load " + Quote(scratch + "one.prg"), 3,
