@@ -42,6 +42,16 @@ bool MachineStep(Machine& m) {
     return (m.runFlags & kRunError) == 0;
 }
 
+FrameResult TakeFrameStop(Machine& m) {
+    if (m.runFlags & kRunError) return FrameResult::Error;
+    if (m.runFlags & kRunDebugPort) {
+        m.runFlags &= ~uint64_t{kRunDebugPort};
+        return FrameResult::DebugPort;
+    }
+    m.vicBus.frameEnded = 0;
+    return FrameResult::Ended;
+}
+
 FrameResult RunFrame(Machine& m, int64_t maxCycles) {
     // The board is chosen once per frame, never per cycle.
     if (m.boardModel != kBoardLine) return RunExactFrame(m, maxCycles);
@@ -52,13 +62,7 @@ FrameResult RunFrame(Machine& m, int64_t maxCycles) {
     for (;;) {
         MachineStep(m);
         if ((m.vicBus.frameEnded | (m.runFlags & (kRunError | kRunDebugPort))) != 0) [[unlikely]] {
-            if (m.runFlags & kRunError) return FrameResult::Error;
-            if (m.runFlags & kRunDebugPort) {
-                m.runFlags &= ~uint64_t{kRunDebugPort};
-                return FrameResult::DebugPort;
-            }
-            m.vicBus.frameEnded = 0;
-            return FrameResult::Ended;
+            return TakeFrameStop(m);
         }
         // The counter may wrap round (a state file can set it anywhere).
         if (static_cast<uint64_t>(m.cpu.cycleCounter) - start >= limit) [[unlikely]]

@@ -47,6 +47,10 @@ enum class FrameResult {
 // whole instruction. The frame's end is taken in the instruction in which
 // line 0 starts.
 FrameResult RunFrame(Machine& m, int64_t maxCycles = std::numeric_limits<int64_t>::max());
+// Why a frame stops, once a step saw its end, an error or the exit-code
+// port: the error first, then the port (its flag cleared), else the frame's
+// end (cleared). Both boards' frame loops end through it.
+FrameResult TakeFrameStop(Machine& m);
 
 // Cold start of the emulated machine from the ROM images in
 // Machine::romImages: memory, processor, chips, input; the SID's audio output

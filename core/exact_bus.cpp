@@ -126,12 +126,7 @@ void ExactIo::Write(Machine& m, uint16_t address, uint8_t value) {
         ExactVicWriteRegister(m.exact.vic, m.vicBus, address & 0x3F, value);
         break;
     case 0x4: case 0x5: case 0x6: case 0x7:
-        CatchUpSid(m);
-        SidWriteRegister(m.sid, address & 0x1F, value);
-        if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
-            m.debugPortValue = value;
-            m.runFlags |= kRunDebugPort;
-        }
+        WriteSid(m, address, value);
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;
@@ -213,13 +208,7 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles) {
     for (;;) {
         CpuStep(bus);
         if ((m.vicBus.frameEnded | (m.runFlags & (kRunError | kRunDebugPort))) != 0) [[unlikely]] {
-            if (m.runFlags & kRunError) return FrameResult::Error;
-            if (m.runFlags & kRunDebugPort) {
-                m.runFlags &= ~uint64_t{kRunDebugPort};
-                return FrameResult::DebugPort;
-            }
-            m.vicBus.frameEnded = 0;
-            return FrameResult::Ended;
+            return TakeFrameStop(m);
         }
         if (m.realDriveOn != 0) [[unlikely]] {
             if (CyclesBetween(m.realDrive.state.syncedCycle, m.cpu.cycleCounter) >= kDriveBatchCycles) CatchUpDrive(m);

@@ -142,12 +142,7 @@ void WriteIo(Machine& m, uint16_t address, uint8_t value) {
         VicWriteRegister(m.vic, m.vicBus, address & 0x3F, value);
         break;
     case 0x4: case 0x5: case 0x6: case 0x7:
-        CatchUpSid(m);  // the cycles before the write ran with the old value
-        SidWriteRegister(m.sid, address & 0x1F, value);
-        if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
-            m.debugPortValue = value;
-            m.runFlags |= kRunDebugPort;
-        }
+        WriteSid(m, address, value);
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;
@@ -285,6 +280,15 @@ uint8_t ReadBanked(Machine& m, uint16_t address) {
 }  // namespace
 
 uint8_t ReadMemoryBanked(Machine& m, uint16_t address) { return ReadBanked<LineIo>(m, address); }
+void WriteSid(Machine& m, uint16_t address, uint8_t value) {
+    CatchUpSid(m);  // the cycles before the write ran with the old value
+    SidWriteRegister(m.sid, address & 0x1F, value);
+    if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
+        m.debugPortValue = value;
+        m.runFlags |= kRunDebugPort;
+    }
+}
+
 void WriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) { WriteBanked<LineIo>(m, address, value); }
 uint8_t ExactReadMemoryBanked(Machine& m, uint16_t address) { return ReadBanked<ExactIo>(m, address); }
 void ExactWriteMemoryBanked(Machine& m, uint16_t address, uint8_t value) { WriteBanked<ExactIo>(m, address, value); }

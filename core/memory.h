@@ -61,6 +61,9 @@ void UpdateBanking(Machine& m);
 // ultimaxRomh (4 KB: $1000-$1FFF of the ROMH bank the cartridge shows) the
 // Ultimax wiring.
 void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimaxRomh);
+// A write to the SID's registers at $D400-$D7FF (the SID brought up to date
+// first); while the exit-code port is on, $D7FF also takes the verdict.
+void WriteSid(Machine& m, uint16_t address, uint8_t value);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 
