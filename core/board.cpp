@@ -13,6 +13,10 @@ void SetBoardModel(Machine& m, uint8_t model) { m.nextBoardModel = model <= kBoa
 
 uint8_t RunningBoardModel(const Machine& m) { return m.boardModel; }
 
+void SetSidChoice(Machine& m, uint8_t choice) { m.nextSidChoice = choice <= kSidChoice8580 ? choice : uint8_t{kSidOfBoard}; }
+
+uint8_t NextSidChoice(const Machine& m) { return m.nextSidChoice; }
+
 bool EmulationFailed(const Machine& m) { return (m.runFlags & kRunError) != 0; }
 
 const std::string& EmulationErrorText(const Machine& m) { return m.errorText; }

@@ -37,6 +37,16 @@ enum BoardModel : uint8_t {
 // a reset, as on hardware. The board running now.
 void SetBoardModel(Machine& m, uint8_t model);
 uint8_t RunningBoardModel(const Machine& m);
+// The SID the exact board's next cold start builds: the board's own (the
+// 6581 on the C64, the 8580 on the C64C) or either chip on either board.
+// The line board keeps its own SID whatever the choice.
+enum SidChoice : uint8_t {
+    kSidOfBoard = 0,
+    kSidChoice6581 = 1,
+    kSidChoice8580 = 2,
+};
+void SetSidChoice(Machine& m, uint8_t choice);
+uint8_t NextSidChoice(const Machine& m);
 
 // An emulation error stopped the machine (RunFrame returned Error), and
 // what it was. A cold start clears it.

@@ -116,6 +116,7 @@ struct Machine {
     OpcodeTable<ExactBus> exactOpcodes{};
     ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
     ExactCiaStepFunction exactCiaStep = nullptr;
+    uint8_t nextSidChoice = kSidOfBoard;  // SetSidChoice
     // (After the line board's fields, which keep their places.)
 };
 
