@@ -43,12 +43,12 @@ TEST_P(ExactTiming, ProgramMeasuresTheDocumentedFigures) {
                           << "; $10-$1F: " << ZeroPage(t->machine, 0x10, 0x1F) << EmulationErrorText(t->machine);
 }
 
-constexpr const char* kPrograms[] = {"bad_line_steal", "sprite_dma_steal"};
+constexpr const char* kPrograms[] = {"bad_line_steal", "sprite_dma_steal", "stable_raster", "tod_clock"};
 
 std::vector<TimingRun> Runs() {
     std::vector<TimingRun> runs;
     for (const char* program : kPrograms) {
-        for (uint8_t board : {uint8_t{kBoardC64}, uint8_t{kBoardC64C}}) runs.push_back({program, board, 600});
+        for (uint8_t board : {uint8_t{kBoardC64}, uint8_t{kBoardC64C}}) runs.push_back({program, board, 1000});
     }
     return runs;
 }
