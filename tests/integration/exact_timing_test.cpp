@@ -43,7 +43,7 @@ TEST_P(ExactTiming, ProgramMeasuresTheDocumentedFigures) {
                           << "; $10-$1F: " << ZeroPage(t->machine, 0x10, 0x1F) << EmulationErrorText(t->machine);
 }
 
-constexpr const char* kPrograms[] = {"bad_line_steal", "sprite_dma_steal", "stable_raster", "tod_clock", "serial_shift"};
+constexpr const char* kPrograms[] = {"bad_line_steal", "bad_line_lead", "sprite_dma_steal", "stable_raster", "tod_clock", "serial_shift"};
 
 std::vector<TimingRun> Runs() {
     std::vector<TimingRun> runs;
