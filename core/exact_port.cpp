@@ -36,7 +36,7 @@ uint8_t ExactReadProcessorPort(const Machine& m, uint16_t address) {
     // 0 on the inputs that hold a charge.
     if (address == 0) return m.memory.ram[0];
     const ExactPortCharge& port = m.exact.port;
-    uint8_t held = port.charge & static_cast<uint8_t>(~m.memory.ram[0]);
+    uint8_t held = port.charge & static_cast<uint8_t>(~m.memory.ram[0]) & kPortFloatingBits;
     if (held != 0) {
         const uint64_t now = static_cast<uint64_t>(m.cpu.cycleCounter);
         for (int i = 0; i < 3; ++i) {
