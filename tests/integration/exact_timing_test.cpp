@@ -17,7 +17,10 @@ namespace {
 struct TimingRun {
     const char* program;
     uint8_t board;
-    int maxFrames;
+    // A figure that differs between the models, left in two bytes of RAM
+    // (0: none): the serial interrupt's cycle on each CIA.
+    uint16_t figureAddress;
+    uint8_t figure;
 };
 
 void PrintTo(const TimingRun& run, std::ostream* os) {
@@ -37,19 +40,29 @@ TEST_P(ExactTiming, ProgramMeasuresTheDocumentedFigures) {
     const TimingRun& run = GetParam();
     TestMachine t;
     SetBoardModel(t->machine, run.board);
-    const int verdict = integration::RunToVerdict(t, run.program, run.maxFrames);
+    const int verdict = integration::RunToVerdict(t, run.program, 1000);
     ASSERT_EQ(RunningBoardModel(t->machine), run.board);
     EXPECT_EQ(verdict, 0) << "$02-$07: " << ZeroPage(t->machine, 0x02, 0x07)
                           << "; $10-$1F: " << ZeroPage(t->machine, 0x10, 0x1F) << EmulationErrorText(t->machine);
+    if (run.figureAddress != 0) {
+        EXPECT_EQ(t->machine.memory.ram[run.figureAddress], run.figure) << "CIA1";
+        EXPECT_EQ(t->machine.memory.ram[run.figureAddress + 1], run.figure) << "CIA2";
+    }
 }
 
-constexpr const char* kPrograms[] = {"bad_line_steal", "bad_line_lead", "sprite_dma_steal", "stable_raster", "tod_clock", "serial_shift"};
+constexpr const char* kPrograms[] = {"bad_line_steal", "bad_line_lead", "sprite_dma_steal", "stable_raster",
+                                     "tod_clock"};
 
 std::vector<TimingRun> Runs() {
     std::vector<TimingRun> runs;
     for (const char* program : kPrograms) {
-        for (uint8_t board : {uint8_t{kBoardC64}, uint8_t{kBoardC64C}}) runs.push_back({program, board, 1000});
+        for (uint8_t board : {uint8_t{kBoardC64}, uint8_t{kBoardC64C}}) runs.push_back({program, board, 0, 0});
     }
+    // The serial interrupt starts 1,604 cycles after timer A's start on the
+    // 6526A, 1,606 on the 6526, whose IRQ line follows the flag a cycle
+    // later and so misses one NOP's poll.
+    runs.push_back({"serial_shift", kBoardC64, 0x16, 6});
+    runs.push_back({"serial_shift", kBoardC64C, 0x16, 4});
     return runs;
 }
 

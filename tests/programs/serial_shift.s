@@ -13,15 +13,19 @@
 ;   3 no third interrupt;
 ;   4 a byte written in output mode with the timer stopped, the timer then
 ;     started by the write of cycle N: the first underflow is in N + 101
-;     (the first count two cycles after the start, 99 to 0, then the
-;     underflow), the
-;     sixteenth in N + 1601, where its flag rises after the processor's
-;     access: a read of the ICR in N + 1601 finds bit 3 clear,
-;   5 ... a read in N + 1602 finds it set.
-; The same on the 6526 and the 6526A: they differ in when the IRQ line
-; follows a flag, not in when the flag rises. Kept: the underflow counts
-; at $10 and $11, the ICR values the handler read at $12 and $13, the two
-; reads of the last phase at $14 and $15.
+;     (the force load in N + 1 drops the count behind it, so 99 counts
+;     from N + 3 on reach 0 in N + 101, with the next count on its way),
+;     the sixteenth in N + 1601, where its flag rises after the
+;     processor's access: a read of the ICR in N + 1601 finds bit 3 clear,
+;   5 ... a read in N + 1602 finds it set (the same on the 6526 and the
+;     6526A: they differ in when the IRQ line follows a flag);
+;   6 the same start with the interrupt enabled, from a row of NOPs: the
+;     interrupt starts in N + 1604 on the 6526A, N + 1606 on the 6526 (its
+;     line falls a cycle after the flag, too late for one NOP's poll); any
+;     other cycle fails, and the runner checks the model's at $16 and $17
+;     (CIA1, CIA2: 4 or 6).
+; Kept: the underflow counts at $10 and $11, the ICR values the handler
+; read at $12 and $13, the two reads of phase 4 and 5 at $14 and $15.
         .include "harness.inc"
 
 cia      = $20          ; 2 bytes: $DC00 or $DD00
@@ -30,6 +34,9 @@ hits     = $23
 counts   = $10          ; 2 bytes: underflows at each interrupt
 icrs     = $12          ; 2 bytes
 late     = $14          ; 2 bytes: ICR read in N + 1601, N + 1602
+entry    = $16          ; 2 bytes: the interrupt's start - N - 1600, per CIA
+probe    = $24
+scratch  = $25
 
 TA_LO = $04
 TA_HI = $05
@@ -124,8 +131,78 @@ test_chip:
         and #$08
         bne :+
         fail 5
-:       jsr stop_timers
+
+        ; 6: the interrupt's cycle.
+:       jsr entry_cycle
+        ldx #0
+        ldy base
+        beq :+
+        inx
+:       sta entry,x
+        cmp #4
+        beq :+
+        cmp #6
+        beq :+
+        fail 6
+:       set_irq serial_interrupt
+        set_nmi serial_interrupt
+        jsr stop_timers
         rts
+
+; The serial interrupt taken from a row of NOPs, one of which starts in
+; N + 1602 with the flag of N + 1601 (as in flag_at): the 6526A's IRQ
+; (CIA2: NMI) line falls with the flag and is seen by that NOP's poll, so
+; the interrupt sequence starts in N + 1604; the 6526's falls a cycle later,
+; the next NOP sees it: N + 1606. Returns the start's cycle - N - 1600.
+entry_cycle:
+        jsr stop_timers
+        reg_write CRA, $40
+        reg_write SDR, $55
+        reg_write TB_LO, $ff
+        reg_write TB_HI, $ff
+        reg_write ICR, $88
+        set_irq entry_probe
+        set_nmi entry_probe
+        jsr wait_frame
+        cli
+        ldy #CRB
+        lda #$11
+        sta (cia),y             ; timer B counts phi2 from M = N - 10
+        ldy #CRA
+        lda #$51
+        sta (cia),y             ; written in N
+        ldy #TB_LO              ; N+1 - N+2
+        ldx #255                ; N+3 - N+4
+:       dex                     ; N+5 - N+1278
+        bne :-
+        ldx #63                 ; N+1279 - N+1280
+:       dex                     ; N+1281 - N+1594
+        bne :-
+        bit scratch             ; N+1595 - N+1597
+        .repeat 12              ; from N+1598: one starts in N+1602
+        nop
+        .endrepeat
+        sei
+        ; Timer B, loaded with $FFFF in M + 1 (which drops the count
+        ; behind the load: the first is in M + 3), read in cycle R holds
+        ; $FFFF - (R - M - 3); the probe reads it in the start + 11 (7
+        ; cycles of the interrupt, then its LDA's fifth), and N = M + 10.
+        ; So start - N = $FFFF - value + 3 - 11 - 10.
+        sec
+        lda #<($ffff - 18 - 1600)
+        sbc probe
+        rts
+
+entry_probe:
+        lda (cia),y             ; timer B's low byte
+        sta probe
+        ldy #ICR
+        lda (cia),y             ; releases the line
+        ldy #CRB
+        lda #0
+        sta (cia),y
+        ldy #TB_LO
+        rti
 
 ; Both timers stopped, timer A's latch 99, the ICR cleared.
 stop_timers:
