@@ -22,7 +22,7 @@
 ;   6 the same start with the interrupt enabled, from a row of NOPs: the
 ;     interrupt starts in N + 1604 on the 6526A, N + 1606 on the 6526 (its
 ;     line falls a cycle after the flag, too late for one NOP's poll); any
-;     other cycle fails, and the runner checks the model's at $16 and $17
+;     other cycle fails, and the table test checks the model's at $16 and $17
 ;     (CIA1, CIA2: 4 or 6).
 ; Kept: the underflow counts at $10 and $11, the ICR values the handler
 ; read at $12 and $13, the two reads of phase 4 and 5 at $14 and $15.
