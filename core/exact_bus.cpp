@@ -8,6 +8,7 @@
 #include "core/cia_wiring.h"
 #include "core/drive_slot.h"
 #include "core/exact_io.h"
+#include "core/exact_port.h"
 #include "core/interrupt_wiring.h"
 #include "core/memory.h"
 #include "core/sound.h"
@@ -193,6 +194,7 @@ void ExactColdStart(Machine& m) {
     ExactCiaReset(m.exact.cia2, model);
     m.exact.todPhase = 0;
     m.exact.readHeld = 0;
+    ExactPortReset(m.exact.port);
     FollowVicBank(m);
     m.cpu.irqLines = IrqLines{};
     ResetCpu(ExactBus(&m));

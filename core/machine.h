@@ -8,6 +8,7 @@
 // each frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "cia/cia.h"
 #include "cia/exact_cia.h"
 #include "core/drive_slot.h"
+#include "core/exact_port.h"
 #include "core/memory_state.h"
 #include "input/input.h"
 #include "cpu/cpu_state.h"
@@ -48,8 +50,11 @@ struct ExactBoard {
     uint32_t todPhase;
     uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
     uint8_t reserved[3];
+    ExactPortCharge port;  // the processor port's unpulled pins (core/exact_port.h)
 };
 #pragma pack(pop)
+
+static_assert(offsetof(ExactBoard, port) == 464);
 
 // RunFlags bits.
 enum RunFlag : uint64_t {

@@ -18,7 +18,8 @@
 // pulled up (an input there reads 1 and banks as 1), the cassette sense on
 // bit 4 (1: no button pressed, as nothing is attached), the cassette write
 // and motor lines on bits 3 and 5 (low), and bits 6-7, which have no pin and
-// read 0 as on a C64 that has been on for a while. At the READY prompt the
+// read 0 as on a C64 that has been on for a while (the exact board holds
+// bits 3, 6 and 7 charged for a while, core/exact_port.h). At the READY prompt the
 // original KERNAL has left direction $2F and latch $37 ($E7 at its start),
 // and $0001 reads $37.
 //
@@ -38,6 +39,7 @@
 
 #include <cstdint>
 
+#include "core/exact_port.h"
 #include "core/machine.h"
 
 // ReadMemory and WriteMemory are defined inline at the end of this header.
@@ -105,8 +107,10 @@ inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
     m.memory.ram[address] = value;
 }
 
-// The exact board's accesses: the same map, the exact chips behind $D000.
+// The exact board's accesses: the same map, the exact chips behind $D000,
+// and the processor port's charged pins (core/exact_port.h).
 inline uint8_t ExactReadMemory(Machine& m, uint16_t address) {
+    if (address <= 0x0001) [[unlikely]] return ExactReadProcessorPort(m, address);
     const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
     if (code == kRegionRam) return m.memory.ram[address];
     if (code == kRegionKernal && address >= 0xE000) return m.memory.kernalRom[address & 0x1FFF];
@@ -115,7 +119,7 @@ inline uint8_t ExactReadMemory(Machine& m, uint16_t address) {
 
 inline void ExactWriteMemory(Machine& m, uint16_t address, uint8_t value) {
     if (address <= 0x0001) {
-        WriteProcessorPort(m.memory, address, value);
+        ExactWriteProcessorPort(m, address, value);
         return;
     } else if (const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
                (code == kRegionIo) | (code >= kRegionUltimaxRoml)) [[unlikely]] {

@@ -1,8 +1,9 @@
 // The exact PAL C64 (--machine c64 and c64c) running real programs: the C64
 // Emulator Test Suite (../shared/testprogs/lorenz/) with the original ROMs
-// through the runner, each program's verdict on $D7FF against the table
-// below; and with the free ROMs in-process: the boot to READY, a typed BASIC
-// line, a program and a disk served by the trap.
+// through the runner, each program's verdict on $D7FF (every one passes on
+// the models its form is written for); and with the free ROMs in-process:
+// the boot to READY, a typed BASIC line, a program and a disk served by the
+// trap.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,13 +88,6 @@ constexpr SuiteProgram kSuite[] = {
     {"txan", kBoth}, {"txsn", kBoth}, {"tyan", kBoth},
 };
 
-// The programs that fail on the exact board, on both models: "cpuport"
-// checks that bits 6 and 7 of the processor port, set as outputs and then
-// made inputs, keep their value for a while and then fall to 0 as the
-// 6510's unconnected pins discharge; the memory map shared with the line
-// machine reads them as 0 at once (core/memory.h).
-bool ExpectedToFail(const std::string& name) { return name == "cpuport"; }
-
 struct SuiteRun {
     std::string name;
     std::string machine;
@@ -124,8 +118,7 @@ TEST_P(ExactSuite, ProgramGivesItsVerdict) {
         "--machine " + run.machine + " --roms " + integration::Quote(roms) + " --no-true-drive --load " +
             integration::Quote(program) + " --exit-on-debug-port --frames 10000",
         scratch);
-    const int expected = ExpectedToFail(run.name) ? 0xFF : 0x00;
-    EXPECT_EQ(result.status, expected) << run.name << " on " << run.machine << ": " << result.errors;
+    EXPECT_EQ(result.status, 0) << run.name << " on " << run.machine << ": " << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lorenz, ExactSuite, ::testing::ValuesIn(SuiteRuns()),
