@@ -1,0 +1,136 @@
+// Test programs of the exact board's picture (tests/programs/vic_*.s) run on
+// the whole board: the 6510 per cycle on the 6569, each program syncing
+// itself to the raster. The tests compare the presented picture with what
+// the chip's timetable says, at coordinates worked out from the cycle of a
+// write and the 8 pixels a cycle (vic/exact_vic.h):
+//   - cycle N of a line draws X = 8 * (N - 14) .. + 7 for N 14-63 and
+//     X = 8 * N + 392 .. + 7 for N 1-13 (X 400-503, the left border of the
+//     same row), so the visible 403 pixels of a row are X 488-503 and 0-386,
+//     drawn in cycles 12-62;
+//   - a register written in the processor's half of cycle N is seen from
+//     the first pixel of cycle N + 1;
+//   - the frame buffer's column of X is (X + 68) mod 504 and its row the
+//     raster line; the presented picture starts at column 52 of line 14.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "core/board.h"
+#include "tests/integration/program_runner.h"
+#include "vic/exact_vic.h"
+
+namespace {
+
+using integration::Colour;
+using integration::PresentedPixel;
+
+// Column of the frame buffer for the beam's X.
+int ColumnOf(unsigned x) { return static_cast<int>((x + exact_vic::kColumnOfX0) % exact_vic::kPixelsPerLine); }
+// Whether X lies in the presented 403 pixels of a row.
+bool Visible(unsigned x) { return x >= 488 || x <= 386; }
+// The cycle (1-63) that draws X.
+unsigned CycleOf(unsigned x) { return x < 400 ? x / 8 + 14 : (x - 392) / 8; }
+
+// A byte the program reads as its parameter (the cassette buffer, which
+// nothing else uses when the KERNAL has not run).
+struct Poke {
+    uint16_t address;
+    uint8_t value;
+};
+
+// Loads the program on the exact C64, pokes its parameters, and runs it to
+// its verdict and two frames more, so that the presented picture is one it
+// drew from top to bottom. Returns the verdict (-1 none).
+int RunPictureProgram(TestMachine& t, const char* name, const std::vector<Poke>& pokes, int maxFrames = 60) {
+    SetBoardModel(t->machine, kBoardC64);
+    integration::SilenceAndPowerOn(t);
+    if (!LoadProgram(*t, TestMachine::ProgramPath(name), true)) return -2;
+    for (const Poke& p : pokes) PokeRam(t->machine, p.address, p.value);
+    const uint64_t limit = t->front.framesEnded + static_cast<uint64_t>(maxFrames);
+    while (t->machine.debugPortValue < 0 && t->front.framesEnded < limit && !(t->machine.runFlags & kRunError))
+        RunOneFrame(*t);
+    const int verdict = t->machine.debugPortValue;
+    integration::RunFrames(t, 2);
+    return verdict;
+}
+
+// The palette index of the presented pixel at X of a raster line (-1 none).
+int ColourAt(const TestMachine& t, unsigned x, unsigned line) {
+    const uint32_t pixel = PresentedPixel(t, ColumnOf(x), static_cast<int>(line));
+    for (int c = 0; c < 16; ++c) {
+        if (Colour(t, c) == pixel) return c;
+    }
+    return -1;
+}
+
+}  // namespace
+
+namespace {
+
+// vic_colour_write.s writes the new colour into $D020 or $D021 in cycle
+// 17 + DELAY counted from cycle 0 of line 104, and the old one six cycles
+// later. Every visible pixel of lines 104 and 105 is checked: in the border
+// (X 344-503 and 0-23 of these display lines, 40 columns) it has $D020's
+// colour, in the window $D021's (the screen is blank), each register's
+// value being the one of the cycle before the cycle that draws the pixel.
+struct ColourWrite {
+    const char* name;
+    uint8_t reg;
+    uint8_t delay;
+};
+constexpr ColourWrite kColourWrites[] = {
+    {"background from X 64, written in cycle 21", 0x21, 4},
+    {"background from X 200, written in cycle 38", 0x21, 21},
+    {"background from X 328 into the right border, written in cycle 54", 0x21, 37},
+    {"border from X 344, the right border's first pixel, written in cycle 56", 0x20, 39},
+    {"border from X 376, written in cycle 60", 0x20, 43},
+    {"border from X 496 of the next line, written in its cycle 12", 0x20, 58},
+    {"border from X 0 of the next line, written in its cycle 13", 0x20, 59},
+};
+
+class ExactColourWrite : public ::testing::TestWithParam<ColourWrite> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_FREE_ROMS(); }
+};
+
+TEST_P(ExactColourWrite, ShowsFromTheNextCyclesFirstPixel) {
+    const ColourWrite& c = GetParam();
+    constexpr uint8_t kNew = 2;  // red
+    TestMachine t;
+    ASSERT_EQ(RunPictureProgram(t, "vic_colour_write", {{0x0340, c.reg}, {0x0341, c.delay}, {0x0342, kNew}}), 0)
+        << "1: the sync late, 2: early";
+    // Cycles counted from cycle 0 of line 104: the write's cycle, the
+    // restoring write's.
+    const unsigned write = 17u + c.delay;
+    const unsigned restore = write + 6;
+    int wrong = 0;
+    for (unsigned line = 104; line <= 105; ++line) {
+        for (unsigned x = 0; x < exact_vic::kPixelsPerLine; ++x) {
+            if (!Visible(x)) continue;
+            const unsigned drawn = 63 * (line - 104) + CycleOf(x);
+            const bool border = x >= 344 || x < 24;
+            const bool changed = (c.reg == 0x20) == border && drawn > write && drawn <= restore;
+            const int expected = changed ? kNew : border ? 14 : 6;
+            if (ColourAt(t, x, line) != expected && wrong++ < 8) {
+                ADD_FAILURE() << "line " << line << " X " << x << ": colour " << ColourAt(t, x, line) << ", expected "
+                              << expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ExactColourWrite, ::testing::ValuesIn(kColourWrites),
+                         [](const ::testing::TestParamInfo<ColourWrite>& write) {
+                             std::string name;
+                             for (const char* p = write.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+}  // namespace
