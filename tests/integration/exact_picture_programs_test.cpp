@@ -134,3 +134,85 @@ INSTANTIATE_TEST_SUITE_P(Writes, ExactColourWrite, ::testing::ValuesIn(kColourWr
                          });
 
 }  // namespace
+
+namespace {
+
+// vic_fld_crunch.s: what each raster line of the display window shows in
+// its first character cell (X 24-31, column 0): row R's character (7 solid
+// lines, the last $0F) in colour 1 + R mod 5 on the blue background, or the
+// idle byte $3FFF = $F0 in black.
+struct FldCase {
+    const char* name;
+    uint8_t crunch;  // 0 FLD, 1 line crunch
+    uint8_t count;
+};
+constexpr FldCase kFldCases[] = {
+    {"FLD by one line", 0, 1},
+    {"FLD by eight lines", 0, 8},
+    {"FLD by 21 lines", 0, 21},
+    {"one line crunched", 1, 1},
+    {"three lines crunched", 1, 3},
+};
+
+class ExactFldAndCrunch : public ::testing::TestWithParam<FldCase> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_FREE_ROMS(); }
+};
+
+TEST_P(ExactFldAndCrunch, MovesTheRowsBelowTheFirst) {
+    const FldCase& c = GetParam();
+    TestMachine t;
+    ASSERT_EQ(RunPictureProgram(t, "vic_fld_crunch", {{0x0340, c.crunch}, {0x0341, c.count}}), 0);
+    const int n = c.count;
+    for (int line = 51; line < 200; ++line) {
+        // The row and its RC shown on the line, or -1 for the idle state.
+        int row = -1;
+        int rc = 0;
+        if (line <= 58) {
+            row = 0;
+            rc = line - 51;
+        } else if (!c.crunch) {
+            // FLD: idle from 59 to 58 + n, row 1's bad line at 59 + n.
+            if (line >= 59 + n) {
+                row = 1 + (line - 59 - n) / 8;
+                rc = (line - 59 - n) % 8;
+            }
+        } else if (line < 59 + n) {
+            // A crunched line: row 0's characters (the last c-accesses) at
+            // RC 7.
+            row = 0;
+            rc = 7;
+        } else {
+            // Row n + 1 at the bad line 59 + n: each crunched line skipped a
+            // row.
+            row = n + 1 + (line - 59 - n) / 8;
+            rc = (line - 59 - n) % 8;
+        }
+        int left;   // X 24: bit 7 of the cell's byte
+        int right;  // X 28: bit 3
+        if (row < 0) {
+            left = 0;   // $F0: black ...
+            right = 6;  // ... then the background
+        } else {
+            const int colour = 1 + row % 5;
+            left = rc == 7 ? 6 : colour;
+            right = colour;
+        }
+        SCOPED_TRACE("line " + std::to_string(line) + " row " + std::to_string(row) + " RC " + std::to_string(rc));
+        EXPECT_EQ(ColourAt(t, 24, static_cast<unsigned>(line)), left);
+        EXPECT_EQ(ColourAt(t, 28, static_cast<unsigned>(line)), right);
+        // Column 1 is blank in every row, and in the idle state shows $F0.
+        EXPECT_EQ(ColourAt(t, 32, static_cast<unsigned>(line)), row < 0 ? 0 : 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactFldAndCrunch, ::testing::ValuesIn(kFldCases),
+                         [](const ::testing::TestParamInfo<FldCase>& fld) {
+                             std::string name;
+                             for (const char* p = fld.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+}  // namespace
