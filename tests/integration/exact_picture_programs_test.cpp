@@ -216,3 +216,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExactFldAndCrunch, ::testing::ValuesIn(kFldCases
                          });
 
 }  // namespace
+
+namespace {
+
+// The colour of the idle state's byte at X of the display window (40
+// columns, XSCROLL 0: cells from X 24): black for a 1 bit, the background
+// for a 0.
+int IdleColour(uint8_t idle, unsigned x) { return (idle >> (7 - (x - 24) % 8)) & 1 ? 0 : 6; }
+
+// vic_borders.s: the top and bottom borders opened by RSEL in line 249, the
+// side borders by CSEL in cycle 56 of lines 261-281, sprites 6 (yellow, X
+// 100-123) and 7 (green, X 360-383) on lines 261-281; the idle byte of bank
+// 2 ($BFFF = $F0, $B9FF = $18 with ECM from line 282) below the last row.
+// Every visible pixel of the lines from 251 to 296 is checked.
+TEST(ExactBorders, OpenedBordersShowTheIdleByteTheBackgroundAndSprites) {
+    SKIP_WITHOUT_FREE_ROMS();
+    TestMachine t;
+    ASSERT_EQ(RunPictureProgram(t, "vic_borders", {}), 0) << "3: collisions other than sprite 6's";
+    int wrong = 0;
+    for (unsigned line = 251; line <= 296; ++line) {
+        const bool sprites = line >= 261 && line <= 281;
+        // The main border flip-flop stays clear from X 344 of line 261 to X
+        // 344 of line 282.
+        const bool rightOpen = line >= 261 && line <= 281;
+        const bool leftOpen = line >= 262 && line <= 282;
+        // ECM, written in cycle 10 of line 282, is seen from X 480 on.
+        const uint8_t idle = line >= 282 ? 0x18 : 0xF0;
+        for (unsigned x = 0; x < exact_vic::kPixelsPerLine; ++x) {
+            if (!Visible(x)) continue;
+            int expected;
+            if (x >= 24 && x < 344) {
+                expected = IdleColour(idle, x);
+            } else if (x >= 344 && x < 400 ? rightOpen : leftOpen) {
+                // The opened side border shows the background. X 344-399 of
+                // a row are drawn at its end (cycles 57-63), X 400-503 and
+                // 0-23 at its start (cycles 1-16).
+                expected = 6;
+            } else {
+                expected = 14;
+            }
+            if (sprites && x >= 100 && x < 124) expected = 7;
+            if (sprites && x >= 360 && x < 384) expected = 5;
+            if (ColourAt(t, x, line) != expected && wrong++ < 8) {
+                ADD_FAILURE() << "line " << line << " X " << x << ": colour " << ColourAt(t, x, line) << ", expected "
+                              << expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
