@@ -267,3 +267,80 @@ TEST(ExactBorders, OpenedBordersShowTheIdleByteTheBackgroundAndSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+// vic_sprite_crunch.s: sprite 7 (white, X 100, Y 250, Y expanded, its bytes
+// 4 x N + 1) with $D017 cleared in cycle 15 of line 249 + 2K. Each line
+// shows three bytes from MC, which cycle 58 takes from MCBASE: the test
+// decodes the 24 pixels at X 100-123 back to the first of them. Expanded,
+// line 251 + J shows bytes from 3 x (J / 2). The crunch line's cycle 15
+// finds the flip-flop clear, so MCBASE is still 3 (K - 1) and MC, after the
+// line's three fetches, 3K: the crunch gives ($2A & (MCBASE & MC)) | ($15 &
+// (MCBASE | MC)), 1 for K 1 (0 and 3), 7 for K 2 (3 and 6), 5 for K 3 (6 and
+// 9). From there MCBASE steps by 3 (6 bits), the sprite shown on through
+// the line whose bytes start at 60, until it reaches 63.
+struct Crunch {
+    const char* name;
+    uint8_t k;
+    uint8_t value;  // written to $D017
+    int mcBase;     // after the crunch (-1: none)
+};
+constexpr Crunch kCrunches[] = {
+    {"no crunch, 42 lines", 1, 0x80, -1},
+    {"crunch in line 251", 1, 0x00, 1},
+    {"crunch in line 253", 2, 0x00, 7},
+    {"crunch in line 255", 3, 0x00, 5},
+};
+
+class ExactSpriteCrunch : public ::testing::TestWithParam<Crunch> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_FREE_ROMS(); }
+};
+
+TEST_P(ExactSpriteCrunch, GivesTheKnownSequenceOfLines) {
+    const Crunch& c = GetParam();
+    TestMachine t;
+    ASSERT_EQ(RunPictureProgram(t, "vic_sprite_crunch", {{0x0340, c.k}, {0x0341, c.value}}), 0);
+    // The first byte shown on each line from 251, -1 for none.
+    std::vector<int> first;
+    for (int j = 0; j < 42; ++j) {
+        if (c.mcBase >= 0 && j == 2 * c.k - 1) break;
+        first.push_back(3 * (j / 2));
+    }
+    if (c.mcBase >= 0) {
+        for (int b = c.mcBase;; b = (b + 3) & 63) {
+            first.push_back(b);
+            if (b == 60) break;
+        }
+    }
+    for (unsigned line = 251; line <= 297; ++line) {
+        const std::size_t j = line - 251;
+        const int expected = j < first.size() ? first[j] : -1;
+        uint32_t bits = 0;
+        for (unsigned x = 100; x < 124; ++x) {
+            const int colour = ColourAt(t, x, line);
+            ASSERT_TRUE(colour == 1 || colour == 6) << "line " << line << " X " << x << ": colour " << colour;
+            bits = (bits << 1) | (colour == 1 ? 1u : 0u);
+        }
+        uint32_t want = 0;
+        if (expected >= 0) {
+            for (int i = 0; i < 3; ++i) want = (want << 8) | ((((expected + i) & 63) << 2) | 1);
+        }
+        EXPECT_EQ(bits, want) << "line " << line << ": expected bytes from " << expected;
+    }
+    // Nothing beside the sprite.
+    EXPECT_EQ(ColourAt(t, 99, 260), 6);
+    EXPECT_EQ(ColourAt(t, 124, 260), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactSpriteCrunch, ::testing::ValuesIn(kCrunches),
+                         [](const ::testing::TestParamInfo<Crunch>& crunch) {
+                             std::string name;
+                             for (const char* p = crunch.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+}  // namespace
