@@ -15,11 +15,14 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "core/board.h"
+#include "headless/output_files.h"
+#include "tests/integration/headless_runner.h"
 #include "tests/integration/program_runner.h"
 #include "vic/exact_vic.h"
 
@@ -82,6 +85,8 @@ struct ColourWrite {
     uint8_t reg;
     uint8_t delay;
 };
+// Named by its case in the test's name and messages.
+void PrintTo(const ColourWrite& c, std::ostream* out) { *out << c.name; }
 constexpr ColourWrite kColourWrites[] = {
     {"background from X 64, written in cycle 21", 0x21, 4},
     {"background from X 200, written in cycle 38", 0x21, 21},
@@ -146,6 +151,7 @@ struct FldCase {
     uint8_t crunch;  // 0 FLD, 1 line crunch
     uint8_t count;
 };
+void PrintTo(const FldCase& c, std::ostream* out) { *out << c.name; }
 constexpr FldCase kFldCases[] = {
     {"FLD by one line", 0, 1},
     {"FLD by eight lines", 0, 8},
@@ -266,6 +272,36 @@ TEST(ExactBorders, OpenedBordersShowTheIdleByteTheBackgroundAndSprites) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The same program through the runner on the C64C (the same 6569 beside the
+// 6526A): its verdict as the exit status, and its --screenshot, the last
+// whole frame before the verdict, equal to the picture drawn in-process.
+TEST(ExactBorders, TheRunnersScreenshotIsThePicture) {
+    SKIP_WITHOUT_FREE_ROMS();
+    TestMachine t;
+    ASSERT_EQ(RunPictureProgram(t, "vic_borders", {}), 0);
+    const std::string scratch = integration::ScratchFolder();
+    const integration::HeadlessResult run = integration::RunHeadless(
+        "--machine c64c --roms " + integration::SharedRoms() + " --load " +
+            integration::Quote(TestMachine::ProgramPath("vic_borders")) + " --exit-on-debug-port --frames 60 --screenshot " +
+            integration::Quote(scratch + "borders.png"),
+        scratch);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ReadPng(scratch + "borders.png", pixels, width, height));
+    ASSERT_EQ(width, kScreenWidth);
+    ASSERT_EQ(height, kScreenHeight);
+    ASSERT_EQ(pixels.size(), t.host.screen.size());
+    int different = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if ((pixels[i] & 0xFFFFFF) != (t.host.screen[i] & 0xFFFFFF) && different++ < 5) {
+            ADD_FAILURE() << "line " << 14 + i / kScreenWidth << " column " << 52 + i % kScreenWidth;
+        }
+    }
+    EXPECT_EQ(different, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -286,6 +322,7 @@ struct Crunch {
     uint8_t value;  // written to $D017
     int mcBase;     // after the crunch (-1: none)
 };
+void PrintTo(const Crunch& c, std::ostream* out) { *out << c.name; }
 constexpr Crunch kCrunches[] = {
     {"no crunch, 42 lines", 1, 0x80, -1},
     {"crunch in line 251", 1, 0x00, 1},
