@@ -38,8 +38,8 @@ bool Visible(unsigned x) { return x >= 488 || x <= 386; }
 // The cycle (1-63) that draws X.
 unsigned CycleOf(unsigned x) { return x < 400 ? x / 8 + 14 : (x - 392) / 8; }
 
-// A byte the program reads as its parameter (the cassette buffer, which
-// nothing else uses when the KERNAL has not run).
+// A program's parameter: a byte of the cassette buffer, which nothing else
+// uses while the KERNAL has not run.
 struct Poke {
     uint16_t address;
     uint8_t value;
@@ -59,6 +59,16 @@ int RunPictureProgram(TestMachine& t, const char* name, const std::vector<Poke>&
     const int verdict = t->machine.debugPortValue;
     integration::RunFrames(t, 2);
     return verdict;
+}
+
+// A case's name as a test's name: its letters and digits.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    }
+    return name;
 }
 
 // The palette index of the presented pixel at X of a raster line (-1 none).
@@ -130,13 +140,7 @@ TEST_P(ExactColourWrite, ShowsFromTheNextCyclesFirstPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ExactColourWrite, ::testing::ValuesIn(kColourWrites),
-                         [](const ::testing::TestParamInfo<ColourWrite>& write) {
-                             std::string name;
-                             for (const char* p = write.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             }
-                             return name;
-                         });
+                         CaseName<ColourWrite>);
 
 }  // namespace
 
@@ -213,13 +217,7 @@ TEST_P(ExactFldAndCrunch, MovesTheRowsBelowTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExactFldAndCrunch, ::testing::ValuesIn(kFldCases),
-                         [](const ::testing::TestParamInfo<FldCase>& fld) {
-                             std::string name;
-                             for (const char* p = fld.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             }
-                             return name;
-                         });
+                         CaseName<FldCase>);
 
 }  // namespace
 
@@ -372,12 +370,6 @@ TEST_P(ExactSpriteCrunch, GivesTheKnownSequenceOfLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExactSpriteCrunch, ::testing::ValuesIn(kCrunches),
-                         [](const ::testing::TestParamInfo<Crunch>& crunch) {
-                             std::string name;
-                             for (const char* p = crunch.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             }
-                             return name;
-                         });
+                         CaseName<Crunch>);
 
 }  // namespace
