@@ -86,7 +86,7 @@ namespace {
 
 // vic_colour_write.s writes the new colour into $D020 or $D021 in cycle
 // 17 + DELAY counted from cycle 0 of line 104, and the old one six cycles
-// later. Every visible pixel of lines 104 and 105 is checked: in the border
+// later. Every visible pixel of lines 104-107 is checked: in the border
 // (X 344-503 and 0-23 of these display lines, 40 columns) it has $D020's
 // colour, in the window $D021's (the screen is blank), each register's
 // value being the one of the cycle before the cycle that draws the pixel.
@@ -94,6 +94,7 @@ struct ColourWrite {
     const char* name;
     uint8_t reg;
     uint8_t delay;
+    unsigned restore = 0;  // the restoring write's cycle, when not six after
 };
 // Named by its case in the test's name and messages.
 void PrintTo(const ColourWrite& c, std::ostream* out) { *out << c.name; }
@@ -105,6 +106,11 @@ constexpr ColourWrite kColourWrites[] = {
     {"border from X 376, written in cycle 60", 0x20, 43},
     {"border from X 496 of the next line, written in its cycle 12", 0x20, 58},
     {"border from X 0 of the next line, written in its cycle 13", 0x20, 59},
+    // Line 107 is a bad line: BA is low from cycle 12, but a write is not
+    // held, so the store whose reads end in cycle 11 writes in cycle 12;
+    // the LDA after it reads in cycle 13 and waits for cycle 55, and the
+    // restoring store writes in cycle 60 (X 376 on in the old colour).
+    {"border from X 496 of a bad line, written in its cycle 12 as BA falls", 0x20, 184, 3 * 63 + 60},
 };
 
 class ExactColourWrite : public ::testing::TestWithParam<ColourWrite> {
@@ -121,9 +127,9 @@ TEST_P(ExactColourWrite, ShowsFromTheNextCyclesFirstPixel) {
     // Cycles counted from cycle 0 of line 104: the write's cycle, the
     // restoring write's.
     const unsigned write = 17u + c.delay;
-    const unsigned restore = write + 6;
+    const unsigned restore = c.restore != 0 ? c.restore : write + 6;
     int wrong = 0;
-    for (unsigned line = 104; line <= 105; ++line) {
+    for (unsigned line = 104; line <= 107; ++line) {
         for (unsigned x = 0; x < exact_vic::kPixelsPerLine; ++x) {
             if (!Visible(x)) continue;
             const unsigned drawn = 63 * (line - 104) + CycleOf(x);

@@ -3,12 +3,13 @@
 ; sync by reading $D012 either side of two line starts, then writes the
 ; colour the test asked for into $D020 or $D021 in cycle 17 + DELAY counted
 ; from cycle 0 of line 104 (past 63 it is cycle 17 + DELAY - 63 of line
-; 105), and the old colour back six cycles later. The test reads the
+; 105, and so on), and the old colour back six cycles later: later when
+; the bad line 107 holds the processor's reads from its cycle 12 to 54. The test reads the
 ; picture: the new colour from the pixel the write's next cycle draws.
 ;
 ; Parameters, poked by the test before the first frame:
 ;   $0340  the register's low byte: $20 (border) or $21 (background)
-;   $0341  DELAY, 0-110
+;   $0341  DELAY, 0-200
 ;   $0342  the new colour
 ; Verdict 0 after three frames in step; 1 the sync one cycle late (line 103
 ; read in cycle 63 of line 102), 2 one cycle early (103 read in cycle 1 of
@@ -23,7 +24,7 @@ param_register = $0340
 param_delay    = $0341
 param_colour   = $0342
 frames         = $02
-SLIDE_BYTES    = 110
+SLIDE_BYTES    = 200
 
 main:   init_machine
         fill_memory $0400, 1000, 0
