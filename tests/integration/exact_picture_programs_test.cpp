@@ -238,12 +238,28 @@ int IdleColour(uint8_t idle, unsigned x) { return (idle >> (7 - (x - 24) % 8)) &
 // side borders by CSEL in cycle 56 of lines 261-281, sprites 6 (yellow, X
 // 100-123) and 7 (green, X 360-383) on lines 261-281; the idle byte of bank
 // 2 ($BFFF = $F0, $B9FF = $18 with ECM from line 282) below the last row.
-// Every visible pixel of the lines from 251 to 296 is checked.
+// Every visible pixel of the lines from 251 to 296 is checked, and of the
+// top lines above the window.
 TEST(ExactBorders, OpenedBordersShowTheIdleByteTheBackgroundAndSprites) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
     ASSERT_EQ(RunPictureProgram(t, "vic_borders", {}), 0) << "3: collisions other than sprite 6's";
     int wrong = 0;
+    // Lines 14-50 of the frame after: the vertical flip-flop is still clear,
+    // so the top border is open as well, with the same idle byte, and the
+    // sprites' Y 4 matches line 4 too: sprite 6 on lines 5-25 (sprite 7
+    // under the closed side border).
+    for (unsigned line = 14; line <= 50; ++line) {
+        for (unsigned x = 0; x < exact_vic::kPixelsPerLine; ++x) {
+            if (!Visible(x)) continue;
+            int expected = x >= 24 && x < 344 ? IdleColour(0xF0, x) : 14;
+            if (line >= 5 && line <= 25 && x >= 100 && x < 124) expected = 7;
+            if (ColourAt(t, x, line) != expected && wrong++ < 8) {
+                ADD_FAILURE() << "line " << line << " X " << x << ": colour " << ColourAt(t, x, line) << ", expected "
+                              << expected;
+            }
+        }
+    }
     for (unsigned line = 251; line <= 296; ++line) {
         const bool sprites = line >= 261 && line <= 281;
         // The main border flip-flop stays clear from X 344 of line 261 to X

@@ -5,7 +5,8 @@
 ;
 ; - Top and bottom: RSEL goes to 24 rows in line 249, after the 24-row
 ;   bottom compare (247) and before the 25-row one (251), so the vertical
-;   border flip-flop is never set; back to 25 rows in line 282. Below the
+;   border flip-flop is never set, and the top border of the next frame is
+;   open as well; back to 25 rows in line 282. Below the
 ;   last row the sequencer is idle and shows $BFFF = $F0 (bank 2; bank 0's
 ;   $3FFF holds $FF) in black on the background.
 ; - Sides: in each of the lines 261-281, $D016 goes to 38 columns in cycle
