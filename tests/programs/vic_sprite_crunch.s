@@ -80,8 +80,8 @@ main:   init_machine
 @idle:  jmp @idle
 
 ; Cycle 7 of line 248. The LDA before the store must start in cycle 4 of
-; line 249 + 2K: 126K + 45 cycles of the beam on, 116K + 55 of them the
-; processor's (2K - 2 lines of DMA before it).
+; line 249 + 2K: 126K + 60 cycles of the beam on, 116K + 70 of them the
+; processor's (2K - 2 lines of DMA before it): 15 + 56 + (116K - 1).
 sync_effect:
         lda #$80                ; 7-8
         sta $d017               ; 9-12
