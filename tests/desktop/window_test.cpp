@@ -47,7 +47,9 @@ std::vector<std::string> ExpectedMenu() {
           "  S&ettings:", "    28 &Joystick keys", "    &Set Keys:", "      29 &Up", "      30 &Down",
           "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      50 &Up",
           "      51 &Down", "      52 &Left", "      53 &Right", "      54 &Fire", "    ---",
-          "    49 S&ymbolic Key Map", "    70 &True drive [x]", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
+          "    49 S&ymbolic Key Map", "    70 &True drive [x]", "    ---",
+          "    &Machine:", "      80 &Simplified C64 [x]", "      81 &C64 (PAL)", "      82 C64C (&PAL)",
+          "    S&ID:", "      83 &Board's own [x]", "      84 6581", "      85 8580", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
           "  ---", "  35 So&und [x]", "  ---", "  36 &Reset\tAlt+R", "  ---", "  41 &Pause\tF12", "&View:",
           "  37 &Fullscreen\tF11", "  ---", "  38 &Scale 1\xC3\x97", "  39 S&cale 2\xC3\x97 [x]",
           "  40 Sc&ale 3\xC3\x97", "&Help:", "  42 &Keyboard", "  43 &About"}) {
