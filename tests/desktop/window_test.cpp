@@ -161,6 +161,28 @@ TEST_F(QtHostTest, MenuChoiceIsQueuedAndCheckMarksAreTheProgramsToFlip) {
     EXPECT_EQ(m.front.settings.joystickPort, 0);
 }
 
+// The SID choice is greyed while the line machine is chosen: Qt then
+// takes no choice of it; choosing an exact board makes it choosable, and
+// its "Reset" runs that board, named in the title.
+TEST_F(QtHostTest, MachineChoiceGreysTheSidUntilAnExactBoardIsChosen) {
+    Open();
+    for (const int id : {kMenuSidOfBoard, kMenuSid6581, kMenuSid8580}) EXPECT_FALSE(host.MenuAction(id)->isEnabled()) << id;
+    host.MenuAction(kMenuSid8580)->trigger();
+    EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
+
+    host.MenuAction(kMenuMachineC64C)->trigger();
+    HandleEvents(m);
+    EXPECT_EQ(host.MenuItemChecked(kMenuMachineC64C), 1);
+    EXPECT_EQ(host.MenuItemChecked(kMenuMachineLine), 0);
+    for (const int id : {kMenuSidOfBoard, kMenuSid6581, kMenuSid8580}) EXPECT_TRUE(host.MenuAction(id)->isEnabled()) << id;
+    EXPECT_EQ(host.Status()->Text(kStatusMessages).toStdString(), "Machine: C64C (PAL), from the next reset");
+    host.MenuAction(kMenuSid8580)->trigger();
+    host.MenuAction(kMenuReset)->trigger();
+    HandleEvents(m);
+    EXPECT_EQ(host.MenuItemChecked(kMenuSid8580), 1);
+    EXPECT_EQ(Window().windowTitle().toStdString(), "Tovik [C64C (PAL)]");
+}
+
 TEST_F(QtHostTest, ClosingTheWindowOnlyAsksTheProgram) {
     Open();
     EXPECT_FALSE(Window().close());
