@@ -92,4 +92,5 @@ struct FrontEndState {
     // gets a new one.
     std::string windowName;
     uint8_t titleBoard = 0;
+    uint8_t builtSid = 0;  // the SID choice the last power-on built (core/board.h)
 };

@@ -103,6 +103,19 @@ void SaveMachineChoice(Emulator& e) {
     CloseSettings(e, file);
 }
 
+void NoteBoardBuilt(Emulator& e) { e.front.builtSid = NextSidChoice(e.machine); }
+
+RunningBoardKept::RunningBoardKept(Emulator& e)
+    : e_(e), board_(NextBoardModel(e.machine)), sid_(NextSidChoice(e.machine)) {
+    SetBoardModel(e.machine, RunningBoardModel(e.machine));
+    SetSidChoice(e.machine, e.front.builtSid);
+}
+
+RunningBoardKept::~RunningBoardKept() {
+    SetBoardModel(e_.machine, board_);
+    SetSidChoice(e_.machine, sid_);
+}
+
 std::string WindowTitle(const std::string& name, uint8_t runningModel) {
     std::string title = name.empty() ? "Tovik" : "Tovik - " + name;
     if (runningModel != kBoardLine) title += std::string(" [") + BoardName(runningModel) + "]";

@@ -39,6 +39,26 @@ void ChooseSidCommand(Emulator& e, int id);
 void ReadMachineChoice(Emulator& e, SettingsFile& file);
 void SaveMachineChoice(Emulator& e);
 
+// A power-on has built the board chosen: the SID it built is kept, for the
+// cold starts below.
+void NoteBoardBuilt(Emulator& e);
+// A cartridge going in or out resets the machine, and a state file can put
+// one back in, but neither is a machine switch: while one of these lives, a
+// cold start builds the board and the SID running now, and the user's
+// choice still waits for the next reset.
+class RunningBoardKept {
+public:
+    explicit RunningBoardKept(Emulator& e);
+    ~RunningBoardKept();
+    RunningBoardKept(const RunningBoardKept&) = delete;
+    RunningBoardKept& operator=(const RunningBoardKept&) = delete;
+
+private:
+    Emulator& e_;
+    uint8_t board_;
+    uint8_t sid_;
+};
+
 // "Tovik", "Tovik - NAME" and, while an exact board runs, its name in
 // brackets after them. An empty name is the plain title.
 std::string WindowTitle(const std::string& name, uint8_t runningModel);

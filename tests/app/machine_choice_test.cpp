@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/cartridge_files.h"
 #include "app/machine_choice.h"
+#include "app/state_files.h"
 #include "core/board.h"
 #include "core/driver.h"
 #include "tests/app/front_fixture.h"
@@ -80,6 +82,27 @@ TEST_F(MachineChoice, AChoiceTakesEffectAtTheNextResetAndTheTitleNamesTheExactBo
     RunMenuCommand(m, kMenuReset);
     EXPECT_EQ(RunningBoardModel(m.machine), kBoardLine);
     EXPECT_EQ(t.host.windowTitle, "Tovik");
+}
+
+// The cold start of a cartridge going in or out, and of a state file
+// putting its cartridge back, keeps the board running: a line machine's
+// state is never loaded into the exact board a pending choice would build.
+TEST_F(MachineChoice, ACartridgeOrAStateWithOneIsNoMachineSwitch) {
+    OpenWindow();
+    ASSERT_TRUE(PowerOn(m));
+    RunMenuCommand(m, kMenuMachineC64);
+    std::string error;
+    ASSERT_TRUE(AttachCartridge(m, std::string(TOVIK_CARTRIDGE_DIR) + "/cart8k.crt", error)) << error;
+    EXPECT_EQ(RunningBoardModel(m.machine), kBoardLine);
+    const std::string state = folder.File("cart.bin");
+    ASSERT_NE(SaveState(m, state, &error), 0u) << error;
+    ASSERT_NE(LoadState(m, state, &error), 0u) << error;
+    EXPECT_EQ(RunningBoardModel(m.machine), kBoardLine);
+    EXPECT_EQ(DetachCartridge(m), "");
+    EXPECT_EQ(RunningBoardModel(m.machine), kBoardLine);
+    EXPECT_EQ(NextBoardModel(m.machine), kBoardC64) << "the choice still waits";
+    RunMenuCommand(m, kMenuReset);
+    EXPECT_EQ(RunningBoardModel(m.machine), kBoardC64);
 }
 
 TEST_F(MachineChoice, IsRememberedOnlyOnceItDiffersFromTheDefaultAndBuiltAtTheNextStart) {
