@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/emulator.h"
+#include "app/machine_choice.h"
 #include "files/crt.h"
 #include "files/file_names.h"
 #include "media/cartridge_slot.h"
@@ -52,7 +53,10 @@ std::string SaveCartridgeFlash(Emulator& e) {
 std::string DetachCartridge(Emulator& e, bool reset) {
     if (!CartridgeIn(e.machine)) return {};
     const std::string failure = SaveCartridgeFlash(e);
-    RemoveCartridge(e.machine, reset);
+    {
+        const RunningBoardKept kept(e);
+        RemoveCartridge(e.machine, reset);
+    }
     if (reset) ResetHostKeyboard(e.keyboard);  // with the machine's cold start
     return failure;
 }
@@ -80,7 +84,10 @@ void AttachCartridgeImage(Emulator& e, CartImage image, const std::string& path,
     image.path = path;
     std::string eepromNote;
     const auto eeprom = KeepsEepromFile(image) ? ReadEepromFile(e, image, eepromNote) : std::nullopt;
-    InsertCartridge(e.machine, std::move(image), eeprom ? &*eeprom : nullptr);
+    {
+        const RunningBoardKept kept(e);
+        InsertCartridge(e.machine, std::move(image), eeprom ? &*eeprom : nullptr);
+    }
     ResetHostKeyboard(e.keyboard);  // with the machine's cold start
     if (note) *note = eepromNote;
     error = failure;

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/autostart.h"
 #include "app/flip_list.h"
+#include "app/machine_choice.h"
 #include "app/open_file.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
@@ -51,6 +52,7 @@ void HandleEvents(Emulator& e) {
     if (!e.keyboard.pasteQueue.empty()) PasteStep(e.keyboard, e.machine.input, CycleCount(e.machine));
     UpdateWarp(e);
     ShowRealDrive(e);
+    FollowRunningBoard(e);
 }
 
 void UpdateWarp(Emulator& e) {
@@ -177,9 +179,15 @@ void RunMenuCommand(Emulator& e, int id) {
             SaveSwitches(e);
             break;
         case kMenuReset:
-            PowerOn(e);  // a full cold start; "*ready*" again
-            host.SetWindowTitle("Tovik");
+            PowerOn(e);  // a full cold start, of the machine chosen; "*ready*" again
+            ShowWindowName(e, "");
             break;
+        case kMenuMachineLine:
+        case kMenuMachineC64:
+        case kMenuMachineC64C: ChooseMachineCommand(e, id); break;
+        case kMenuSidOfBoard:
+        case kMenuSid6581:
+        case kMenuSid8580: ChooseSidCommand(e, id); break;
         case kMenuFullScreen: FullScreenCommand(e); break;
         case kMenuScale1: ScaleCommand(e, 1); break;
         case kMenuScale2: ScaleCommand(e, 2); break;

@@ -15,6 +15,7 @@
 #include "files/image_loader.h"
 #include "app/program_loader.h"
 #include "app/status_message.h"
+#include "app/machine_choice.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void Append(std::vector<std::string>& list, const std::string& path) {
 void TurnCommand(Emulator& e, int step) {
     if (!TurnDisk(e, step)) return;
     // The title names the image last attached.
-    e.host.SetWindowTitle("Tovik - " + FileNamePart(e.front.drivePath));
+    ShowWindowName(e, FileNamePart(e.front.drivePath));
     SaveFlipList(e);
 }
 

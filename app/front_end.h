@@ -87,4 +87,10 @@ struct FrontEndState {
     // place of the one turned to last.
     std::vector<std::string> flipList;
     std::size_t flipPlace = 0;
+    // The window title (app/machine_choice.h): the name it shows, and the
+    // board it was made for, so that a cold start that built another board
+    // gets a new one.
+    std::string windowName;
+    uint8_t titleBoard = 0;
+    uint8_t builtSid = 0;  // the SID choice the last power-on built (core/board.h)
 };

@@ -8,11 +8,13 @@
 #include "app/program_loader.h"
 #include "app/app.h"
 #include "app/flip_list.h"
+#include "app/machine_choice.h"
 #include "app/recent_files.h"
 #include "app/remembered_settings.h"
 #include "app/settings_file.h"
 #include "app/shortcuts.h"
 #include "app/window_commands.h"
+#include "core/board.h"
 
 namespace {
 
@@ -68,6 +70,17 @@ void BuildMenus(HostServices& host) {
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuSymbolicKeys, "Symbolic Key Map");
     host.AddMenuItem(kMenuTrueDrive, "True drive");
+    host.AddMenuSeparator();
+    host.OpenSubMenu("Machine");
+    host.AddMenuItem(kMenuMachineLine, BoardName(kBoardLine));
+    host.AddMenuItem(kMenuMachineC64, BoardName(kBoardC64));
+    host.AddMenuItem(kMenuMachineC64C, BoardName(kBoardC64C));
+    host.CloseSubMenu();
+    host.OpenSubMenu("SID");
+    host.AddMenuItem(kMenuSidOfBoard, SidChoiceName(kSidOfBoard));
+    host.AddMenuItem(kMenuSid6581, SidChoiceName(kSidChoice6581));
+    host.AddMenuItem(kMenuSid8580, SidChoiceName(kSidChoice8580));
+    host.CloseSubMenu();
     host.CloseSubMenu();
     host.AddMenuSeparator();
     host.AddMenuItem(kMenuVsync, "Vsync");
@@ -133,6 +146,7 @@ bool OpenMainWindow(Emulator& e) {
     host.SetMenuItemChecked(kMenuEnabled, false);
     host.SetMenuItemChecked(kMenuSymbolicKeys, settings.symbolicKeys != 0);
     host.SetMenuItemChecked(kMenuPause, false);
+    ShowMachineChoice(e);
     UpdateViewChecks(e);
 
     ReadStartupSettings(e);
@@ -170,5 +184,6 @@ void ReadStartupSettings(Emulator& e) {
     }
     ReadSwitches(e, file);
     ReadFlipList(e, file);
+    ReadMachineChoice(e, file);
     file.Close(e.host);
 }

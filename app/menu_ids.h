@@ -54,6 +54,14 @@ enum MenuId : int {
     kMenuNextDisk = 71,
     kMenuPreviousDisk = 72,
     kMenuAddToFlipList = 73,
+    // The machine the next reset builds (ids in core/board.h's BoardModel
+    // order), and the exact board's SID (in its SidChoice order).
+    kMenuMachineLine = 80,
+    kMenuMachineC64 = 81,
+    kMenuMachineC64C = 82,
+    kMenuSidOfBoard = 83,
+    kMenuSid6581 = 84,
+    kMenuSid8580 = 85,
 };
 
 constexpr const char* kSettingsFileName = "Tovik_settings.ini";

@@ -9,6 +9,7 @@
 #include "app/recent_files.h"
 #include "app/state_files.h"
 #include "app/status_message.h"
+#include "app/machine_choice.h"
 #include "core/board.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
@@ -60,7 +61,7 @@ bool OpenFile(Emulator& e, const std::string& path) {
             return false;
         }
         SetStatusMessage(e, "State loaded");
-        e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        ShowWindowName(e, FileNamePart(path));
         ShowDrive(e);  // the state may have brought its disk
         return true;
     }

@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "core/board.h"
 #include "app/emulator.h"
+#include "app/machine_choice.h"
 #include "core/memory.h"
 #include "app/status_message.h"
 
@@ -36,6 +37,7 @@ bool PowerOn(Emulator& e) {
     ReadRomImages(e);
     CloseAudio(e.audio, SoundOutput(e.machine));
     ColdStart(e.machine);
+    NoteBoardBuilt(e);
     ResetHostKeyboard(e.keyboard);  // the host's side of the input the cold start reset
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(e);

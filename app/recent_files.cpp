@@ -18,6 +18,7 @@
 #include "app/settings_file.h"
 #include "app/settings_location.h"
 #include "app/status_message.h"
+#include "app/machine_choice.h"
 #include "core/board.h"
 #include "files/crt.h"
 #include "files/image_loader.h"
@@ -141,7 +142,7 @@ void AttachCommand(Emulator& e) {
     const std::vector<std::string> chosen = e.host.OpenFilesDialog(
         "Attach disk image", DialogFolder(e), "Disk images|*.d64 *.g64 *.D64 *.G64|All files|*");
     if (chosen.empty() || !AttachImage(e, chosen.front())) return;
-    e.host.SetWindowTitle("Tovik - " + FileNamePart(chosen.front()));
+    ShowWindowName(e, FileNamePart(chosen.front()));
     Remember(e, chosen.front());
     RememberDialogFolder(e, chosen.front());
     // Several images are the flip list in the order chosen, the first in
@@ -170,7 +171,7 @@ bool LoadAndRemember(Emulator& e, const std::string& chosen) {
     // A program of an image is kept with its name, to load the same again.
     std::string path;
     if (!StartProgram(e, chosen, e.host.MenuItemChecked(kMenuAutostart) != 0, &path)) return false;
-    e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    ShowWindowName(e, FileNamePart(path));
     Remember(e, path);
     FollowLoadedDisk(e, path);
     return true;
@@ -210,7 +211,7 @@ void RecentEntryCommand(Emulator& e, int id) {
     const std::string path = RelativePath(e.front.programFolder, whole, '/');
     bool started = false;
     if (StartProgram(e, RecentPathToOpen(e, path), e.host.MenuItemChecked(kMenuAutostart) != 0)) {
-        e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+        ShowWindowName(e, FileNamePart(path));
         started = true;
         // The chosen entry moves to the top; the ones above it move down one.
         for (int i = id; i >= 1; --i) file.WriteString(RecentKey(i), file.ReadString(RecentKey(i - 1), ""));

@@ -8,6 +8,7 @@
 #include "app/status_message.h"
 #include "app/emulator.h"
 #include "app/program_loader.h"
+#include "app/machine_choice.h"
 #include "files/save_state.h"
 
 namespace {
@@ -40,6 +41,6 @@ void LoadStateCommand(Emulator& e) {
         return;
     }
     SetStatusMessage(e, "State loaded");
-    e.host.SetWindowTitle("Tovik - " + FileNamePart(path));
+    ShowWindowName(e, FileNamePart(path));
     ShowDrive(e);  // the state may have brought its disk
 }

@@ -11,6 +11,8 @@
 
 void SetBoardModel(Machine& m, uint8_t model) { m.nextBoardModel = model <= kBoardC64C ? model : uint8_t{kBoardLine}; }
 
+uint8_t NextBoardModel(const Machine& m) { return m.nextBoardModel; }
+
 uint8_t RunningBoardModel(const Machine& m) { return m.boardModel; }
 
 void SetSidChoice(Machine& m, uint8_t choice) { m.nextSidChoice = choice <= kSidChoice8580 ? choice : uint8_t{kSidOfBoard}; }

@@ -36,6 +36,7 @@ enum BoardModel : uint8_t {
 // The board the next cold start builds; a machine switch takes effect with
 // a reset, as on hardware. The board running now.
 void SetBoardModel(Machine& m, uint8_t model);
+uint8_t NextBoardModel(const Machine& m);
 uint8_t RunningBoardModel(const Machine& m);
 // The SID the exact board's next cold start builds: the board's own (the
 // 6581 on the C64, the 8580 on the C64C) or either chip on either board.

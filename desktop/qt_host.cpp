@@ -349,6 +349,10 @@ void QtHost::SetMenuItemChecked(int id, bool checked) {
     }
 }
 
+void QtHost::SetMenuItemEnabled(int id, bool enabled) {
+    if (QAction* action = MenuAction(id)) action->setEnabled(enabled);
+}
+
 int QtHost::MenuItemChecked(int id) {
     const QAction* action = MenuAction(id);
     return action && action->isChecked() ? 1 : 0;

@@ -81,6 +81,7 @@ public:
     void SetMenuItemText(int id, const std::string& text) override;
     void SetMenuItemChecked(int id, bool checked) override;
     int MenuItemChecked(int id) override;
+    void SetMenuItemEnabled(int id, bool enabled) override;
     void SetMenuItemShortcut(int id, const std::string& text) override;
     void SetWindowTitle(const std::string& title) override;
 

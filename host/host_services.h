@@ -63,6 +63,11 @@ public:
     virtual void SetMenuItemText(int id, const std::string& text) = 0;
     virtual void SetMenuItemChecked(int id, bool checked) = 0;
     virtual int MenuItemChecked(int id) = 0;  // 1 or 0
+    // A disabled item is shown greyed and can't be chosen.
+    virtual void SetMenuItemEnabled(int id, bool enabled) {
+        (void)id;
+        (void)enabled;
+    }
     // The key shown beside an item ("Alt+L"); the program handles the key itself.
     virtual void SetMenuItemShortcut(int id, const std::string& text) {
         (void)id;

@@ -47,7 +47,9 @@ std::vector<std::string> ExpectedMenu() {
           "  S&ettings:", "    28 &Joystick keys", "    &Set Keys:", "      29 &Up", "      30 &Down",
           "      31 &Left", "      32 &Right", "      33 &Fire", "    S&et Keys, Other Port:", "      50 &Up",
           "      51 &Down", "      52 &Left", "      53 &Right", "      54 &Fire", "    ---",
-          "    49 S&ymbolic Key Map", "    70 &True drive [x]", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
+          "    49 S&ymbolic Key Map", "    70 &True drive [x]", "    ---",
+          "    &Machine:", "      80 &Simplified C64 [x]", "      81 &C64 (PAL)", "      82 C64C (&PAL)",
+          "    S&ID:", "      83 &Board's own [x]", "      84 6581", "      85 8580", "  ---", "  34 &Vsync [x]", "  46 &Warp\tAlt+W", "  47 W&arp while loading [x]",
           "  ---", "  35 So&und [x]", "  ---", "  36 &Reset\tAlt+R", "  ---", "  41 &Pause\tF12", "&View:",
           "  37 &Fullscreen\tF11", "  ---", "  38 &Scale 1\xC3\x97", "  39 S&cale 2\xC3\x97 [x]",
           "  40 Sc&ale 3\xC3\x97", "&Help:", "  42 &Keyboard", "  43 &About"}) {
@@ -157,6 +159,28 @@ TEST_F(QtHostTest, MenuChoiceIsQueuedAndCheckMarksAreTheProgramsToFlip) {
     EXPECT_EQ(host.MenuItemChecked(kMenuJoystickPort1), 1);
     EXPECT_EQ(host.MenuItemChecked(kMenuJoystickPort2), 0);
     EXPECT_EQ(m.front.settings.joystickPort, 0);
+}
+
+// The SID choice is greyed while the line machine is chosen: Qt then
+// takes no choice of it; choosing an exact board makes it choosable, and
+// its "Reset" runs that board, named in the title.
+TEST_F(QtHostTest, MachineChoiceGreysTheSidUntilAnExactBoardIsChosen) {
+    Open();
+    for (const int id : {kMenuSidOfBoard, kMenuSid6581, kMenuSid8580}) EXPECT_FALSE(host.MenuAction(id)->isEnabled()) << id;
+    host.MenuAction(kMenuSid8580)->trigger();
+    EXPECT_EQ(host.NextEvent().kind, WindowEventKind::None);
+
+    host.MenuAction(kMenuMachineC64C)->trigger();
+    HandleEvents(m);
+    EXPECT_EQ(host.MenuItemChecked(kMenuMachineC64C), 1);
+    EXPECT_EQ(host.MenuItemChecked(kMenuMachineLine), 0);
+    for (const int id : {kMenuSidOfBoard, kMenuSid6581, kMenuSid8580}) EXPECT_TRUE(host.MenuAction(id)->isEnabled()) << id;
+    EXPECT_EQ(host.Status()->Text(kStatusMessages).toStdString(), "Machine: C64C (PAL), from the next reset");
+    host.MenuAction(kMenuSid8580)->trigger();
+    host.MenuAction(kMenuReset)->trigger();
+    HandleEvents(m);
+    EXPECT_EQ(host.MenuItemChecked(kMenuSid8580), 1);
+    EXPECT_EQ(Window().windowTitle().toStdString(), "Tovik [C64C (PAL)]");
 }
 
 TEST_F(QtHostTest, ClosingTheWindowOnlyAsksTheProgram) {

@@ -74,6 +74,11 @@ void ScriptedHost::SetMenuItemText(int id, const std::string& text) {
     if (it != menuIndexById.end()) menu[it->second].text = text;
 }
 
+void ScriptedHost::SetMenuItemEnabled(int id, bool enabled) {
+    const auto it = menuIndexById.find(id);
+    if (it != menuIndexById.end()) menu[it->second].enabled = enabled;
+}
+
 void ScriptedHost::SetMenuItemChecked(int id, bool checked) {
     const auto it = menuIndexById.find(id);
     if (it != menuIndexById.end()) menu[it->second].checked = checked;

@@ -18,6 +18,7 @@ public:
     struct MenuEntry {
         std::string text;
         bool checked = false;
+        bool enabled = true;
         bool separator = false;
         int depth = 0;  // 0 for a title, 1 for its items, 2 inside a submenu...
         bool title = false;
@@ -107,6 +108,7 @@ public:
     void SetMenuItemText(int id, const std::string& text) override;
     void SetMenuItemChecked(int id, bool checked) override;
     int MenuItemChecked(int id) override;
+    void SetMenuItemEnabled(int id, bool enabled) override;
     bool CreateStatusBar() override { return !failStatusBar; }
     void AddStatusField(int width) override { statusFieldWidths.push_back(width); }
     void SetStatusText(int field, const std::string& text, bool centred) override;
