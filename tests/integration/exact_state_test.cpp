@@ -17,6 +17,7 @@
 
 #include "app/autostart.h"
 #include "app/cartridge_files.h"
+#include "app/program_loader.h"
 #include "app/rom_search.h"
 #include "app/state_files.h"
 #include "core/board.h"
@@ -201,6 +202,37 @@ TEST(ExactStateWithTheRealDrive, SavedMidLoadGoesOnAsTheRunThatNeverStopped) {
         EXPECT_TRUE(stateA == StateFileBytes(empty->machine)) << frames << " frames after the load, drive empty";
     }
     EXPECT_EQ(a->machine.runFlags, 0u);
+}
+
+// The trap-served drive's place in the exact board's decode table is kept
+// by the disk the state's media record brings: a state saved with a disk in
+// on the C64, loaded into a machine on the line board with an empty drive,
+// serves the drive program's reads, SAVE and LOAD through the trap as the
+// machine that saved it does, to the same verdict and RAM.
+TEST(ExactStateTrapServedDrive, TheLoadedStatesDiskIsServedByTheTrap) {
+    SKIP_WITHOUT_FREE_ROMS();
+    TempFolder folder;
+    const std::string disk = folder.Write("files.d64", ImageBytes("files.d64"));
+    TestMachine a;
+    Start(a, kBoardC64);
+    a->machine.debugPortOn = 1;
+    ASSERT_TRUE(AttachImage(*a, disk));
+    integration::RunFrames(a, 150);  // to READY
+    const std::string path = folder.File("ready.bin");
+    std::string error;
+    ASSERT_NE(SaveState(*a, path, &error), 0u) << error;
+    TestMachine b;
+    Start(b, kBoardLine);
+    b->machine.debugPortOn = 1;
+    ASSERT_NE(LoadState(*b, path, &error), 0u) << error;
+    EXPECT_EQ(b->front.drivePath, disk);
+    for (TestMachine* t : {&a, &b}) {
+        ASSERT_TRUE(LoadProgram(**t, TestMachine::ProgramPath("drive_files"), true));
+        for (int frame = 0; frame < 200 && ExitCodePortValue((*t)->machine) < 0; ++frame) integration::RunFrames(*t, 1);
+    }
+    EXPECT_EQ(ExitCodePortValue(a->machine), 0);
+    EXPECT_EQ(ExitCodePortValue(b->machine), 0);
+    EXPECT_TRUE(Ram(*a) == Ram(*b));
 }
 
 // A file of the format, made from a machine and changed in one place.
