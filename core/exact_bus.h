@@ -76,7 +76,9 @@ void InstallExactDriveTrap(Machine& m, bool trap);
 // State files (files/exact_save_state.h). Whether the board's records, read
 // from a file for a board of `model` (kBoardC64 or kBoardC64C), can be run:
 // both CIAs of that model's chip, and every counter, index and flag of the
-// chips within the range their steps keep them in.
+// chips within the range their steps keep them in. A record added to
+// ExactBoard is checked here too, unless its chip keeps every index in
+// bounds whatever the record holds.
 bool ExactBoardValid(const ExactBoard& board, uint8_t model);
 // What the records don't hold, derived once they are loaded and the board
 // runs as `model`: the CIAs' step for the model, the VIC-II's bank from
