@@ -11,8 +11,8 @@
 #include "app/status_message.h"
 #include "core/board.h"
 #include "files/crt.h"
-#include "files/image_loader.h"
 #include "files/exact_save_state.h"
+#include "files/image_loader.h"
 #include "files/save_state.h"
 
 namespace {

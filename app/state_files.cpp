@@ -5,8 +5,8 @@
 #include "app/cartridge_files.h"
 #include "app/emulator.h"
 #include "app/state_media_files.h"
-#include "files/file_names.h"
 #include "files/exact_save_state.h"
+#include "files/file_names.h"
 #include "files/save_state.h"
 
 std::size_t SaveState(Emulator& e, const std::string& path, std::string* error) {
