@@ -107,7 +107,8 @@ TEST_P(ExactStateContinues, AsTheRunThatNeverStopped) {
         // The frame stops after the instruction that reaches the limit, with
         // the VIC-II somewhere inside its line.
         ASSERT_EQ(RunFrame(a->machine, run.midFrameCycles), FrameResult::CycleLimit);
-        ASSERT_GT(a->machine.exact.vic.rasterLine, 0);
+        const unsigned line = a->machine.exact.vic.rasterLine;  // a packed field, taken by value
+        ASSERT_GT(line, 0u);
     }
     const std::string path = folder.File("exact.bin");
     std::string error;
