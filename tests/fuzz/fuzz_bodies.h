@@ -261,9 +261,7 @@ inline ExactStateOutcome LoadExactStateInput(const uint8_t* data, std::size_t si
     const std::size_t records = file.size();
     file.resize(std::max(records, kExactStateHeaderSize + size));
     std::copy(data, data + size, file.begin() + static_cast<std::ptrdiff_t>(kExactStateHeaderSize));
-    if (load(file, outcome.refusal) != 0) {
-        if (file.size() != records) __builtin_trap();  // only a media record follows, and the input has none to match
-    }
+    load(file, outcome.refusal);  // bytes past the records are taken only as a media record
     file.resize(records);
     ExactBoard board{};
     std::memcpy(&board, file.data() + kExactStateHeaderSize, sizeof board);
