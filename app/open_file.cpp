@@ -12,6 +12,7 @@
 #include "app/machine_choice.h"
 #include "core/board.h"
 #include "files/crt.h"
+#include "files/exact_save_state.h"
 #include "files/image_loader.h"
 #include "files/save_state.h"
 
@@ -47,7 +48,7 @@ bool OpenFile(Emulator& e, const std::string& path) {
     // One byte more than the largest state tells a state's size from a longer
     // file.
     // "game.d64:NAME" names a program of the image file.
-    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxAnyStateFileSize + 1);
     if (!bytes) {
         SetStatusMessage(e, "Can't open " + FileNamePart(path));
         return false;
@@ -75,7 +76,7 @@ bool OpenFile(Emulator& e, const std::string& path) {
 void QueueOpen(Emulator& e, const std::string& path) {
     e.front.pendingOpen = path;
     std::string error;
-    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxStateFileSize + 1, error);
+    const auto bytes = e.host.ReadFile(SplitImagePath(path).image, kMaxAnyStateFileSize + 1, error);
     // Named on the command line: said where the command was typed too (the
     // status bar says it once the machine is up).
     if (!bytes) std::fprintf(stderr, "tovik: can't open %s: %s\n", path.c_str(), error.c_str());

@@ -4,29 +4,16 @@
 
 #include "app/cartridge_files.h"
 #include "app/emulator.h"
-#include "core/board.h"
 #include "app/state_media_files.h"
+#include "files/exact_save_state.h"
 #include "files/file_names.h"
 #include "files/save_state.h"
 
-namespace {
-
-// The state format holds the line machine's records; the exact board has
-// none of its own yet, so its state is neither saved in that format nor
-// replaced from it.
-bool LineBoardRunning(const Emulator& e, std::string* error) {
-    if (RunningBoardModel(e.machine) == kBoardLine) return true;
-    if (error) *error = "The exact C64 has no state files yet: states are for the line machine";
-    return false;
-}
-
-}  // namespace
-
 std::size_t SaveState(Emulator& e, const std::string& path, std::string* error) {
-    if (!LineBoardRunning(e, error)) return 0;
+    // The running board's format (files/save_state.h, files/exact_save_state.h).
     std::vector<uint8_t> image = StateFileBytes(e.machine);
     // The media that are in, for the formats that go beyond the six blocks.
-    if (image.size() != kStateFileSize) {
+    if (StateFileTakesMedia(e.machine, image.size())) {
         const std::vector<uint8_t> media = MediaRecord(e);
         image.insert(image.end(), media.begin(), media.end());
     }
@@ -40,10 +27,9 @@ std::size_t SaveState(Emulator& e, const std::string& path, std::string* error) 
 }
 
 std::size_t LoadState(Emulator& e, const std::string& path, std::string* error) {
-    if (!LineBoardRunning(e, error)) return 0;
     // One byte more than a state tells a longer file from a state.
     std::string reason;
-    const auto image = e.host.ReadFile(path, kMaxStateFileSize + 1, reason);
+    const auto image = e.host.ReadFile(path, kMaxAnyStateFileSize + 1, reason);
     if (!image) {
         if (error) *error = NameInMessages(path) + " could not be loaded: " + reason;
         return 0;

@@ -105,3 +105,9 @@ void ExactCiaTodTick(ExactCiaState& cia);
 void ExactCiaTodCompare(ExactCiaState& cia);
 uint8_t ExactCiaTodRead(ExactCiaState& cia, unsigned reg);
 void ExactCiaTodWrite(ExactCiaState& cia, unsigned reg, uint8_t value);
+
+// exact_cia_state_check.cpp: whether a record read from a file is one a chip
+// of `model` can be in between two cycles: its model, and every count and
+// flag within the range the step keeps it in (a state file is refused
+// otherwise).
+bool ExactCiaStateValid(const ExactCiaState& cia, uint8_t model);

@@ -186,8 +186,15 @@ void InstallExactDriveTrap(Machine& m, bool trap) {
     m.exactOpcodes[kOpcodeJmpIndirect].execute = trap ? ExactTrapJmpIndirect : m.exactJmpIndirect;
 }
 
+namespace {
+
+// The CIAs the board has: the 6526A on the C64C, the 6526 on the C64.
+uint8_t CiaModelOf(uint8_t boardModel) { return boardModel == kBoardC64C ? kCia6526A : kCia6526; }
+
+}  // namespace
+
 void ExactColdStart(Machine& m) {
-    const uint8_t model = m.boardModel == kBoardC64C ? kCia6526A : kCia6526;
+    const uint8_t model = CiaModelOf(m.boardModel);
     m.exactCiaStep = ExactCiaStepFor(model);
     ExactVicReset(m.exact.vic);
     ExactCiaReset(m.exact.cia1, model);
@@ -218,4 +225,19 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles) {
         if (static_cast<uint64_t>(m.cpu.cycleCounter) - start >= limit) [[unlikely]]
             return FrameResult::CycleLimit;
     }
+}
+
+bool ExactBoardValid(const ExactBoard& board, uint8_t model) {
+    const uint8_t cia = CiaModelOf(model);
+    // The TOD pulse's phase counts machine cycles within one edge's period;
+    // readHeld is a flag.
+    return (model == kBoardC64 || model == kBoardC64C) && CpuCycleStateValid(board.cycle) &&
+           ExactVicStateValid(board.vic) && ExactCiaStateValid(board.cia1, cia) &&
+           ExactCiaStateValid(board.cia2, cia) && board.todPhase < kExactCyclesPerSecond && board.readHeld <= 1;
+}
+
+void ExactBoardLoaded(Machine& m, uint8_t model) {
+    m.boardModel = model;
+    m.exactCiaStep = ExactCiaStepFor(CiaModelOf(model));
+    FollowVicBank(m);
 }

@@ -72,3 +72,16 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles);
 uint8_t ExactSerialPulls(const Machine& m);
 // The drive trap's place in the exact board's table (core/drive_slot.h).
 void InstallExactDriveTrap(Machine& m, bool trap);
+
+// State files (files/exact_save_state.h). Whether the board's records, read
+// from a file for a board of `model` (kBoardC64 or kBoardC64C), can be run:
+// both CIAs of that model's chip, and every counter, index and flag of the
+// chips within the range their steps keep them in. A record added to
+// ExactBoard is checked here too, unless its chip keeps every index in
+// bounds whatever the record holds.
+bool ExactBoardValid(const ExactBoard& board, uint8_t model);
+// What the records don't hold, derived once they are loaded and the board
+// runs as `model`: the CIAs' step for the model, the VIC-II's bank from
+// CIA2's port A (the drive trap's place in the decode table is kept for both
+// boards by InstallDriveTrap, the banking by UpdateBanking).
+void ExactBoardLoaded(Machine& m, uint8_t model);

@@ -42,3 +42,10 @@ static_assert(offsetof(CpuCycleState, nmiLatch) == 1);
 static_assert(offsetof(CpuCycleState, sampledLatest) == 2);
 static_assert(offsetof(CpuCycleState, sampledBefore) == 3);
 static_assert(offsetof(CpuCycleState, jammed) == 4);
+
+// Whether a record read from a file is one the chip can be in: the NMI line,
+// its latch and the jam are one bit each, the samples the two request bits.
+inline bool CpuCycleStateValid(const CpuCycleState& e) {
+    return e.lastNmiLine <= 1 && e.nmiLatch <= 1 && e.jammed <= 1 &&
+           ((e.sampledLatest | e.sampledBefore) & ~(kSampledNmi | kSampledIrq)) == 0;
+}

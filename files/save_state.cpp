@@ -11,6 +11,7 @@
 #include "core/sound.h"
 #include "drive/drive.h"
 #include "files/crt.h"
+#include "files/exact_save_state.h"
 #include "files/file_names.h"
 
 namespace {
@@ -74,13 +75,19 @@ std::size_t RecordsSize(std::span<const uint8_t> file, StateMedia& media, std::s
 }  // namespace
 
 bool LooksLikeStateFile(std::span<const uint8_t> bytes) {
+    if (IsExactStateFile(bytes)) return true;
     StateMedia media;
     std::size_t mediaLength = 0;
     bool damaged = false;
     return RecordsSize(bytes, media, mediaLength, damaged) != 0;
 }
 
+bool StateFileTakesMedia(const Machine& m, std::size_t recordsSize) {
+    return m.boardModel != kBoardLine || recordsSize != kStateFileSize;
+}
+
 std::vector<uint8_t> StateFileBytes(Machine& m) {
+    if (m.boardModel != kBoardLine) return ExactStateFileBytes(m);
     CatchUpSid(m);  // the SID as of now, not as of its last access
     Block blocks[6];
     StateBlocks(m, blocks);
@@ -104,7 +111,9 @@ std::vector<uint8_t> StateFileBytes(Machine& m) {
 
 bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::string& path,
                     StateFileContents& contents, std::string& error) {
+    if (IsExactStateFile(file)) return CheckExactStateFile(m, file, path, contents, error);
     contents = StateFileContents{};
+    contents.boardModel = kBoardLine;
     // State files and ROM images both end in .bin and often share a folder;
     // only the size tells them apart, and anything but a whole state would
     // leave the machine half old, half new.
@@ -158,7 +167,11 @@ bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::
 
 std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const StateFileContents& contents,
                            bool& takeCartridgeOut) {
+    if (contents.boardModel != kBoardLine) return ApplyExactStateFile(m, file, contents, takeCartridgeOut);
     takeCartridgeOut = false;
+    // The machine becomes the line board whichever ran (its decode table and
+    // the drive trap's place in it are kept by every cold start).
+    m.boardModel = kBoardLine;
     ResetInput(m);
     // A short file leaves the SID's record as it was, so it must be up to
     // date; the loaded chip then owes nothing.

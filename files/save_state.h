@@ -36,16 +36,21 @@ constexpr std::size_t kCartDriveStateFileSize = 116202;
 constexpr std::size_t kMaxStateFileSize = kCartDriveStateFileSize + kMediaRecordMax;
 
 // Whether the bytes have the shape of a state file: one of the four sizes,
-// or one of the longer formats followed by a media record.
+// or one of the longer formats followed by a media record, or the exact
+// board's format (files/exact_save_state.h).
 bool LooksLikeStateFile(std::span<const uint8_t> bytes);
 
 // The machine's records as a state file holds them, without a media record
-// (the SID and the real drive caught up first). Whether the file is one of
-// the formats that go on to the media record: its size is not kStateFileSize.
+// (the SID and the real drive caught up first), in the format of the board
+// running. Whether the file is one of the formats that go on to the media
+// record: StateFileTakesMedia.
 std::vector<uint8_t> StateFileBytes(Machine& m);
+// Every format but the line machine's plain 111,682 bytes ends in one.
+bool StateFileTakesMedia(const Machine& m, std::size_t recordsSize);
 
 // What a state file holds, as CheckStateFile found it.
 struct StateFileContents {
+    uint8_t boardModel = 0;       // the board it was saved on (BoardModel, core/board.h)
     std::size_t records = 0;      // the machine's records, without the media record
     std::size_t mediaLength = 0;  // the media record's (0: none)
     bool withCartridge = false;
@@ -56,6 +61,8 @@ struct StateFileContents {
 // Checks a state file's bytes against the machine they would load into:
 // false, with a message for the status bar (naming the file by `path`) in
 // `error`, when they are no state the machine can take. Nothing changes.
+// Either board's state is taken on either board: the load makes the
+// machine the state's board.
 bool CheckStateFile(const Machine& m, std::span<const uint8_t> file, const std::string& path,
                     StateFileContents& contents, std::string& error);
 // Loads checked bytes into the machine (its media already put back, see

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and runs each for SECONDS (default 600).
 #
 # Usage: tools/run_fuzz.sh [SECONDS] [TARGET...]
-#   TARGET: fuzz_load_state, fuzz_load_program, fuzz_settings, fuzz_d64,
+#   TARGET: fuzz_load_state, fuzz_load_exact_state, fuzz_load_program, fuzz_settings, fuzz_d64,
 #           fuzz_t64, fuzz_p00, fuzz_crt, fuzz_g64,
 #           fuzz_drive (default: all)
 # Environment:
@@ -21,7 +21,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_load_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_g64 fuzz_drive"}
+targets=${*:-"fuzz_load_state fuzz_load_exact_state fuzz_load_program fuzz_settings fuzz_d64 fuzz_t64 fuzz_p00 fuzz_crt fuzz_g64 fuzz_drive"}
 corpus_root=${TOVIK_FUZZ_CORPUS:-"$(dirname "$source_dir")/fuzz-corpus"}
 build_dir=${TOVIK_FUZZ_BUILD:-"$source_dir/build-fuzz"}
 
@@ -52,6 +52,16 @@ for target in $targets; do
         # A plain state: no drive record, whatever DOS ROM lies in the user's folders.
         [ -f "$corpus/ready.bin" ] || "$build_dir/tovik-headless" --roms "$source_dir/../shared/roms" --no-true-drive \
             --frames 150 --save-state "$corpus/ready.bin" || true
+        ;;
+    fuzz_load_exact_state)
+        max_len=112000
+        # A whole state of the C64 (first byte even, as the tag's is), and its
+        # records without the header, as the body lays them behind one.
+        if [ ! -f "$corpus/ready.bin" ]; then
+            "$build_dir/tovik-headless" --machine c64 --roms "$source_dir/../shared/roms" --no-true-drive \
+                --frames 150 --save-state "$corpus/ready.bin" || true
+            tail -c +17 "$corpus/ready.bin" > "$corpus/records.seed" 2>/dev/null || true
+        fi
         ;;
     fuzz_load_program)
         max_len=65600

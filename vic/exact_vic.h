@@ -164,3 +164,8 @@ unsigned ExactVicRasterRead(const ExactVicState& vic);
 
 // exact_vic_pixels.cpp: the 8 pixels of the current cycle.
 void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus);
+
+// exact_vic_state_check.cpp: whether a record read from a file is one the
+// chip can be in between two cycles: every counter, position and flip-flop
+// within the range the step keeps it in (a state file is refused otherwise).
+bool ExactVicStateValid(const ExactVicState& vic);

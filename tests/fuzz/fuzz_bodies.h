@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,9 +17,12 @@
 #include "app/state_files.h"
 #include "app/app.h"
 #include "app/recent_files.h"
+#include "core/board.h"
 #include "core/driver.h"
+#include "core/exact_bus.h"
 #include "core/machine.h"
 #include "app/program_loader.h"
+#include "files/exact_save_state.h"
 #include "files/save_state.h"
 #include "tests/support/scripted_host.h"
 #include "app/settings_file.h"
@@ -92,14 +97,15 @@ struct FuzzMachine {
     ScriptedAudio audio;
     std::unique_ptr<Emulator> m = CreateEmulator(host, audio);
 
-    static FuzzMachine& Prepare(const uint8_t* data, std::size_t size) {
+    // `model`: the board the power-on builds.
+    static FuzzMachine& Prepare(const uint8_t* data, std::size_t size, uint8_t model = kBoardLine) {
         static FuzzMachine shared;
-        shared.Reset(data, size);
+        shared.Reset(data, size, model);
         return shared;
     }
 
 private:
-    void Reset(const uint8_t* data, std::size_t size) {
+    void Reset(const uint8_t* data, std::size_t size, uint8_t model) {
         host.input.assign(data, data + size);
         host.sleeps.clear();
         host.clockMs = 0;
@@ -112,6 +118,7 @@ private:
         m->machine.lastNmiLines = 0;
         m->machine.debugPortValue = -1;
         m->machine.audioOutput.owedCycles = 0;
+        SetBoardModel(m->machine, model);
         PowerOn(*m);
     }
 };
@@ -158,6 +165,116 @@ inline StateOutcome LoadStateInput(const uint8_t* data, std::size_t size) {
     }
     if (LoadState(m, InputHost::kInputPath) != kStateFileSize) __builtin_trap();
     outcome.loadedAsFiled = StateImage(m) == fuzzMachine.host.input;
+    outcome.run = RunFrames(m, 2);
+    if (!RanOrSaidWhy(outcome.run, 2)) __builtin_trap();
+    return outcome;
+}
+
+// The exact board's records with every counter, index and flag brought into
+// its range (the same ranges ExactBoardValid checks), so that records of
+// arbitrary bytes reach the chips.
+inline void BringIntoRange(ExactBoard& b, uint8_t model) {
+    CpuCycleState& c = b.cycle;
+    c.lastNmiLine &= 1;
+    c.nmiLatch &= 1;
+    c.sampledLatest &= 3;
+    c.sampledBefore &= 3;
+    c.jammed &= 1;
+    ExactVicState& v = b.vic;
+    v.rasterLine = static_cast<uint16_t>(v.rasterLine % 312);
+    v.cycle = static_cast<uint8_t>(v.cycle % 63 + 1);
+    v.rasterCompare &= 0x1FF;
+    v.vc &= 0x3FF;
+    v.vcBase &= 0x3FF;
+    v.rc &= 7;
+    v.vmli &= 63;
+    v.baLowCycles = static_cast<uint8_t>(v.baLowCycles % 5);
+    for (uint8_t* bit : {&v.badLine, &v.denSeen, &v.displayState, &v.ba, &v.aec, &v.mainBorder, &v.verticalBorder,
+                         &v.lightPenPin, &v.lightPenLatched, &v.pairToggle}) {
+        *bit &= 1;
+    }
+    v.pair &= 3;
+    for (unsigned n = 0; n < 8; ++n) {
+        v.mc[n] &= 63;
+        v.mcBase[n] &= 63;
+        v.spriteBitsLeft[n] = static_cast<uint8_t>(v.spriteBitsLeft[n] % 25);
+        v.spritePair[n] &= 3;
+        v.spriteData[n] &= 0xFFFFFF;
+    }
+    for (ExactCiaState* cia : {&b.cia1, &b.cia2}) {
+        cia->model = model == kBoardC64C ? kCia6526A : kCia6526;
+        for (ExactCiaTimer* t : {&cia->timerA, &cia->timerB}) {
+            t->pipeline &= 0x3F;
+            t->output &= 3;
+        }
+        for (uint8_t* bit : {&cia->irq, &cia->irqPending, &cia->serialLoaded, &cia->cntOut, &cia->spOut,
+                             &cia->todStopped, &cia->todLatched, &cia->alarmMatch}) {
+            *bit &= 1;
+        }
+        cia->shiftCount = static_cast<uint8_t>((cia->timerA.control & 0x40) ? cia->shiftCount % 17 : cia->shiftCount & 7);
+        cia->todDivider = static_cast<uint8_t>(cia->todDivider % 6);
+    }
+    b.todPhase %= 985248;
+    b.readHeld &= 1;
+    // The bank is CIA2's, as a load derives it.
+    v.bankBase = static_cast<uint16_t>((3 - (ExactCiaPortAOutput(b.cia2) & 3)) * 0x4000);
+}
+
+struct ExactStateOutcome {
+    std::string refusal;  // why the input as the board's records was refused; empty: taken
+    bool loadedAsFiled = false;  // the board's records, in range, were taken exactly as the file gave them
+    RunOutcome run;              // the two frames after them
+};
+
+// An exact board's state file (files/exact_save_state.h) on the C64 or the
+// C64C (the input's first bit). The input is first a whole file: refused
+// without a change, or loaded and run. Then it is the records behind a
+// good header, as far as it reaches (the powered-on machine's beyond it;
+// bytes past the records are where a media record would be): refused
+// without a change, or taken. Then the same records brought into range
+// must be taken exactly as the file gives them, and the machine runs two
+// frames on them.
+inline ExactStateOutcome LoadExactStateInput(const uint8_t* data, std::size_t size) {
+    const uint8_t model = size > 0 && (data[0] & 1) ? kBoardC64C : kBoardC64;
+    FuzzMachine& fuzzMachine = FuzzMachine::Prepare(data, size, model);
+    Emulator& m = *fuzzMachine.m;
+    ExactStateOutcome outcome;
+    auto load = [&](std::vector<uint8_t> file, std::string& refusal) {
+        const std::vector<uint8_t> before = StateFileBytes(m.machine);
+        const uint8_t board = RunningBoardModel(m.machine);
+        fuzzMachine.host.input = std::move(file);
+        const std::size_t used = LoadState(m, InputHost::kInputPath, &refusal);
+        if (used == 0 && (refusal.empty() || StateFileBytes(m.machine) != before || RunningBoardModel(m.machine) != board)) {
+            __builtin_trap();
+        }
+        return used;
+    };
+    {
+        std::string refusal;
+        if (load(std::vector<uint8_t>(data, data + size), refusal) != 0) {
+            outcome.run = RunFrames(m, 2);
+            if (!RanOrSaidWhy(outcome.run, 2)) __builtin_trap();
+            return outcome;
+        }
+    }
+    std::vector<uint8_t> file = ExactStateFileBytes(m.machine);
+    const std::size_t records = file.size();
+    file.resize(std::max(records, kExactStateHeaderSize + size));
+    std::copy(data, data + size, file.begin() + static_cast<std::ptrdiff_t>(kExactStateHeaderSize));
+    load(file, outcome.refusal);  // bytes past the records are taken only as a media record
+    file.resize(records);
+    ExactBoard board{};
+    std::memcpy(&board, file.data() + kExactStateHeaderSize, sizeof board);
+    BringIntoRange(board, model);
+    if (!ExactBoardValid(board, model)) __builtin_trap();
+    std::memcpy(file.data() + kExactStateHeaderSize, &board, sizeof board);
+    std::string refusal;
+    if (load(file, refusal) != records) __builtin_trap();
+    // The board's and the processor's records as filed (memory's banking is
+    // decoded again from the port and the cartridge's lines).
+    const std::size_t filed = kExactStateHeaderSize + sizeof(ExactBoard) + sizeof(CpuState);
+    const std::vector<uint8_t> loaded = ExactStateFileBytes(m.machine);
+    outcome.loadedAsFiled = std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(filed), loaded.begin());
     outcome.run = RunFrames(m, 2);
     if (!RanOrSaidWhy(outcome.run, 2)) __builtin_trap();
     return outcome;

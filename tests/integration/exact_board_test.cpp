@@ -262,25 +262,31 @@ TEST(ExactBoardDisks, AutostartThroughTheRealDrive) {
 
 namespace {
 
-// The exact board has no state format of its own yet: the runner's
-// --save-state and --load-state refuse on it with the reason, and leave no file.
-TEST(ExactBoardStates, SaveAndLoadStateRefuseOnTheExactBoard) {
+// The runner's --save-state and --load-state on the exact board: a state
+// saved on c64 after 20 frames, loaded by a runner started as the line
+// machine and run 10 frames on, is the state of 30 frames on c64; and a
+// line machine's state loaded by a runner started on c64c goes on as the
+// line machine.
+TEST(ExactBoardStates, TheRunnerSavesAndLoadsOnBothBoards) {
     SKIP_WITHOUT_FREE_ROMS();
     const std::string scratch = integration::ScratchFolder();
-    const std::string roms = " --roms " + integration::SharedRoms() + " --frames 5";
-    const integration::HeadlessResult saved =
-        integration::RunHeadless("--machine c64" + roms + " --save-state " + integration::Quote(scratch + "s.bin"), scratch);
-    EXPECT_EQ(saved.status, 3);
-    EXPECT_NE(saved.errors.find("The exact C64 has no state files yet"), std::string::npos) << saved.errors;
-    EXPECT_FALSE(std::filesystem::exists(scratch + "s.bin"));
-    // A line machine's state is not loaded into the exact board either.
-    ASSERT_EQ(integration::RunHeadless("--machine line" + roms + " --save-state " + integration::Quote(scratch + "l.bin"),
-                                       scratch).status,
-              0);
-    const integration::HeadlessResult loaded =
-        integration::RunHeadless("--machine c64c" + roms + " --load-state " + integration::Quote(scratch + "l.bin"), scratch);
-    EXPECT_EQ(loaded.status, 3);
-    EXPECT_NE(loaded.errors.find("The exact C64 has no state files yet"), std::string::npos) << loaded.errors;
+    const std::string roms = " --roms " + integration::SharedRoms();
+    auto run = [&](const std::string& arguments) {
+        const integration::HeadlessResult result = integration::RunHeadless(arguments, scratch);
+        EXPECT_EQ(result.status, 0) << arguments << ": " << result.errors;
+    };
+    auto file = [&](const char* name) { return integration::Quote(scratch + name); };
+    for (const char* machine : {"c64", "line"}) {
+        SCOPED_TRACE(machine);
+        const std::string other = machine == std::string("line") ? "c64c" : "line";
+        run(std::string("--machine ") + machine + roms + " --frames 20 --save-state " + file("s20.bin"));
+        run("--machine " + other + roms + " --load-state " + file("s20.bin") + " --frames 10 --save-state " +
+            file("loaded.bin"));
+        run(std::string("--machine ") + machine + roms + " --frames 30 --save-state " + file("s30.bin"));
+        const std::vector<uint8_t> loaded = ReadBinaryFile(scratch + "loaded.bin");
+        EXPECT_FALSE(loaded.empty());
+        EXPECT_TRUE(loaded == ReadBinaryFile(scratch + "s30.bin"));
+    }
 }
 
 }  // namespace

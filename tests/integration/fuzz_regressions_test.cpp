@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/exact_save_state.h"
 #include "tests/fuzz/fuzz_bodies.h"
 #include "tests/fuzz/replay_regressions.h"
 #include "tests/support/test_machine.h"
@@ -55,6 +56,37 @@ TEST(FuzzRegressions, StateFiles) {
                                               record({}, 3000), record({kMediumCartridge, 0xFF, 0x0F}, kMediaRecordFixed + 3)}) {
         const fuzz::StateOutcome outcome = fuzz::LoadStateInput(input.data(), input.size());
         EXPECT_NE(outcome.refusal.find("fuzz-input is not a state file"), std::string::npos) << outcome.refusal;
+        EXPECT_TRUE(outcome.loadedAsFiled);
+    }
+}
+
+// The exact board's state files: inputs the target found; records of one
+// byte value throughout (refused as they come, taken once in range, and run
+// on); a file of the format whose header names another version, a model
+// that is none, or the records of a cartridge and a drive that aren't there.
+TEST(FuzzRegressions, ExactStateFiles) {
+    fuzz::ReplayRegressions("load_exact_state", fuzz::LoadExactStateInput);
+    const std::size_t records = ExactStateRecordsSize(false, false) - kExactStateHeaderSize;
+    for (const uint8_t fill : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        const std::vector<uint8_t> input(records, fill);
+        const fuzz::ExactStateOutcome outcome = fuzz::LoadExactStateInput(input.data(), input.size());
+        EXPECT_NE(outcome.refusal.find("is not a state file"), std::string::npos) << outcome.refusal;
+        EXPECT_TRUE(outcome.loadedAsFiled);
+        EXPECT_TRUE(fuzz::RanOrSaidWhy(outcome.run, 2)) << outcome.run.stopped;
+    }
+    auto header = [](uint16_t version, uint8_t model, uint8_t flags) {
+        std::vector<uint8_t> bytes(kExactStateTag, kExactStateTag + 8);
+        bytes.push_back(static_cast<uint8_t>(version));
+        bytes.push_back(static_cast<uint8_t>(version >> 8));
+        bytes.push_back(model);
+        bytes.push_back(flags);
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sizeof(ExactBoard) >> (8 * i)));
+        return bytes;
+    };
+    for (std::vector<uint8_t> input : {header(2, kBoardC64, 0), header(1, 9, 0), header(1, kBoardC64C, 3)}) {
+        input.resize(ExactStateRecordsSize(false, false), 0);
+        const fuzz::ExactStateOutcome outcome = fuzz::LoadExactStateInput(input.data(), input.size());
         EXPECT_TRUE(outcome.loadedAsFiled);
     }
 }
