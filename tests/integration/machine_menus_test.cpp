@@ -173,21 +173,14 @@ TEST_P(MachineMenus, EveryCommandWorksOnTheBoard) {
         t.host.saveDialogAnswers.push_back(state);
         Choose(kMenuSaveState);
         RunUntil([] { return false; }, 1);
-        if (board == kBoardLine) {
-            EXPECT_EQ(Status(), "State saved");
-        } else {
-            // No state format of the exact board's own yet: refused, no file.
-            EXPECT_NE(Status().find("The exact C64 has no state files yet"), std::string::npos) << Status();
-            EXPECT_FALSE(folder.Exists("state.bin"));
-        }
+        EXPECT_EQ(Status(), "State saved");
+        EXPECT_TRUE(folder.Exists("state.bin"));
         t.host.openDialogAnswers.push_back(state);
         Choose(kMenuLoadState);
         RunUntil([] { return false; }, 1);
-        if (board == kBoardLine) {
-            EXPECT_EQ(Status(), "State loaded");
-        } else {
-            EXPECT_NE(Status().find("The exact C64 has no state files yet"), std::string::npos) << Status();
-        }
+        EXPECT_EQ(Status(), "State loaded");
+        EXPECT_EQ(RunningBoardModel(e.machine), board);
+        EXPECT_TRUE(AtReady());
     }
     {
         SCOPED_TRACE("the switches and the View and Help commands");
