@@ -20,11 +20,11 @@
 struct C64Bus {
     Machine* m;
 
-    CpuState& Cpu() const { return m->cpu; }
-    const OpcodeTable<C64Bus>& Opcodes() const { return m->opcodeTable; }
-    uint8_t Read(uint16_t address) const { return ReadMemory(*m, address); }
-    void Write(uint16_t address, uint8_t value) const { WriteMemory(*m, address, value); }
-    uint8_t ReadZeroPage(uint8_t address) const { return m->memory.ram[address]; }
+    [[gnu::always_inline]] CpuState& Cpu() const { return m->cpu; }
+    [[gnu::always_inline]] const OpcodeTable<C64Bus>& Opcodes() const { return m->opcodeTable; }
+    [[gnu::always_inline]] uint8_t Read(uint16_t address) const { return ReadMemory(*m, address); }
+    [[gnu::always_inline]] void Write(uint16_t address, uint8_t value) const { WriteMemory(*m, address, value); }
+    [[gnu::always_inline]] uint8_t ReadZeroPage(uint8_t address) const { return m->memory.ram[address]; }
     uint8_t& LastNmiLines() const { return m->lastNmiLines; }
     void Jam() const;
 };
