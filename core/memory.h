@@ -82,7 +82,8 @@ inline constexpr uint8_t kRegionOfPage[16] = {
 };
 
 // ReadMemory and WriteMemory run several times per instruction, so their RAM
-// path is inline here; everything else goes out of line.
+// path is inline here, always (the processor's bus helpers in cpu/cpu.h say
+// why it is forced); everything else goes out of line.
 [[gnu::always_inline]] inline uint8_t ReadMemory(Machine& m, uint16_t address) {
     const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
     if (code == kRegionRam) return m.memory.ram[address];

@@ -2,7 +2,8 @@
 // each opcode: one function per (operation, mode, page-crossing flag) made
 // from the templates below, so that decoding an instruction is one table
 // lookup and one indirect call, with the operand fetch and the operation
-// inlined behind it.
+// inlined behind it (the operand fetch always_inline, as the bus helpers in
+// cpu/cpu.h are, and for the same reason).
 //
 // Order of memory accesses in one instruction: opcode, operand bytes in
 // address order, pointer bytes (low, high), the page-crossing dummy read,

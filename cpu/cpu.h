@@ -101,7 +101,13 @@ template <class Bus>
 inline constexpr bool kPerCycle = BusRunsPerCycle<Bus>::value;
 
 // The bus helpers below run several times per instruction; they are inlined
-// into every execute routine.
+// into every execute routine. Those both modes use are always_inline: with
+// link-time optimisation the compiler's inliner has one growth budget for the
+// whole program (GCC's --param inline-unit-growth), and with two boards' and
+// the drive's execute routines competing for it, which calls it leaves out of
+// line changes with any unrelated change to the program. The whole-
+// instruction bus's accessors (core/c64_bus.h) are always_inline too, so the
+// line machine's step never depends on what is left of that budget.
 
 // Per-cycle mode, after each access: the cycle is counted, the NMI edge
 // detector looks at the line, and the interrupt request of this cycle is

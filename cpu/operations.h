@@ -167,7 +167,8 @@ inline uint8_t Decrement(CpuState& c, uint8_t x) {
 }
 
 // Memory form of a shift, rotate, increment or decrement: read, write the
-// old byte back, write the new byte. Returns the new byte.
+// old byte back, write the new byte. Returns the new byte. Its three
+// accesses always inline (cpu/cpu.h says why).
 template <uint8_t (*Modify)(CpuState&, uint8_t), class Bus>
 [[gnu::always_inline]] inline uint8_t ReadModifyWrite(Bus m, uint16_t a) {
     const uint8_t old = m.Read(a);
