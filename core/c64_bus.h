@@ -6,6 +6,10 @@
 // zero-page reads go straight to RAM, where the port keeps what it reads
 // (core/memory.h).
 //
+// Every accessor is always_inline, as the core's bus helpers are (cpu/cpu.h):
+// the memory map's RAM and KERNAL paths are then part of every execute
+// routine, whatever the link-time inliner's budget leaves.
+//
 // The functions below are the processor's operations on a Machine; the
 // driver calls CpuStep once per machine step.
 #pragma once
@@ -20,12 +24,12 @@
 struct C64Bus {
     Machine* m;
 
-    CpuState& Cpu() const { return m->cpu; }
-    const OpcodeTable<C64Bus>& Opcodes() const { return m->opcodeTable; }
-    uint8_t Read(uint16_t address) const { return ReadMemory(*m, address); }
-    void Write(uint16_t address, uint8_t value) const { WriteMemory(*m, address, value); }
-    uint8_t ReadZeroPage(uint8_t address) const { return m->memory.ram[address]; }
-    uint8_t& LastNmiLines() const { return m->lastNmiLines; }
+    [[gnu::always_inline]] CpuState& Cpu() const { return m->cpu; }
+    [[gnu::always_inline]] const OpcodeTable<C64Bus>& Opcodes() const { return m->opcodeTable; }
+    [[gnu::always_inline]] uint8_t Read(uint16_t address) const { return ReadMemory(*m, address); }
+    [[gnu::always_inline]] void Write(uint16_t address, uint8_t value) const { WriteMemory(*m, address, value); }
+    [[gnu::always_inline]] uint8_t ReadZeroPage(uint8_t address) const { return m->memory.ram[address]; }
+    [[gnu::always_inline]] uint8_t& LastNmiLines() const { return m->lastNmiLines; }
     void Jam() const;
 };
 

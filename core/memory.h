@@ -84,8 +84,9 @@ inline constexpr uint8_t kRegionOfPage[16] = {
 };
 
 // ReadMemory and WriteMemory run several times per instruction, so their RAM
-// path is inline here; everything else goes out of line.
-inline uint8_t ReadMemory(Machine& m, uint16_t address) {
+// path is inline here, always (the processor's bus helpers in cpu/cpu.h say
+// why it is forced); everything else goes out of line.
+[[gnu::always_inline]] inline uint8_t ReadMemory(Machine& m, uint16_t address) {
     const uint8_t code = m.memory.bankConfig[kRegionOfPage[address >> 12]];
     if (code == kRegionRam) return m.memory.ram[address];
     // A waiting program spends its time in the KERNAL, so that path stays
@@ -94,7 +95,7 @@ inline uint8_t ReadMemory(Machine& m, uint16_t address) {
     return ReadMemoryBanked(m, address);
 }
 
-inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
+[[gnu::always_inline]] inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
     if (address <= 0x0001) {
         WriteProcessorPort(m.memory, address, value);
         return;

@@ -2,7 +2,8 @@
 // each opcode: one function per (operation, mode, page-crossing flag) made
 // from the templates below, so that decoding an instruction is one table
 // lookup and one indirect call, with the operand fetch and the operation
-// inlined behind it.
+// inlined behind it (the operand fetch always_inline, as the bus helpers in
+// cpu/cpu.h are, and for the same reason).
 //
 // Order of memory accesses in one instruction: opcode, operand bytes in
 // address order, pointer bytes (low, high), the page-crossing dummy read,
@@ -48,7 +49,7 @@ constexpr bool IsZeroPageValueMode(uint8_t mode) {
 // make it whatever the index, as the chip does (the cycle is always spent,
 // and the address bus shows the uncorrected address in it).
 template <uint8_t kPageCrossing, class Bus>
-inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
+[[gnu::always_inline]] inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
     const uint16_t address = static_cast<uint16_t>(base + index);
     if constexpr (kPerCycle<Bus>) {
         if (kPageCrossing == 0 || (base & 0xFF) + index > 0xFF) {
@@ -66,14 +67,14 @@ inline uint16_t Indexed(Bus m, uint16_t base, uint8_t index) {
 // The pointer of (zp,X) and (zp),Y. Zero-page addressing never leaves page
 // zero: a pointer at $FF takes its high byte from $0000.
 template <class Bus>
-inline uint16_t ReadZeroPageWord(Bus m, uint8_t pointer) {
+[[gnu::always_inline]] inline uint16_t ReadZeroPageWord(Bus m, uint8_t pointer) {
     const uint8_t low = m.ReadZeroPage(pointer);
     const uint8_t high = m.ReadZeroPage(static_cast<uint8_t>(pointer + 1));
     return static_cast<uint16_t>(low | high << 8);
 }
 
 template <uint8_t kMode, uint8_t kPageCrossing, class Bus>
-inline uint16_t FetchOperand(Bus m) {
+[[gnu::always_inline]] inline uint16_t FetchOperand(Bus m) {
     CpuState& c = m.Cpu();
     if constexpr (kMode == kImmediate || kMode == kZeroPage) {
         return FetchByte(m);

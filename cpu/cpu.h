@@ -101,7 +101,13 @@ template <class Bus>
 inline constexpr bool kPerCycle = BusRunsPerCycle<Bus>::value;
 
 // The bus helpers below run several times per instruction; they are inlined
-// into every execute routine.
+// into every execute routine. Those both modes use are always_inline: with
+// link-time optimisation the compiler's inliner has one growth budget for the
+// whole program (GCC's --param inline-unit-growth), and with two boards' and
+// the drive's execute routines competing for it, which calls it leaves out of
+// line changes with any unrelated change to the program. The whole-
+// instruction bus's accessors (core/c64_bus.h) are always_inline too, so the
+// line machine's step never depends on what is left of that budget.
 
 // Per-cycle mode, after each access: the cycle is counted, the NMI edge
 // detector looks at the line, and the interrupt request of this cycle is
@@ -152,7 +158,7 @@ inline void StackDummyRead(Bus bus) {
 
 // The byte at PC; PC moves on, wrapping at $FFFF.
 template <class Bus>
-inline uint8_t FetchByte(Bus bus) {
+[[gnu::always_inline]] inline uint8_t FetchByte(Bus bus) {
     CpuState& c = bus.Cpu();
     const uint8_t value = bus.Read(c.PC);
     c.PC = static_cast<uint16_t>(c.PC + 1);
@@ -162,14 +168,14 @@ inline uint8_t FetchByte(Bus bus) {
 // Little-endian word; the high byte's address wraps only at $FFFF, never
 // inside a page.
 template <class Bus>
-inline uint16_t ReadWord(Bus bus, uint16_t address) {
+[[gnu::always_inline]] inline uint16_t ReadWord(Bus bus, uint16_t address) {
     const uint8_t low = bus.Read(address);
     const uint8_t high = bus.Read(static_cast<uint16_t>(address + 1));
     return static_cast<uint16_t>(low | high << 8);
 }
 
 template <class Bus>
-inline uint16_t FetchWord(Bus bus) {
+[[gnu::always_inline]] inline uint16_t FetchWord(Bus bus) {
     CpuState& c = bus.Cpu();
     const uint16_t word = ReadWord(bus, c.PC);
     c.PC = static_cast<uint16_t>(c.PC + 2);
@@ -178,14 +184,14 @@ inline uint16_t FetchWord(Bus bus) {
 
 // The stack is page $01; SP wraps within the page.
 template <class Bus>
-inline void Push(Bus bus, uint8_t value) {
+[[gnu::always_inline]] inline void Push(Bus bus, uint8_t value) {
     CpuState& c = bus.Cpu();
     bus.Write(static_cast<uint16_t>(0x100 | c.SP), value);
     c.SP = static_cast<uint8_t>(c.SP - 1);
 }
 
 template <class Bus>
-inline uint8_t Pull(Bus bus) {
+[[gnu::always_inline]] inline uint8_t Pull(Bus bus) {
     CpuState& c = bus.Cpu();
     c.SP = static_cast<uint8_t>(c.SP + 1);
     return bus.Read(static_cast<uint16_t>(0x100 | c.SP));

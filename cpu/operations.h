@@ -167,9 +167,10 @@ inline uint8_t Decrement(CpuState& c, uint8_t x) {
 }
 
 // Memory form of a shift, rotate, increment or decrement: read, write the
-// old byte back, write the new byte. Returns the new byte.
+// old byte back, write the new byte. Returns the new byte. Its three
+// accesses always inline (cpu/cpu.h says why).
 template <uint8_t (*Modify)(CpuState&, uint8_t), class Bus>
-inline uint8_t ReadModifyWrite(Bus m, uint16_t a) {
+[[gnu::always_inline]] inline uint8_t ReadModifyWrite(Bus m, uint16_t a) {
     const uint8_t old = m.Read(a);
     m.Write(a, old);
     const uint8_t r = Modify(m.Cpu(), old);
