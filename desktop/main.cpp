@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/emulator.h"
+#include "core/board.h"
 #include "desktop/qt_host.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/sdl_gamepad.h"
@@ -41,6 +43,17 @@ int Answer(const CommandLine& commandLine) {
         return 0;
     }
     return -1;
+}
+
+// TOVIK_MACHINE=c64 or c64c starts the exact PAL C64 instead of the line
+// machine: a measuring aid (tools/sound_measure/measure.sh) until the
+// settings choose the board.
+void UseMachineFromEnvironment(Emulator& e) {
+    const char* text = std::getenv("TOVIK_MACHINE");
+    if (text == nullptr) return;
+    const std::string board(text);
+    if (board == "c64") SetBoardModel(e.machine, kBoardC64);
+    if (board == "c64c") SetBoardModel(e.machine, kBoardC64C);
 }
 
 }  // namespace
@@ -78,5 +91,6 @@ int main(int argc, char** argv) {
     SdlGamepad gamepad;
     host.SetGamepad(&gamepad);
     auto machine = CreateEmulator(host, audio);
+    UseMachineFromEnvironment(*machine);
     return StartUp(*machine, commandLine);
 }

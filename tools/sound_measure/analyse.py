@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Figures of a recording made by exact_audio.cpp: the played stream of a
-steady triangle (7217 x 1,014,000 / 2^24 = 436.2 Hz) and the queue's depth
-before every 512-sample period.
+steady triangle (frequency register 7217: x 1,014,000 / 2^24 = 436.2 Hz on
+the line machine, x 985,248 / 2^24 = 423.8 Hz on the exact board) and the
+queue's depth before every 512-sample period, at the rate the device played
+(<out>.rate, 22,500 Hz when absent).
 
 A discontinuity is a step between neighbouring samples more than 1.5 times
 the largest step the triangle itself makes (its slope: twice its peak-to-
@@ -11,10 +13,13 @@ import statistics
 import struct
 import sys
 
-RATE = 22500
-FREQUENCY = 7217 * 1014000 / 2**24
-
 base, cpu = sys.argv[1], sys.argv[2]
+machine = sys.argv[3] if len(sys.argv) > 3 else "line"
+try:
+    RATE = int(open(base + ".rate").read())
+except OSError:
+    RATE = 22500
+FREQUENCY = 7217 * (1014000 if machine == "line" else 985248) / 2**24
 with open(base + ".raw", "rb") as f:
     data = f.read()
 played = struct.unpack("<%dh" % (len(data) // 2), data)
