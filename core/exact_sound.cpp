@@ -12,9 +12,29 @@
 
 namespace {
 
+// Cycles clocked between two looks for a quiet chip (sid/exact_sid.h).
+constexpr int64_t kQuietCheckCycles = 2048;
+
 // `cycles` of the chip, each sample into the resampler and each output into
-// the store. Should the store fill up (nobody has taken its buffers), the
-// rest of the run goes unheard.
+// the store. A quiet chip's counters are jumped over and its constant
+// sample pushed. Should the store fill up (nobody has taken its buffers),
+// the rest goes unheard.
+template <uint8_t model>
+void ClockExactSid(Machine& m, int64_t cycles) {
+    ExactSidState& sid = m.exact.sid;
+    const ExactSidTables& tables = *m.exactSidTables;
+    while (cycles > 0) {
+        const int64_t run = cycles < kQuietCheckCycles ? cycles : kQuietCheckCycles;
+        int16_t quiet;
+        if (run > 1 && ExactSidQuiet<model>(sid, tables, quiet)) {
+            ExactSidJumpQuiet(sid, cycles);
+            return;
+        }
+        for (int64_t n = run; n > 0; --n) ExactSidClock<model>(sid, tables);
+        cycles -= run;
+    }
+}
+
 template <uint8_t model>
 void HearExactSid(Machine& m, int64_t cycles) {
     ExactSidState& sid = m.exact.sid;
@@ -23,22 +43,22 @@ void HearExactSid(Machine& m, int64_t cycles) {
     const SidResamplerTables& rt = *m.resamplerTables;
     AudioOutput& out = m.audioOutput;
     const uint32_t step = out.resampleStep;
-    for (; cycles > 0; --cycles) {
-        int16_t sample;
-        if (SidResamplerPushAt(resampler, rt, step, ExactSidClock<model>(sid, tables), sample) &&
-            !KeepExactSample(out, sample)) [[unlikely]] {
-            --cycles;
-            break;
+    while (cycles > 0) {
+        const int64_t run = cycles < kQuietCheckCycles ? cycles : kQuietCheckCycles;
+        int16_t quiet;
+        const bool still = run > 1 && ExactSidQuiet<model>(sid, tables, quiet);
+        if (still) ExactSidJumpQuiet(sid, run);
+        for (int64_t n = run; n > 0; --n) {
+            int16_t sample;
+            if (SidResamplerPushAt(resampler, rt, step, still ? quiet : ExactSidClock<model>(sid, tables), sample) &&
+                !KeepExactSample(out, sample)) [[unlikely]] {
+                if (!still) ClockExactSid<model>(m, n - 1);
+                ClockExactSid<model>(m, cycles - run);
+                return;
+            }
         }
+        cycles -= run;
     }
-    for (; cycles > 0; --cycles) ExactSidClock<model>(sid, tables);
-}
-
-template <uint8_t model>
-void ClockExactSid(Machine& m, int64_t cycles) {
-    ExactSidState& sid = m.exact.sid;
-    const ExactSidTables& tables = *m.exactSidTables;
-    for (; cycles > 0; --cycles) ExactSidClock<model>(sid, tables);
 }
 
 }  // namespace
