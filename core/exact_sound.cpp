@@ -15,10 +15,7 @@ namespace {
 // Cycles clocked between two looks for a quiet chip (sid/exact_sid.h).
 constexpr int64_t kQuietCheckCycles = 2048;
 
-// `cycles` of the chip, each sample into the resampler and each output into
-// the store. A quiet chip's counters are jumped over and its constant
-// sample pushed. Should the store fill up (nobody has taken its buffers),
-// the rest goes unheard.
+// `cycles` of the chip unheard; once it is quiet, the rest is jumped over.
 template <uint8_t model>
 void ClockExactSid(Machine& m, int64_t cycles) {
     ExactSidState& sid = m.exact.sid;
@@ -35,6 +32,10 @@ void ClockExactSid(Machine& m, int64_t cycles) {
     }
 }
 
+// `cycles` of the chip, each sample into the resampler and each output into
+// the store. A quiet chip's counters are jumped over a run at a time and its
+// constant sample pushed. Should the store fill up (nobody has taken its
+// buffers), the rest goes unheard.
 template <uint8_t model>
 void HearExactSid(Machine& m, int64_t cycles) {
     ExactSidState& sid = m.exact.sid;

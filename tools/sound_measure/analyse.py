@@ -43,5 +43,8 @@ print("discontinuities: %d (%.2f per second)" % (len(steps), len(steps) / second
 print("queue depth before each device period: min %d, median %d, max %d samples "
       "(%.1f / %.1f / %.1f ms)" % (min(depth), statistics.median(depth), max(depth),
                                    ms(min(depth)), ms(statistics.median(depth)), ms(max(depth))))
+ranked = sorted(depth)
+p1, p99 = ranked[len(ranked) // 100], ranked[len(ranked) * 99 // 100]
+print("queue depth, 1st / 99th percentile: %d / %d samples (%.1f / %.1f ms)" % (p1, p99, ms(p1), ms(p99)))
 print("underruns: %d of %d periods" % (underruns, len(depth)))
 print("CPU use of tovik: %s%% of one core" % cpu)
