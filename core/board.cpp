@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/exact_bus.h"
-#include "core/exact_sound.h"
 #include "core/interrupt_wiring.h"
 #include "core/paced_timing.h"
 #include "core/machine.h"
@@ -79,10 +78,7 @@ void ClearPicture(Machine& m) { std::fill(std::begin(m.video.frameBuffer), std::
 
 AudioOutput& SoundOutput(Machine& m) { return m.audioOutput; }
 
-void SoundDeviceOpened(Machine& m) {
-    m.sid.audioDevice = 1;
-    if (m.boardModel != kBoardLine) FollowExactSoundRate(m);
-}
+void SoundDeviceOpened(Machine& m) { m.sid.audioDevice = 1; }
 
 int WantedSoundRate(const Machine& m) { return m.boardModel == kBoardLine ? paced_timing::kSamplesPerSecond : 0; }
 

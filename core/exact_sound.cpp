@@ -82,9 +82,13 @@ void ExactSidColdStart(Machine& m) {
     m.exactSidSilent = model == kSidModel8580 ? ClockExactSid<kSidModel8580> : ClockExactSid<kSidModel6581>;
     ExactSidPowerOn(m.exact.sid, *m.exactSidTables);
     SidResamplerReset(m.exact.resampler);
-    FollowExactSoundRate(m);
 }
 
+namespace {
+
+// The resampler's tables for the audio output's rate, built when it is
+// first heard at that rate (a machine that is never heard never builds
+// them).
 void FollowExactSoundRate(Machine& m) {
     const auto rate = static_cast<uint32_t>(m.audioOutput.rate);
     if (!m.resamplerTables) {
@@ -95,12 +99,19 @@ void FollowExactSoundRate(Machine& m) {
     }
 }
 
+}  // namespace
+
 void CatchUpExactSid(Machine& m) {
     AudioOutput& out = m.audioOutput;
     const int64_t owed = out.owedCycles;
     out.owedCycles = 0;
     if (owed <= 0) return;
-    (SoundHeard(m) ? m.exactSidHear : m.exactSidSilent)(m, owed);
+    if (SoundHeard(m)) {
+        FollowExactSoundRate(m);
+        m.exactSidHear(m, owed);
+    } else {
+        m.exactSidSilent(m, owed);
+    }
 }
 
 void CatchUpExactSidSilently(Machine& m) {

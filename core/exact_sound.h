@@ -33,7 +33,8 @@ uint8_t ExactSidModelFor(uint8_t board, uint8_t sidChoice);
 
 // The exact board's cold start of its SID: tables for the chosen model
 // (built again only when it changes), the chip powered on, the resampler
-// empty.
+// empty. The resampler's tables follow the device's rate when the chip is
+// first heard at it.
 void ExactSidColdStart(Machine& m);
 
 // The owed cycles clocked, heard or silently as the sound is.
@@ -45,7 +46,3 @@ void CatchUpExactSidSilently(Machine& m);
 // A register access of the current cycle.
 uint8_t ReadExactSid(Machine& m, uint16_t address);
 void WriteExactSid(Machine& m, uint16_t address, uint8_t value);
-
-// The resampler's tables for the audio output's rate, built when it
-// changes (at a device's opening).
-void FollowExactSoundRate(Machine& m);
