@@ -6,23 +6,29 @@
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 
+static_assert(kAudioFrequency == kAudioLineRate);
+
 namespace {
 
 bool QueueBuffer(AudioDevice& device, AudioOutput& out, const int16_t* buffer) {
     if (out.realTime) {
         int64_t depth = device.QueuedBytes() / 2;
-        if (depth > kAudioClearDepth) {
+        if (depth > out.clearDepth) {
             device.ClearQueue();
             ++out.stats.clears;
             depth = 0;
         } else if (depth == 0) {
             ++out.stats.dryQueues;
         }
-        if (depth == 0) {
+        // The target's worth of silence: 768 samples at 22,500 Hz, the
+        // same 34 ms at the exact board's rate.
+        for (int64_t left = depth == 0 ? out.targetDepth : 0; left > 0;) {
             static const int16_t kSilence[kAudioTargetDepth] = {};
-            constexpr int kSilenceLength = static_cast<int>(sizeof kSilence / sizeof kSilence[0]);
-            if (device.Queue(kSilence, kSilenceLength) < 0) return false;
-            out.stats.silenceQueued += kSilenceLength;
+            constexpr int64_t kSilenceLength = sizeof kSilence / sizeof kSilence[0];
+            const int n = static_cast<int>(std::min(left, kSilenceLength));
+            if (device.Queue(kSilence, n) < 0) return false;
+            out.stats.silenceQueued += n;
+            left -= n;
         }
     }
     if (device.Queue(buffer, kSidSampleBufferLength) < 0) return false;
@@ -58,7 +64,8 @@ void AdjustSamplePeriod(AudioDevice& device, AudioOutput& out) {
     // so each one spans more cycles.
     const double depth = static_cast<double>(device.QueuedBytes() / 2);
     out.smoothedDepth += (depth - out.smoothedDepth) / 8.0;
-    const double error = (out.smoothedDepth - kAudioTargetDepth) / (0.5 * kAudioTargetDepth);
+    const double target = static_cast<double>(out.targetDepth);
+    const double error = (out.smoothedDepth - target) / (0.5 * target);
     SetSamplePeriod(out, error * kAudioMaxAdjust);
 }
 
@@ -66,6 +73,7 @@ AudioOpenResult OpenAudio(AudioDevice& device, AudioOutput& out) {
     const AudioOpenResult result = device.Open();
     out.deviceOpen = result == AudioOpenResult::Ok ? 1 : 0;
     out.realTime = device.PlaysInRealTime() ? 1 : 0;
+    if (result == AudioOpenResult::Ok) SetAudioRate(out, device.Rate());
     ResetAudioOutput(out);
     return result;
 }

@@ -14,9 +14,7 @@
 
 namespace {
 
-// The frame period on the host's millisecond clock, and how late a frame
-// may be before the timetable starts again.
-constexpr int64_t kFrameMs = paced_timing::kFrameMilliseconds;
+// How late a frame may be before the timetable starts again.
 constexpr int64_t kMaxLateMs = 100;
 
 // A figure shown after warp starts or ends counts only frames of the new
@@ -84,22 +82,29 @@ void EndFrame(Emulator& e) {
 void PaceFrame(Emulator& e) {
     FrontEndState& front = e.front;
     if (front.settings.vsyncOn == 0) return;
-    // Frames are due every 20 ms on the clock, the machine's 20,280 cycles
-    // each: 1,014,000 cycles a second, which the sound's nominal period is
-    // made for. lastFrameTime is the moment the previous frame was due, not
+    // Frames are due every 20 ms on the clock on the line board, the
+    // machine's 20,280 cycles each: 1,014,000 cycles a second, which the
+    // sound's nominal period is made for; on the exact board every 19,656 /
+    // 985,248 s (19.95 ms, 50.125 frames a second), kept on the millisecond
+    // clock as whole milliseconds and a remainder, so that no fraction is
+    // lost. lastFrameTime is the moment the previous frame was due, not
     // when its sleep ended, so a sleep that overshoots is made up by a
     // shorter one next time and the machine keeps real time on average. A
     // frame that is already late is not delayed; one so late that the
     // machine must have stood still (a dialog, a stalled host) starts the
     // timetable again from now rather than racing to catch up.
     const int64_t now = e.host.Milliseconds();
-    const int64_t due = front.lastFrameTime + kFrameMs;
+    const int64_t clock = front.frameClock > 0 ? front.frameClock : 1;
+    const int64_t sum = front.lastFrameRemainder + front.frameCycles * 1000;
+    const int64_t due = front.lastFrameTime + sum / clock;
+    const int64_t remainder = sum % clock;
     if (now < due) {
         e.host.Sleep(static_cast<int>(due - now));
-        front.lastFrameTime = due;
     } else if (now - due > kMaxLateMs) {
         front.lastFrameTime = now;
-    } else {
-        front.lastFrameTime = due;
+        front.lastFrameRemainder = 0;
+        return;
     }
+    front.lastFrameTime = due;
+    front.lastFrameRemainder = remainder;
 }

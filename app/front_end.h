@@ -61,6 +61,13 @@ struct FrontEndState {
     int64_t speedSince = 0;     // ms, when frameCount started counting
     uint8_t speedWarping = 0;   // the kind of frames counted: warp or paced
     int64_t lastFrameTime = 0;  // ms, end of the previous pacing step
+    // The running board's frame as a fraction of a second (set at power-on:
+    // frameCycles of a clock of frameClock a second), and the part of a
+    // millisecond past lastFrameTime the previous frame was due, in units of
+    // 1 / frameClock ms.
+    int64_t frameCycles = 20280;
+    int64_t frameClock = 1014000;
+    int64_t lastFrameRemainder = 0;
     uint64_t framesEnded = 0;   // every frame end since the machine was created
     uint8_t paused = 0;         // the machine and the sound are held at the frame end
     std::string stateDialogPath;

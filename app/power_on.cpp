@@ -41,7 +41,11 @@ bool PowerOn(Emulator& e) {
     ResetHostKeyboard(e.keyboard);  // the host's side of the input the cold start reset
     // Without an audio device the machine runs silent (app/sound.h).
     const bool sound = OpenSound(e);
+    const FrameLength frame = BoardFrameLength(e.machine);
+    e.front.frameCycles = frame.cycles;
+    e.front.frameClock = frame.cyclesPerSecond;
     e.front.lastFrameTime = e.host.Milliseconds();
+    e.front.lastFrameRemainder = 0;
     if (sound) SetStatusMessage(e, e.front.readyText);  // else OpenSound's note stands
     return sound;
 }

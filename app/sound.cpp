@@ -46,6 +46,7 @@ void SidAfterFrameEnd(Emulator& e, bool heardBefore) {
 bool OpenSound(Emulator& e) {
     AudioOutput& out = SoundOutput(e.machine);
     out.owedCycles = 0;
+    e.audio.AskRate(WantedSoundRate(e.machine));
     const AudioOpenResult result = OpenAudio(e.audio, out);
     if (result == AudioOpenResult::Ok) {
         SoundDeviceOpened(e.machine);
@@ -76,6 +77,7 @@ void SetSound(Emulator& e, bool on) {
     if (on && !out.deviceOpen) {
         CatchUpSid(e.machine);  // silent until now
         CloseAudio(e.audio, out);
+        e.audio.AskRate(WantedSoundRate(e.machine));
         if (OpenAudio(e.audio, out) == AudioOpenResult::Ok) {
             SoundDeviceOpened(e.machine);
         } else {

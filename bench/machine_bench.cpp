@@ -22,6 +22,8 @@
 //   BM_ExactMachineIdleReady      BM_MachineIdleReady on the exact PAL C64
 //                                 (--machine c64): 19,656 cycles a frame, each
 //                                 one of every chip
+//   BM_ExactMachineIdleReadySoundPaced  BM_MachineIdleReadySoundPaced on it: its
+//                                 SID clocked every cycle, heard through the resampler
 //   BM_ExactMachineTonesSoundPaced  BM_MachineTonesSoundPaced on it
 #include <benchmark/benchmark.h>
 
@@ -80,14 +82,21 @@ struct ReadyMachine {
 // Held tones on all three voices (sawtooth, pulse, triangle), the first
 // through the low-pass filter, written through the memory map as a program
 // would.
-void PlayTones(Emulator& m) {
+void PlayTones(Emulator& m, uint8_t board) {
     static constexpr uint8_t kRegisters[25] = {
         0x51, 0x1C, 0x00, 0x08, 0x21, 0x09, 0xF6,  // voice 1: sawtooth
         0xD6, 0x0A, 0x00, 0x06, 0x41, 0x22, 0xF4,  // voice 2: pulse
         0x93, 0x2E, 0x00, 0x00, 0x11, 0x00, 0xF0,  // voice 3: triangle
         0x03, 0x40, 0x71, 0x1F,                    // cutoff, voice 1 filtered, low-pass, volume 15
     };
-    for (uint16_t r = 0; r < 25; ++r) WriteMemory(m.machine, static_cast<uint16_t>(0xD400 + r), kRegisters[r]);
+    for (uint16_t r = 0; r < 25; ++r) {
+        const auto address = static_cast<uint16_t>(0xD400 + r);
+        if (board == kBoardLine) {
+            WriteMemory(m.machine, address, kRegisters[r]);
+        } else {
+            ExactWriteMemory(m.machine, address, kRegisters[r]);
+        }
+    }
 }
 
 void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = false, uint8_t board = kBoardLine) {
@@ -96,7 +105,7 @@ void RunBenchmark(benchmark::State& state, bool soundAndPacing, bool tones = fal
         state.SkipWithError("the free ROMs did not start up");
         return;
     }
-    if (tones) PlayTones(*machine.m);
+    if (tones) PlayTones(*machine.m, board);
     for (auto _ : state) machine.RunFrames(1);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -115,6 +124,9 @@ BENCHMARK(BM_MachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);
 
 void BM_ExactMachineIdleReady(benchmark::State& state) { RunBenchmark(state, false, false, kBoardC64); }
 BENCHMARK(BM_ExactMachineIdleReady)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactMachineIdleReadySoundPaced(benchmark::State& state) { RunBenchmark(state, true, false, kBoardC64); }
+BENCHMARK(BM_ExactMachineIdleReadySoundPaced)->Unit(benchmark::kMicrosecond);
 
 void BM_ExactMachineTonesSoundPaced(benchmark::State& state) { RunBenchmark(state, true, true, kBoardC64); }
 BENCHMARK(BM_ExactMachineTonesSoundPaced)->Unit(benchmark::kMicrosecond);

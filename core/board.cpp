@@ -4,7 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "core/exact_bus.h"
 #include "core/interrupt_wiring.h"
+#include "core/paced_timing.h"
 #include "core/machine.h"
 #include "core/memory.h"
 #include "drive/drive.h"
@@ -79,6 +81,13 @@ void ClearPicture(Machine& m) { std::fill(std::begin(m.video.frameBuffer), std::
 AudioOutput& SoundOutput(Machine& m) { return m.audioOutput; }
 
 void SoundDeviceOpened(Machine& m) { m.sid.audioDevice = 1; }
+
+int WantedSoundRate(const Machine& m) { return m.boardModel == kBoardLine ? paced_timing::kSamplesPerSecond : 0; }
+
+FrameLength BoardFrameLength(const Machine& m) {
+    if (m.boardModel == kBoardLine) return {paced_timing::kCyclesPerFrame, paced_timing::kCyclesPerSecond};
+    return {kExactCyclesPerFrame, kExactCyclesPerSecond};
+}
 
 DriveFront RealDriveFront(const Machine& m) {
     if (m.realDriveOn == 0) return {};

@@ -101,6 +101,19 @@ void ClearPicture(Machine& m);
 // the mark the SID's record keeps of an open device.
 AudioOutput& SoundOutput(Machine& m);
 void SoundDeviceOpened(Machine& m);
+// The rate the running board's sound asks of the device: 22,500 Hz on the
+// line board (its box filter is made for it), the device's own on the exact
+// board (its resampler takes the rate the device opened with) as 0.
+int WantedSoundRate(const Machine& m);
+
+// The running board's frame: `cycles` of a clock of `cyclesPerSecond`.
+// The line board's 20,280 of 1,014,000 (20 ms), the exact board's 19,656
+// of 985,248 (50.125 frames a second). The application paces by it.
+struct FrameLength {
+    int64_t cycles;
+    int64_t cyclesPerSecond;
+};
+FrameLength BoardFrameLength(const Machine& m);
 
 // Drive 8 as the real 1541's front shows it: on the bus, the LED, the
 // motor, its processor jammed, the head's half-track.

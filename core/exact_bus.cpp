@@ -9,6 +9,7 @@
 #include "core/drive_slot.h"
 #include "core/exact_io.h"
 #include "core/exact_port.h"
+#include "core/exact_sound.h"
 #include "core/interrupt_wiring.h"
 #include "core/memory.h"
 #include "core/sound.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kExactCyclesPerSecond = 985248;
 // Two edges per period of the 50 Hz pulse.
 constexpr uint32_t kTodEdgesPerSecond = 100;
 constexpr uint64_t kDriveBatchCycles = 20000;
@@ -68,8 +68,8 @@ void ExactBoardCycleStart(Machine& m) {
     c.irqLines.irq = static_cast<uint8_t>((c.irqLines.irq & ~kIrqCia1) | (m.exact.cia1.irq != 0 ? kIrqCia1 : 0));
     c.irqLines.nmi = static_cast<uint8_t>((c.irqLines.nmi & ~kNmiCia2) | (m.exact.cia2.irq != 0 ? kNmiCia2 : 0));
     m.exact.todPhase += kTodEdgesPerSecond;
-    if (m.exact.todPhase >= kExactCyclesPerSecond) [[unlikely]] {
-        m.exact.todPhase -= kExactCyclesPerSecond;
+    if (m.exact.todPhase >= uint32_t{kExactCyclesPerSecond}) [[unlikely]] {
+        m.exact.todPhase -= uint32_t{kExactCyclesPerSecond};
         m.exact.cia1.pins ^= kPinTod;
         m.exact.cia2.pins ^= kPinTod;
     }
@@ -93,8 +93,7 @@ uint8_t ExactIo::Read(Machine& m, uint16_t address) {
     case 0x0: case 0x1: case 0x2: case 0x3:
         return ExactVicReadRegister(m.exact.vic, m.vicBus, address & 0x3F);
     case 0x4: case 0x5: case 0x6: case 0x7:
-        CatchUpSid(m);
-        return SidReadRegister(m.sid, address & 0x1F);
+        return ReadExactSid(m, address);
     case 0x8: case 0x9: case 0xA: case 0xB:
         // Colour RAM is four bits wide: the upper four are the open bus.
         return static_cast<uint8_t>((m.memory.colourRam[address & 0x3FF] & 0x0F) | (OpenBus(m) & 0xF0));
@@ -127,7 +126,7 @@ void ExactIo::Write(Machine& m, uint16_t address, uint8_t value) {
         ExactVicWriteRegister(m.exact.vic, m.vicBus, address & 0x3F, value);
         break;
     case 0x4: case 0x5: case 0x6: case 0x7:
-        WriteSid(m, address, value);
+        WriteExactSid(m, address, value);
         break;
     case 0x8: case 0x9: case 0xA: case 0xB:
         m.memory.colourRam[address & 0x3FF] = value;
@@ -202,6 +201,7 @@ void ExactColdStart(Machine& m) {
     m.exact.todPhase = 0;
     m.exact.readHeld = 0;
     ExactPortReset(m.exact.port);
+    ExactSidColdStart(m);
     FollowVicBank(m);
     m.cpu.irqLines = IrqLines{};
     ResetCpu(ExactBus(&m));
@@ -230,14 +230,17 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles) {
 bool ExactBoardValid(const ExactBoard& board, uint8_t model) {
     const uint8_t cia = CiaModelOf(model);
     // The TOD pulse's phase counts machine cycles within one edge's period;
-    // readHeld is a flag.
+    // readHeld is a flag; the SID's model picks its tables (every other
+    // field of its record is masked where it is used).
     return (model == kBoardC64 || model == kBoardC64C) && CpuCycleStateValid(board.cycle) &&
            ExactVicStateValid(board.vic) && ExactCiaStateValid(board.cia1, cia) &&
-           ExactCiaStateValid(board.cia2, cia) && board.todPhase < kExactCyclesPerSecond && board.readHeld <= 1;
+           ExactCiaStateValid(board.cia2, cia) && board.todPhase < kExactCyclesPerSecond && board.readHeld <= 1 &&
+           board.sid.model <= kSidModel8580;
 }
 
 void ExactBoardLoaded(Machine& m, uint8_t model) {
     m.boardModel = model;
     m.exactCiaStep = ExactCiaStepFor(CiaModelOf(model));
+    ExactSidLoaded(m);
     FollowVicBank(m);
 }

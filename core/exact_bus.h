@@ -25,6 +25,10 @@
 #include "core/machine.h"
 #include "cpu/cpu.h"
 
+// The board's clock and frame: 63 cycles x 312 lines at 985,248 Hz.
+constexpr int64_t kExactCyclesPerSecond = 985248;
+constexpr int64_t kExactCyclesPerFrame = 63 * 312;
+
 void ExactBoardCycleStart(Machine& m);
 void ExactBoardCycleEnd(Machine& m);
 uint8_t ExactBoardRead(Machine& m, uint16_t address);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "cpu/opcode_table.h"
 #include "drive/drive.h"
 #include "sid/audio_output.h"
+#include "sid/exact_sid.h"
 #include "sid/sid.h"
+#include "sid/sid_resampler.h"
 #include "vic/exact_vic_state.h"
 #include "vic/renderer.h"
 #include "vic/vic.h"
@@ -37,8 +40,10 @@ struct ExactBus;  // the exact board's per-cycle binding (core/exact_bus.h)
 
 
 // The exact board's own records (core/exact_bus.h). The processor's
-// registers, the memory and banking, the cartridge, the SID, the drive and
-// the input are the Machine's, shared with the line board: the same hardware.
+// registers, the memory and banking, the cartridge, the drive and the input
+// are the Machine's, shared with the line board: the same hardware. The SID
+// is the board's own cycle-exact chip (sid/exact_sid.h), with the resampler
+// that brings its output to the host's rate (core/exact_sound.h).
 #pragma pack(push, 1)
 struct ExactBoard {
     CpuCycleState cycle;
@@ -51,8 +56,26 @@ struct ExactBoard {
     uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
     uint8_t reserved[3];
     ExactPortCharge port;  // the processor port's unpulled pins (core/exact_port.h)
+    ExactSidState sid;
+    SidResamplerState resampler;
 };
 #pragma pack(pop)
+static_assert(std::is_trivially_copyable_v<ExactBoard>);
+static_assert(offsetof(ExactBoard, cycle) == 0);
+static_assert(offsetof(ExactBoard, vic) == 8);
+static_assert(offsetof(ExactBoard, cia1) == 8 + sizeof(ExactVicState));
+static_assert(offsetof(ExactBoard, cia2) == 8 + sizeof(ExactVicState) + sizeof(ExactCiaState));
+static_assert(offsetof(ExactBoard, todPhase) == 8 + sizeof(ExactVicState) + 2 * sizeof(ExactCiaState));
+static_assert(offsetof(ExactBoard, port) == offsetof(ExactBoard, todPhase) + 8);
+static_assert(offsetof(ExactBoard, sid) == offsetof(ExactBoard, port) + sizeof(ExactPortCharge));
+static_assert(offsetof(ExactBoard, resampler) == offsetof(ExactBoard, sid) + 148);
+static_assert(sizeof(ExactBoard) == offsetof(ExactBoard, resampler) + 4616);
+
+// The exact SID's catch-up (core/exact_sound.h) for the chip type chosen at
+// cold start: `cycles` cycles of the chip, heard through the resampler or
+// not.
+struct Machine;
+using ExactSidRunFunction = void (*)(Machine& m, int64_t cycles);
 
 static_assert(offsetof(ExactBoard, port) == 464);
 
@@ -123,6 +146,15 @@ struct Machine {
     ExactCiaStepFunction exactCiaStep = nullptr;
     uint8_t nextSidChoice = kSidOfBoard;  // SetSidChoice
     // (After the line board's fields, which keep their places.)
+    // The exact SID's tables for the chip of the last cold start (built at
+    // the first exact cold start and again when the chip changes), the
+    // resampler's for the open device's rate (built when the rate changes),
+    // and the catch-up chosen for the chip, heard and silent. Never saved:
+    // they follow from the record's model and the device.
+    std::unique_ptr<ExactSidTables> exactSidTables;
+    std::unique_ptr<SidResamplerTables> resamplerTables;
+    ExactSidRunFunction exactSidHear = nullptr;
+    ExactSidRunFunction exactSidSilent = nullptr;
 };
 
 

@@ -283,6 +283,10 @@ uint8_t ReadMemoryBanked(Machine& m, uint16_t address) { return ReadBanked<LineI
 void WriteSid(Machine& m, uint16_t address, uint8_t value) {
     CatchUpSid(m);  // the cycles before the write ran with the old value
     SidWriteRegister(m.sid, address & 0x1F, value);
+    WriteExitCodePort(m, address, value);
+}
+
+void WriteExitCodePort(Machine& m, uint16_t address, uint8_t value) {
     if ((address == 0xD7FF) & (m.debugPortOn != 0)) [[unlikely]] {
         m.debugPortValue = value;
         m.runFlags |= kRunDebugPort;

@@ -66,6 +66,8 @@ void VicMapMemory(VicBus& bus, const MemoryImage& memory, const uint8_t* ultimax
 // A write to the SID's registers at $D400-$D7FF (the SID brought up to date
 // first); while the exit-code port is on, $D7FF also takes the verdict.
 void WriteSid(Machine& m, uint16_t address, uint8_t value);
+// The exit-code port's part of a SID write, for both boards' SIDs.
+void WriteExitCodePort(Machine& m, uint16_t address, uint8_t value);
 void PowerOnMemory(Machine& m);
 uint8_t PowerOnRamByte(uint16_t address);  // what RAM holds at power-on
 

@@ -1,6 +1,8 @@
 // The SID clocked on demand.
 #include "core/sound.h"
 
+#include "core/board.h"
+#include "core/exact_sound.h"
 #include "core/machine.h"
 #include "sid/audio_output.h"
 #include "sid/sid_catch_up.h"
@@ -11,6 +13,10 @@ bool SoundHeard(const Machine& m) {
 }
 
 void CatchUpSid(Machine& m) {
+    if (m.boardModel != kBoardLine) {
+        CatchUpExactSid(m);
+        return;
+    }
     AudioOutput& out = m.audioOutput;
     int64_t owed = out.owedCycles;
     out.owedCycles = 0;
@@ -20,6 +26,10 @@ void CatchUpSid(Machine& m) {
 }
 
 void CatchUpSilently(Machine& m) {
+    if (m.boardModel != kBoardLine) {
+        CatchUpExactSidSilently(m);
+        return;
+    }
     // The cycles owed so far were silent: they must not come out as a burst
     // of samples. The sound starts with a fresh period and buffer.
     SidCatchUp(m.sid, m.sidTables, m.audioOutput.owedCycles);

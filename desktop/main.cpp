@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/emulator.h"
+#include "core/board.h"
 #include "desktop/qt_host.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/sdl_gamepad.h"

@@ -1,5 +1,4 @@
 #include "desktop/sdl_audio.h"
-#include "sid/audio_output.h"
 
 #include <SDL2/SDL.h>
 
@@ -10,20 +9,26 @@ AudioOpenResult SdlAudio::Open() {
     if (SDL_Init(SDL_INIT_AUDIO) < 0) return AudioOpenResult::InitFailed;
     initialised_ = true;
     SDL_AudioSpec wanted{};
-    wanted.freq = kAudioFrequency;
+    const bool own = AskedRate() == kAudioOwnRate;
+    wanted.freq = own ? kAudioDefaultOwnRate : AskedRate();
     wanted.format = AUDIO_S16LSB;
     wanted.channels = 1;
     wanted.samples = kAudioDeviceBufferSamples;
     wanted.callback = nullptr;  // queued mode: the emulation pushes the samples
     wanted.userdata = nullptr;
-    // No changes allowed: SDL converts to whatever the hardware wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    // The line board's rate: no changes allowed, SDL converts to whatever
+    // the hardware wants. The device's own: the rate may change to the
+    // hardware's (44,100 or 48,000 Hz as a rule), which the exact board's
+    // resampler then makes.
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, own ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
     if (device_ == 0) {
         // Keep SDL's message for ErrorText: quitting the subsystem leaves it.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initialised_ = false;
         return AudioOpenResult::OpenFailed;
     }
+    rate_ = own && obtained.freq > 0 ? obtained.freq : wanted.freq;
     // Playback starts whatever the sound switch says; with sound off nothing
     // is queued and the device plays silence.
     SDL_PauseAudioDevice(device_, 0);

@@ -268,7 +268,8 @@ int main(int argc, char** argv) {
     const bool sound = !options.wavPath.empty();
     SilentAudio silentAudio;
     WavAudio wavAudio;
-    if (sound && !wavAudio.Create(options.wavPath, kAudioFrequency)) {
+    const int wavRate = options.machine == kBoardLine ? kAudioFrequency : kExactWavRate;
+    if (sound && !wavAudio.Create(options.wavPath, wavRate)) {
         std::fprintf(stderr, "tovik-headless: can't write \"%s\"\n", options.wavPath.c_str());
         return kExitFile;
     }
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
     if (!FindRoms(e, host, options.romFolder)) return kExitFile;
     UseExitCodePort(e.machine, options.exitOnDebugPort);
     SetBoardModel(e.machine, options.machine);
+    SetSidChoice(e.machine, options.sid);
     // No settings file is read: the runner's joystick keys and recent list
     // stay empty whatever lies beside it.
     host.programFolder = "/nonexistent/";

@@ -29,6 +29,9 @@ const char* const kUsageText =
     "                         the exact PAL C64, cycle by cycle at 985,248 Hz\n"
     "                         (6510, 6569 VIC-II, two 6526 CIAs); c64c: the\n"
     "                         same with 6526A CIAs\n"
+    "  --sid CHIP             6581 or 8580: the exact board's SID (by default\n"
+    "                         the 6581 on c64, the 8580 on c64c); the line\n"
+    "                         machine keeps its own\n"
     "  --frames N             stop after N frames (default: 250)\n"
     "  --screenshot FILE.png  write the last frame's visible 403 x 284 picture\n"
     "                         (after an emulation error, the frame as far as\n"
@@ -61,7 +64,8 @@ const char* const kUsageText =
     "  --exit-on-debug-port   end when a program writes to $D7FF; the value\n"
     "                         written is the exit status\n"
     "  --wav FILE.wav         switch sound and pacing on (without waiting) and\n"
-    "                         write the sound as 22,500 Hz mono 16-bit PCM\n"
+    "                         write the sound as mono 16-bit PCM: 22,500 Hz on\n"
+    "                         the line machine, 44,100 Hz on c64 and c64c\n"
     "  --help                 show this text\n"
     "\n"
     "Exit status: 0 at the frame limit; the debug port's value with\n"
@@ -172,6 +176,19 @@ std::optional<RunOptions> ParseOptions(int argc, const char* const* argv, std::s
                     options.machine = kBoardC64C;
                 } else {
                     error = "--machine takes line, c64 or c64c, not \"" + model + "\"";
+                    ok = false;
+                }
+            }
+        } else if (name == "--sid") {
+            std::string chip;
+            ok = value(chip);
+            if (ok) {
+                if (chip == "6581") {
+                    options.sid = kSidChoice6581;
+                } else if (chip == "8580") {
+                    options.sid = kSidChoice8580;
+                } else {
+                    error = "--sid takes 6581 or 8580, not \"" + chip + "\"";
                     ok = false;
                 }
             }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The rate of the runner's --wav on the exact board (the line machine's is
+// its 22,500 Hz stream).
+constexpr int kExactWavRate = 44100;
+
 struct RunOptions {
     std::string romFolder;  // --roms; "" to search the usual places only
     int64_t frames = -1;  // frame ends to run; -1 until given
@@ -27,6 +31,7 @@ struct RunOptions {
     std::string wavPath;
     bool help = false;
     uint8_t machine = 0;  // --machine: BoardModel (core/board.h), the line machine by default
+    uint8_t sid = 0;      // --sid: SidChoice (core/board.h), the board's own by default
     // Drive 8 is the real 1541 when its DOS ROM is found, as in the desktop
     // program; --no-true-drive serves it by the trap instead.
     bool trueDrive = true;

@@ -36,6 +36,9 @@ public:
     int Queue(const int16_t* samples, int count) override;
     void ClearQueue() override {}
     bool PlaysInRealTime() override { return false; }
+    // The file's rate, whatever is asked: the runner creates it at the
+    // board's.
+    int Rate() override { return sampleRate_ != 0 ? sampleRate_ : AudioDevice::Rate(); }
     std::string ErrorText() override { return error_; }
 
 private:

@@ -1,7 +1,9 @@
 // The host's audio output as the SID sees it: one playback stream of signed
-// 16-bit mono samples at the rate the machine makes them
-// (kAudioFrequency, sid/audio_output.h), 512-sample device buffers, fed by
-// queueing (no callback). The SDL implementation lives in desktop/; tests
+// 16-bit mono samples, 512-sample device buffers, fed by queueing (no
+// callback). The rate is the board's to ask for before Open: the line
+// board's 22,500 Hz (kAudioFrequency, sid/audio_output.h), which the
+// library converts for the hardware, or the hardware's own rate (the exact
+// board's resampler makes any rate), which Rate then tells. The SDL implementation lives in desktop/; tests
 // and the headless runner use their own.
 #pragma once
 
@@ -9,6 +11,11 @@
 #include <string>
 
 constexpr int kAudioDeviceBufferSamples = 512;
+// What AskRate takes: the line board's stream, or the device's own rate.
+constexpr int kAudioLineRate = 22500;
+constexpr int kAudioOwnRate = 0;
+// The rate a device with no hardware of its own reports for kAudioOwnRate.
+constexpr int kAudioDefaultOwnRate = 48000;
 
 enum class AudioOpenResult { Ok, InitFailed, OpenFailed };
 
@@ -31,4 +38,12 @@ public:
     virtual bool PlaysInRealTime() { return true; }
     // The library's last error message.
     virtual std::string ErrorText() = 0;
+    // The rate the next Open asks for (kAudioLineRate or kAudioOwnRate).
+    void AskRate(int rate) { askedRate_ = rate; }
+    int AskedRate() const { return askedRate_; }
+    // The rate of the open device, in samples a second.
+    virtual int Rate() { return askedRate_ != kAudioOwnRate ? askedRate_ : kAudioDefaultOwnRate; }
+
+private:
+    int askedRate_ = kAudioLineRate;
 };

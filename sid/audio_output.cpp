@@ -2,6 +2,7 @@
 #include "sid/audio_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "sid/sid_catch_up.h"
@@ -76,11 +77,40 @@ bool Feed(SidState& sid, AudioOutput& out, const int16_t* outputs, int16_t value
 
 void ResetAudioOutput(AudioOutput& out) {
     out.period = kNominalSamplePeriod;
+    out.resampleStep = static_cast<uint32_t>(out.rate);
     out.fraction = 0;
     out.sampleIndex = 0;
     out.pendingCount = 0;
-    out.smoothedDepth = kAudioTargetDepth;
+    out.smoothedDepth = static_cast<double>(out.targetDepth);
     StartPeriod(out);
+}
+
+void SetAudioRate(AudioOutput& out, int rate) {
+    rate = std::clamp(rate, 8000, 192000);
+    out.rate = rate;
+    // 768 samples at 22,500 Hz, the same 34 ms at any rate.
+    out.targetDepth = kAudioTargetDepth * rate / kAudioFrequency;
+    out.clearDepth = rate / 4;
+    out.resampleStep = static_cast<uint32_t>(rate);
+    out.smoothedDepth = static_cast<double>(out.targetDepth);
+}
+
+bool KeepExactSample(AudioOutput& out, int16_t sample) {
+    ++out.stats.samplesKept;
+    const int index = std::clamp(out.sampleIndex, 0, kLastSlot);
+    out.exactBuffer[index] = sample;
+    if (index < kLastSlot) {
+        out.sampleIndex = index + 1;
+        return true;
+    }
+    out.sampleIndex = kLastSlot;
+    if (out.pendingCount >= kAudioPendingBuffers) {
+        ++out.stats.overflows;
+        return false;
+    }
+    std::memcpy(out.pending[out.pendingCount++], out.exactBuffer, sizeof out.pending[0]);
+    out.sampleIndex = 0;
+    return true;
 }
 
 bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles) {
@@ -105,4 +135,7 @@ bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& 
 void SetSamplePeriod(AudioOutput& out, double adjust) {
     adjust = std::clamp(adjust, -kAudioMaxAdjust, kAudioMaxAdjust);
     out.period = static_cast<uint64_t>(static_cast<double>(kNominalSamplePeriod) * (1.0 + adjust));
+    // A deeper queue: each sample spans more of the chip's cycles, fewer
+    // output instants a cycle.
+    out.resampleStep = static_cast<uint32_t>(std::lround(out.rate / (1.0 + adjust)));
 }

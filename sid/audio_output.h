@@ -28,6 +28,12 @@
 // lasts as long as the emulated time it holds and a note has the pitch of the
 // machine's clock.
 //
+// The exact board's samples come from its resampler (core/exact_sound.h)
+// at the device's own rate (44,100 or 48,000 Hz as it opens), into a
+// buffer of their own and the same store; the queue's target and bounds
+// are the same times at that rate, and the rate control nudges the
+// resampler's step as it nudges the line board's period.
+//
 // None of this is saved: state files keep `cyclesPerSample` at 43 and the
 // record's `sampleBuffer` as before; the fractional period and the
 // accumulator live here.
@@ -95,7 +101,26 @@ struct AudioOutput {
     int16_t pending[kAudioPendingBuffers][kSidSampleBufferLength];
     double smoothedDepth = kAudioTargetDepth;
     AudioStats stats;
+
+    // The device's rate as it opened (SetAudioRate), and the queue's target
+    // and clearing depths in its samples: 34 ms and 250 ms.
+    int32_t rate = kAudioFrequency;
+    int64_t targetDepth = kAudioTargetDepth;
+    int64_t clearDepth = kAudioClearDepth;
+    // The exact board: the resampler's step (sid/sid_resampler.h), the rate
+    // nudged by the rate control, and the buffer its samples fill (the line
+    // board fills its SID record's).
+    uint32_t resampleStep = kAudioFrequency;
+    int16_t exactBuffer[kSidSampleBufferLength] = {};
 };
+
+// The device's rate (clamped to 8,000-192,000 Hz), with the depths and
+// the resampler's step that follow from it.
+void SetAudioRate(AudioOutput& out, int rate);
+
+// One sample of the exact board's resampled output into its buffer, the
+// full buffer into the store. False when the store is full.
+bool KeepExactSample(AudioOutput& out, int16_t sample);
 
 // The filter and buffer back to the start of a period and an empty buffer,
 // the period nominal. Called when the device is (re)opened.
@@ -109,6 +134,7 @@ void ResetAudioOutput(AudioOutput& out);
 // holds those not clocked.
 bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles);
 
-// The period to `nominal` scaled by 1 + adjust (the application's rate
-// control; adjust is at most kAudioMaxAdjust either way).
+// The period to `nominal` scaled by 1 + adjust, and the resampler's step to
+// the rate divided by it (the application's rate control; adjust is at most
+// kAudioMaxAdjust either way).
 void SetSamplePeriod(AudioOutput& out, double adjust);

@@ -4,6 +4,8 @@
 // loaded record holding any bytes keeps every access in bounds.
 #include "sid/exact_sid.h"
 
+#include <cstring>
+
 #include "sid/exact_sid_noise.h"
 
 using namespace exact_sid;
@@ -214,4 +216,53 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
 }
 
 template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const ExactSidTables&);
+
+namespace {
+
+// The rate the envelope's phase counts at.
+unsigned EnvelopeRate(const ExactSidVoice& v, const uint8_t* reg) {
+    return v.envelopePhase == kEnvelopeAttackPhase  ? reg[5] >> 4
+           : v.envelopePhase == kEnvelopeDecayPhase ? reg[5] & 15u
+                                                    : reg[6] & 15u;
+}
+
+}  // namespace
+
+template <uint8_t model>
+bool ExactSidQuiet(const ExactSidState& sid, const ExactSidTables& tables, int16_t& sample) {
+    for (const ExactSidVoice& v : sid.voice)
+        if (!v.holdZero) return false;
+    // One cycle on a copy: with the counters that may move put back, it must
+    // be the record as it was, so every later cycle repeats it.
+    ExactSidState next = sid;
+    sample = ExactSidClock<model>(next, tables);
+    for (int i = 0; i < 3; ++i) next.voice[i].rateCounter = sid.voice[i].rateCounter;
+    next.busLifetime = sid.busLifetime;
+    return std::memcmp(&next, &sid, sizeof sid) == 0;
+}
+
+template bool ExactSidQuiet<kSidModel6581>(const ExactSidState&, const ExactSidTables&, int16_t&);
+template bool ExactSidQuiet<kSidModel8580>(const ExactSidState&, const ExactSidTables&, int16_t&);
+
+void ExactSidJumpQuiet(ExactSidState& sid, int64_t cycles) {
+    if (cycles <= 0) return;
+    for (int i = 0; i < 3; ++i) {
+        ExactSidVoice& v = sid.voice[i];
+        // The counter runs to the period less one and starts again at 0; one
+        // past it runs round the 15 bits first (ClockEnvelope).
+        const int64_t period = kExactSidRatePeriods[EnvelopeRate(v, sid.registers + i * 7)];
+        int64_t counter = v.rateCounter & 0x7FFF, n = cycles;
+        if (counter >= period) {
+            const int64_t toWrap = 0x8000 - counter;
+            if (n < toWrap) {
+                v.rateCounter = static_cast<uint16_t>(counter + n);
+                continue;
+            }
+            n -= toWrap;
+            counter = 0;
+        }
+        v.rateCounter = static_cast<uint16_t>((counter + n) % period);
+    }
+    sid.busLifetime = sid.busLifetime > cycles ? static_cast<uint32_t>(sid.busLifetime - cycles) : 0;
+}
 template int16_t ExactSidClock<kSidModel8580>(ExactSidState&, const ExactSidTables&);

@@ -87,6 +87,21 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables);
 extern template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const ExactSidTables&);
 extern template int16_t ExactSidClock<kSidModel8580>(ExactSidState&, const ExactSidTables&);
 
+// A quiet chip: every envelope held at 0 (released to the end), and one
+// cycle changes nothing but the envelopes' rate counters and the data bus's
+// leak: the accumulators stand (frequency 0, or the test bit held with no
+// noise refill under way), and the filter and the output stage have
+// settled. Then it stays so until a register is written, and
+// ExactSidJumpQuiet moves those counters on by `cycles` in closed form,
+// leaving the record exactly as clocking it would. `sample` is the output
+// the chip then gives every cycle. The READY prompt, and the silence between
+// a program's notes once their releases have ended, are quiet.
+template <uint8_t model>
+bool ExactSidQuiet(const ExactSidState& sid, const ExactSidTables& tables, int16_t& sample);
+extern template bool ExactSidQuiet<kSidModel6581>(const ExactSidState&, const ExactSidTables&, int16_t&);
+extern template bool ExactSidQuiet<kSidModel8580>(const ExactSidState&, const ExactSidTables&, int16_t&);
+void ExactSidJumpQuiet(ExactSidState& sid, int64_t cycles);
+
 // The envelope's rate periods in cycles (the same for attack, decay and
 // release) and the divider's period for a counter value.
 extern const uint16_t kExactSidRatePeriods[16];

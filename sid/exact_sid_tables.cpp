@@ -28,6 +28,11 @@ namespace {
 constexpr double kClock = 985248.0;
 
 // One bit of the model: waves holds the selected waveforms' 12-bit values.
+// 0.5 per bit of distance: 2^-d, exact in a double (a table, since the
+// tables are built at every cold start that changes the chip).
+constexpr double kDistanceWeight[12] = {1.0,        0.5,         0.25,         0.125,        0.0625,        0.03125,
+                                        0.015625,   0.0078125,   0.00390625,   0.001953125,  0.0009765625,  0.00048828125};
+
 unsigned CombineBits(const unsigned* waves, int count, double threshold) {
     unsigned all = 0xFFF;
     for (int w = 0; w < count; ++w) all &= waves[w];
@@ -36,7 +41,7 @@ unsigned CombineBits(const unsigned* waves, int count, double threshold) {
         if (!((all >> b) & 1)) continue;
         double sum = 0, weight = 0;
         for (int k = 0; k < 12; ++k) {
-            const double wk = std::ldexp(1.0, -std::abs(k - b));
+            const double wk = kDistanceWeight[k > b ? k - b : b - k];
             weight += wk * count;
             for (int w = 0; w < count; ++w) sum += wk * ((waves[w] >> k) & 1);
         }

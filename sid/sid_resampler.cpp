@@ -61,9 +61,10 @@ void SidResamplerReset(SidResamplerState& state) { std::memset(&state, 0, sizeof
 #define TOVIK_RESAMPLER_CLONES
 #endif
 
-TOVIK_RESAMPLER_CLONES int16_t SidResamplerOutput(const SidResamplerState& state, const SidResamplerTables& tables) {
-    // The nearest phase to the instant position / outputRate cycles back.
-    const uint32_t rate = tables.outputRate;
+TOVIK_RESAMPLER_CLONES int16_t SidResamplerOutput(const SidResamplerState& state, const SidResamplerTables& tables,
+                                                  uint32_t step) {
+    // The nearest phase to the instant position / step cycles back.
+    const uint32_t rate = step != 0 ? step : 1;
     const uint64_t phase = (uint64_t{state.position} * kSidResamplerPhases + rate / 2) / rate;
     const float* kernel = tables.kernel[phase <= kSidResamplerPhases ? phase : kSidResamplerPhases];
     const int16_t* window = state.history + (state.writeIndex < kSidResamplerTaps ? state.writeIndex : 0);

@@ -48,23 +48,31 @@ void BuildSidResampler(SidResamplerTables& tables, uint32_t outputRate);
 void SidResamplerReset(SidResamplerState& state);
 
 // The output sample for the instant `position` input units past the newest
-// input (sid_resampler.cpp).
-int16_t SidResamplerOutput(const SidResamplerState& state, const SidResamplerTables& tables);
+// input, in a period of `step` units (sid_resampler.cpp).
+int16_t SidResamplerOutput(const SidResamplerState& state, const SidResamplerTables& tables, uint32_t step);
 
-// One chip cycle's sample in; true, with `out` set, when an output instant
-// fell in this cycle.
-inline bool SidResamplerPush(SidResamplerState& state, const SidResamplerTables& tables, int16_t in, int16_t& out) {
+// One chip cycle's sample in, the output instants `step` / input rate
+// output periods apart (the output rate, or the owner's nudge of it: a
+// real-time device's queue steers it by a fraction of a percent); true,
+// with `out` set, when an output instant fell in this cycle.
+inline bool SidResamplerPushAt(SidResamplerState& state, const SidResamplerTables& tables, uint32_t step, int16_t in,
+                               int16_t& out) {
     const uint32_t w = state.writeIndex < kSidResamplerTaps ? state.writeIndex : 0;
     state.history[w] = in;
     state.history[w + kSidResamplerTaps] = in;
     state.writeIndex = w + 1 == kSidResamplerTaps ? 0 : w + 1;
-    uint32_t position = state.position + tables.outputRate;
+    uint32_t position = state.position + step;
     if (position < kSidResamplerInputRate) {
         state.position = position;
         return false;
     }
     position -= kSidResamplerInputRate;
-    state.position = position < tables.outputRate ? position : 0;
-    out = SidResamplerOutput(state, tables);
+    state.position = position < step ? position : 0;
+    out = SidResamplerOutput(state, tables, step);
     return true;
+}
+
+// The same at the tables' own output rate.
+inline bool SidResamplerPush(SidResamplerState& state, const SidResamplerTables& tables, int16_t in, int16_t& out) {
+    return SidResamplerPushAt(state, tables, tables.outputRate, in, out);
 }

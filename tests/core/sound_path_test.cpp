@@ -1,7 +1,9 @@
 // The whole road of the sound in simulated time: a steady triangle on voice 1
 // (frequency register 7217) for 60 emulated seconds, through the machine,
 // the frame end's pacing on a scripted clock, and a device that plays
-// exactly 22,500 samples per simulated second in 512-sample periods. What it
+// exactly its rate's samples per simulated second in 512-sample periods:
+// 22,500 for the line board, 48,000 (the device's own) for the exact board,
+// whose resampler makes them and whose frames are paced at 50.125 a second. What it
 // plays must be the continuous stream: no sample overwritten or dropped, no
 // underrun, the queue near its target; also with sleeps that overshoot by
 // 1-2 ms, and with one 200 ms stall of the host, after which it recovers.
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int kFrames = 3000;  // 60 s at 20 ms
+constexpr int kFrames = 3000;  // 60 s at 20 ms, 59.85 s on the exact board
 constexpr int kFrameWorkMs = 3;
 
 // A host whose frames take kFrameWorkMs of simulated time, whose sleeps may
@@ -50,7 +52,7 @@ private:
 };
 
 // Plays the queue on the host's clock: device period j ends at
-// j × 512 / 22,500 s after opening, and then takes 512 samples (fewer, padded
+// j × 512 / rate s after opening, and then takes 512 samples (fewer, padded
 // with silence, is an underrun). Pulls are worked out whenever the program
 // touches the device, so they see the queue as it was at their moment.
 class ClockedAudio : public AudioDevice {
@@ -66,6 +68,7 @@ public:
         queue_.clear();
         origin_ = clock_;
         pulls_ = 0;
+        rate_ = Rate();
         return AudioOpenResult::Ok;
     }
     void Close() override { Advance(); }
@@ -88,7 +91,7 @@ public:
     std::string ErrorText() override { return {}; }
 
     void Advance() {
-        const int64_t due = (clock_ - origin_) * kAudioFrequency / (kAudioDeviceBufferSamples * 1000);
+        const int64_t due = (clock_ - origin_) * rate_ / (kAudioDeviceBufferSamples * 1000);
         for (; pulls_ < due; ++pulls_) {
             const std::size_t n = std::min<std::size_t>(queue_.size(), kAudioDeviceBufferSamples);
             if (started_) {
@@ -106,12 +109,14 @@ private:
     std::deque<int16_t> queue_;
     int64_t origin_ = 0;
     int64_t pulls_ = 0;
+    int64_t rate_ = kAudioFrequency;
     bool started_ = false;
 };
 
 // A machine without ROMs looping at $C000, voice 1 holding a triangle.
-void StartTone(Emulator& m) {
+void StartTone(Emulator& m, uint8_t board) {
     m.front.romFolder = "/nonexistent/";
+    SetBoardModel(m.machine, board);
     PowerOn(m);
     PokeRam(m.machine, 0xC000, 0x4C);
     PokeRam(m.machine, 0xC001, 0x00);
@@ -119,7 +124,13 @@ void StartTone(Emulator& m) {
     m.machine.cpu.PC = 0xC000;
     const std::pair<uint16_t, uint8_t> tone[] = {{0xD418, 0x0F}, {0xD405, 0x00}, {0xD406, 0xF0},
                                                  {0xD400, 7217 & 0xFF}, {0xD401, 7217 >> 8}, {0xD404, 0x11}};
-    for (auto [address, value] : tone) WriteMemory(m.machine, address, value);
+    for (auto [address, value] : tone) {
+        if (board == kBoardLine) {
+            WriteMemory(m.machine, address, value);
+        } else {
+            ExactWriteMemory(m.machine, address, value);
+        }
+    }
 }
 
 void RunFrames(Emulator& m, int frames) {
@@ -129,10 +140,10 @@ void RunFrames(Emulator& m, int frames) {
 
 // The largest step between neighbouring samples of the tone made without
 // loss at the nominal period (what --wav records).
-int ContinuousLargestStep() {
+int ContinuousLargestStep(uint8_t board) {
     TestMachine t{""};
     t.audio.keepSamples = true;
-    StartTone(*t);
+    StartTone(*t, board);
     RunFrames(*t, 100);
     int largest = 0;
     for (std::size_t i = 2000; i < t.audio.samples.size(); ++i)
@@ -144,13 +155,14 @@ struct Case {
     const char* name;
     bool overshoot;
     int stallMs;
+    uint8_t board;
 };
 
 class SoundPath : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SoundPath, PlaysTheContinuousStream) {
     const Case& c = GetParam();
-    const int largestStep = ContinuousLargestStep();
+    const int largestStep = ContinuousLargestStep(c.board);
     ASSERT_GT(largestStep, 100);
     ASSERT_LT(largestStep, 1500);
 
@@ -161,10 +173,15 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
     ClockedAudio device(host.clockMs);
     auto machine = CreateEmulator(host, device);
     Emulator& m = *machine;
-    StartTone(m);
+    StartTone(m, c.board);
     RunFrames(m, kFrames);
     device.Advance();
     const AudioStats& stats = m.machine.audioOutput.stats;
+    const int64_t rate = device.Rate();
+    const int64_t target = m.machine.audioOutput.targetDepth;
+    EXPECT_EQ(rate, c.board == kBoardLine ? 22500 : 48000);
+    const FrameLength frame = BoardFrameLength(m.machine);
+    const double frameMs = 1000.0 * static_cast<double>(frame.cycles) / static_cast<double>(frame.cyclesPerSecond);
 
     // Nothing overwritten or dropped: every sample made went to the device,
     // and the only silence added refilled a dry queue (at the start, and
@@ -173,10 +190,10 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
     EXPECT_EQ(stats.clears, 0);
     EXPECT_EQ(stats.samplesQueued + m.machine.audioOutput.sampleIndex, stats.samplesKept);
     EXPECT_EQ(stats.dryQueues, dry);
-    EXPECT_EQ(stats.silenceQueued, dry * kAudioTargetDepth);
+    EXPECT_EQ(stats.silenceQueued, dry * target);
     EXPECT_EQ(device.received, stats.samplesQueued + stats.silenceQueued);
     // The machine kept real time.
-    EXPECT_NEAR(static_cast<double>(host.clockMs), 20.0 * kFrames + c.stallMs, 25.0);
+    EXPECT_NEAR(static_cast<double>(host.clockMs), frameMs * kFrames + c.stallMs, 25.0);
 
     // Underruns and discontinuities only while the host stood still.
     std::size_t windowFrom = device.played.size(), windowTo = 0;
@@ -184,15 +201,19 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
         ASSERT_FALSE(device.underrunsAt.empty());
         windowFrom = device.underrunsAt.front() - 2 * kAudioDeviceBufferSamples;
         // ...through the silence that gives the queue its depth back.
-        windowTo = device.underrunsAt.back() + 2 * kAudioDeviceBufferSamples + kAudioTargetDepth;
-        EXPECT_LT(windowTo - windowFrom, 22500u / 2) << "the stall's trace is short";
+        windowTo = device.underrunsAt.back() + 2 * kAudioDeviceBufferSamples + static_cast<std::size_t>(target);
+        EXPECT_LT(windowTo - windowFrom, static_cast<std::size_t>(rate / 2)) << "the stall's trace is short";
     } else {
         EXPECT_TRUE(device.underrunsAt.empty()) << device.underrunsAt.size() << " underruns";
     }
     const auto first = std::find_if(device.played.begin(), device.played.end(), [](int16_t s) { return s != 0; });
     ASSERT_NE(first, device.played.end());
+    // On the exact board's 6581 the volume write before the tone plays the
+    // mixer's DC step, as on the chip: the tone is followed from 2,000
+    // samples on, as in the continuous reference.
+    const std::size_t from = static_cast<std::size_t>(first - device.played.begin()) + (c.board == kBoardLine ? 1 : 2000);
     int discontinuities = 0;
-    for (std::size_t i = static_cast<std::size_t>(first - device.played.begin()) + 1; i < device.played.size(); ++i) {
+    for (std::size_t i = from; i < device.played.size(); ++i) {
         if (i >= windowFrom && i <= windowTo) continue;
         if (std::abs(device.played[i] - device.played[i - 1]) > largestStep * 3 / 2) ++discontinuities;
     }
@@ -200,13 +221,13 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
 
     // The queue's depth, once settled (after 5 s): never dry, near the
     // target on average, never near 250 ms.
-    std::vector<int64_t> depth(device.depthBeforePull.begin() + 5 * 22500 / 512, device.depthBeforePull.end());
+    std::vector<int64_t> depth(device.depthBeforePull.begin() + 5 * rate / 512, device.depthBeforePull.end());
     const int64_t deepest = *std::max_element(depth.begin(), depth.end());
     std::nth_element(depth.begin(), depth.begin() + static_cast<std::ptrdiff_t>(depth.size() / 2), depth.end());
     const int64_t median = depth[depth.size() / 2];
-    EXPECT_LE(median, 60 * 22500 / 1000) << "at most 60 ms queued";
+    EXPECT_LE(median, 60 * rate / 1000) << "at most 60 ms queued";
     EXPECT_GE(median, kAudioDeviceBufferSamples);
-    EXPECT_LT(deepest, kAudioClearDepth / 2);
+    EXPECT_LT(deepest, rate / 8) << "far from the 250 ms that clear the queue";
     if (c.stallMs == 0) {
         EXPECT_GE(*std::min_element(depth.begin(), depth.end()), kAudioDeviceBufferSamples);
     }
@@ -215,8 +236,11 @@ TEST_P(SoundPath, PlaysTheContinuousStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pacing, SoundPath,
-                         ::testing::Values(Case{"Exact", false, 0}, Case{"Overshoot", true, 0},
-                                           Case{"Stall", true, 200}),
+                         ::testing::Values(Case{"Exact", false, 0, kBoardLine}, Case{"Overshoot", true, 0, kBoardLine},
+                                           Case{"Stall", true, 200, kBoardLine},
+                                           Case{"ExactBoard", false, 0, kBoardC64},
+                                           Case{"ExactBoardOvershoot", true, 0, kBoardC64},
+                                           Case{"ExactBoardStall", true, 200, kBoardC64C}),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -77,4 +77,26 @@ TEST_F(SdlAudioTest, HeardCyclesQueueWholeBuffersAfterSilenceForTheDryQueue) {
     EXPECT_EQ(device.QueuedBytes(), 2 * kAudioTargetDepth + 1024);
 }
 
+// The line board's stream at its 22,500 Hz; asked for its own rate (the
+// exact board), the device tells the rate SDL opened it at, and the audio
+// output's target follows it: the same 34 ms.
+TEST_F(SdlAudioTest, OpensAtTheLineRateOrAtItsOwnAndSaysWhich) {
+    AudioOutput out;
+    ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
+    EXPECT_EQ(device.Rate(), 22500);
+    EXPECT_EQ(out.targetDepth, kAudioTargetDepth);
+    CloseAudio(device, out);
+    device.AskRate(kAudioOwnRate);
+    ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok) << device.ErrorText();
+    const int rate = device.Rate();
+    EXPECT_GE(rate, 8000);
+    EXPECT_LE(rate, 192000);
+    EXPECT_EQ(out.rate, rate);
+    EXPECT_EQ(out.targetDepth, int64_t{kAudioTargetDepth} * rate / 22500);
+    device.AskRate(kAudioLineRate);
+    CloseAudio(device, out);
+    ASSERT_EQ(OpenAudio(device, out), AudioOpenResult::Ok);
+    EXPECT_EQ(device.Rate(), 22500);
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Figures of a recording made by exact_audio.cpp: the played stream of a
-steady triangle (7217 x 1,014,000 / 2^24 = 436.2 Hz) and the queue's depth
-before every 512-sample period.
+steady triangle (frequency register 7217: x 1,014,000 / 2^24 = 436.2 Hz on
+the line machine, x 985,248 / 2^24 = 423.8 Hz on the exact board) and the
+queue's depth before every 512-sample period, at the rate the device played
+(<out>.rate, 22,500 Hz when absent).
 
 A discontinuity is a step between neighbouring samples more than 1.5 times
 the largest step the triangle itself makes (its slope: twice its peak-to-
@@ -11,10 +13,13 @@ import statistics
 import struct
 import sys
 
-RATE = 22500
-FREQUENCY = 7217 * 1014000 / 2**24
-
 base, cpu = sys.argv[1], sys.argv[2]
+machine = sys.argv[3] if len(sys.argv) > 3 else "line"
+try:
+    RATE = int(open(base + ".rate").read())
+except OSError:
+    RATE = 22500
+FREQUENCY = 7217 * (1014000 if machine == "line" else 985248) / 2**24
 with open(base + ".raw", "rb") as f:
     data = f.read()
 played = struct.unpack("<%dh" % (len(data) // 2), data)
@@ -38,5 +43,8 @@ print("discontinuities: %d (%.2f per second)" % (len(steps), len(steps) / second
 print("queue depth before each device period: min %d, median %d, max %d samples "
       "(%.1f / %.1f / %.1f ms)" % (min(depth), statistics.median(depth), max(depth),
                                    ms(min(depth)), ms(statistics.median(depth)), ms(max(depth))))
+ranked = sorted(depth)
+p1, p99 = ranked[len(ranked) // 100], ranked[len(ranked) * 99 // 100]
+print("queue depth, 1st / 99th percentile: %d / %d samples (%.1f / %.1f ms)" % (p1, p99, ms(p1), ms(p99)))
 print("underruns: %d of %d periods" % (underruns, len(depth)))
 print("CPU use of tovik: %s%% of one core" % cpu)

@@ -5,13 +5,18 @@
 # (frequency register 7217, 436.2 Hz), and the played stream and queue are
 # recorded for SECONDS of playback. Prints discontinuities per second, the
 # queue's depth (min/median/max), underruns and the program's CPU use.
-# Usage: tools/sound_measure/measure.sh [BUILD_DIR] [SECONDS]
+# Usage: [TOVIK_MACHINE=c64|c64c] tools/sound_measure/measure.sh [BUILD_DIR] [SECONDS]
+# TOVIK_MACHINE picks the exact PAL C64 (written into the [Machine] group of
+# a settings file of the run's own; the line machine without it, as with no
+# settings file at all): its sound leaves at the device's own rate, which
+# exact_audio.cpp makes 48,000 Hz (TOVIK_MEASURE_RATE for another).
 # Needs: Xvfb, xdotool, g++ and SDL2's headers, python3; the free ROM images
 # in ../shared/roms or TOVIK_ROMS (linked, not copied, into a scratch folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$root/build-test}" && pwd)"
 seconds="${2:-30}"
+machine="${TOVIK_MACHINE:-line}"
 roms="${TOVIK_ROMS:-$root/../shared/roms}"
 [ -f "$roms/kernal.901227-03.bin" ] || { echo "no ROM images in $roms (set TOVIK_ROMS)"; exit 1; }
 roms="$(cd "$roms" && pwd)"
@@ -29,8 +34,12 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
+mkdir -p "$work/config/tovik"
+if [ "$machine" != line ]; then
+  printf '[Machine]\r\nBoard = %s\r\n' "$machine" >"$work/config/tovik/Tovik_settings.ini"
+fi
 cd "$work"
-DISPLAY="$display" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/exact_audio.so" \
+XDG_CONFIG_HOME="$work/config" DISPLAY="$display" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/exact_audio.so" \
   TOVIK_MEASURE_OUT="$work/run" TOVIK_MEASURE_SECONDS="$seconds" "$build/tovik" 2>"$work/stderr" &
 tovik=$!
 sleep 4  # to the READY prompt
@@ -55,4 +64,4 @@ end_ticks=$(ticks); end_time=$(date +%s.%N)
 cpu=$(awk -v t0="$start_ticks" -v t1="$end_ticks" -v s0="$start_time" -v s1="$end_time" -v hz="$(getconf CLK_TCK)" \
   'BEGIN { printf "%.1f", 100 * (t1 - t0) / hz / (s1 - s0) }')
 
-python3 "$root/tools/sound_measure/analyse.py" "$work/run" "$cpu"
+python3 "$root/tools/sound_measure/analyse.py" "$work/run" "$cpu" "$machine"
