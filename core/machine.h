@@ -47,7 +47,16 @@ struct ExactBoard {
     // second, counted in 1/985,248 of a second.
     uint32_t todPhase;
     uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
-    uint8_t reserved[3];
+    // The CIAs' steps are made lazily (core/exact_bus.cpp): the next
+    // ciaQuiet steps change nothing but their phi2 timers' counters (nor
+    // does the 50 Hz pulse move in them), so the board counts them down and
+    // makes them at once when the record is needed; ciaPlanned is ciaQuiet
+    // as last planned, so planned - quiet steps are owed. ciaAhead: the step
+    // the next cycle's start would make is already made.
+    uint8_t ciaAhead;
+    uint8_t reserved[2];
+    uint32_t ciaQuiet;
+    uint32_t ciaPlanned;
 };
 #pragma pack(pop)
 
