@@ -227,6 +227,10 @@ void MatrixAccess(ExactVicState& vic, Bus& bus) {
     vic.matrixColour[i] = bus.colourRam ? static_cast<uint8_t>(bus.colourRam[vc] & 0x0F) : 0;
 }
 
+// The cycles with first-half work in StepOn's timetable.
+constexpr uint64_t kFirstHalfWork = (1ull << 14) | (1ull << 15) | (1ull << 16) | (1ull << 55) | (1ull << 56) |
+                                    (1ull << 58) | (1ull << 63);
+
 template <class Bus>
 uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     unsigned cycle = vic.cycle + 1u;
@@ -244,8 +248,10 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     vic.badLine = bad;
     if (bad) vic.displayState = 1;
 
-    // The first-half work of the cycle's timetable entry.
-    switch (cycle) {
+    // The first-half work of the cycle's timetable entry (most cycles have
+    // none: tested first with a bit, which a predictor follows better than
+    // a jump through the table every cycle).
+    if ((kFirstHalfWork >> cycle) & 1) [[unlikely]] switch (cycle) {
     case 14:
         vic.vc = vic.vcBase & 0x3FFu;
         vic.vmli = 0;
@@ -291,6 +297,16 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     // A second-half access with BA low for fewer than four cycles finds the
     // processor still on the bus (aec stays 1 and the access reads $FF).
     const uint8_t take = run >= 4 ? 0 : 1;
+    if (cycle - 16u < 40u) [[likely]] {
+        // Cycles 16-55: the g-access, and on a bad line the c-access of the
+        // next character (to 54).
+        GraphicsAccess(vic, bus);
+        if (bad && cycle <= 54) {
+            vic.aec = take;
+            MatrixAccess(vic, bus);
+        }
+        return vic.ba;
+    }
     switch (cycle) {
     case 1: PointerAccess(vic, bus, 3); if (vic.spriteDma & 0x08) { vic.aec = take; SpriteSecondHalf(vic, bus, 3, 0); } break;
     case 2: SpriteMiddle(vic, bus, 3); if (vic.spriteDma & 0x08) { vic.aec = take; SpriteSecondHalf(vic, bus, 3, 2); } break;
@@ -326,15 +342,7 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     case 61: SpriteMiddle(vic, bus, 1); if (vic.spriteDma & 0x02) { vic.aec = take; SpriteSecondHalf(vic, bus, 1, 2); } break;
     case 62: PointerAccess(vic, bus, 2); if (vic.spriteDma & 0x04) { vic.aec = take; SpriteSecondHalf(vic, bus, 2, 0); } break;
     case 63: SpriteMiddle(vic, bus, 2); if (vic.spriteDma & 0x04) { vic.aec = take; SpriteSecondHalf(vic, bus, 2, 2); } break;
-    default:
-        // Cycles 16-55: the g-access, and on a bad line the c-access of the
-        // next character (to 54).
-        GraphicsAccess(vic, bus);
-        if (bad && cycle <= 54) {
-            vic.aec = take;
-            MatrixAccess(vic, bus);
-        }
-        break;
+    default: break;  // cycles 16-55, above
     }
     return vic.ba;
 }
