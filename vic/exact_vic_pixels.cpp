@@ -120,12 +120,19 @@ void FillBorder(const ExactVicState& vic, const VicBus& bus, unsigned xs, unsign
 bool DrawHiresCycle(ExactVicState& vic, const VicBus& bus, unsigned xs, unsigned line) {
     const unsigned mode = ((vic.control1 & 0x60u) | (vic.control2 & 0x10u)) >> 4;
     const unsigned xScroll = vic.control2 & 7u;
-    const CellColours next = ColoursFor(vic, mode, vic.nextCharacter, vic.nextColour);
-    if (next.multicolour) return false;
+    CellColours next;
     CellColours before{};
-    if (xScroll != 0) {
-        before = ColoursFor(vic, mode, vic.character, vic.colour);
-        if (before.multicolour) return false;
+    if (mode == 0) {
+        // Standard text, the common case, without the mode switch.
+        next = {{vic.backgroundColour[0], 0, 0, vic.nextColour}, 0};
+        before = {{vic.backgroundColour[0], 0, 0, vic.colour}, 0};
+    } else {
+        next = ColoursFor(vic, mode, vic.nextCharacter, vic.nextColour);
+        if (next.multicolour) return false;
+        if (xScroll != 0) {
+            before = ColoursFor(vic, mode, vic.character, vic.colour);
+            if (before.multicolour) return false;
+        }
     }
     const uint8_t oldShift = vic.graphicsShift;
     const uint8_t newByte = vic.nextGraphics;
