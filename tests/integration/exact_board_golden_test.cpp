@@ -10,7 +10,8 @@
 // The workloads: the free ROMs' idle READY prompt (CIA1's jiffy interrupt,
 // the cursor's blink, TOD running), and tests/programs/busy_frame.s (eight
 // sprites moved from a raster interrupt, border splits, CIA1 timer
-// interrupts, CIA2 one-shots, bad lines under a full screen). The SID is
+// interrupts, CIA2 one-shots, bad lines under a full screen), and the
+// VIC-II test programs of tests/programs for its other modes. The SID is
 // not part of the checksum: its model is not the board's timing.
 //
 // A deliberate change of the exact chips' behaviour records new values: the
@@ -73,6 +74,13 @@ constexpr GoldenRun kRuns[] = {
     {"IdleC64C", kBoardC64C, nullptr, 400, 0xA9ABDA3DA00DB7F0ull},
     {"BusyC64", kBoardC64, "busy_frame", 300, 0x37F9898EBD3C1B3Cull},
     {"BusyC64C", kBoardC64C, "busy_frame", 300, 0x03C8F1FDB0F95493ull},
+    // The VIC-II's other paths: every display mode, sprite priorities and
+    // collisions, the border's edges.
+    {"DisplayModesC64", kBoardC64, "display_modes", 60, 0x87CFF0F587F459CBull},
+    {"SpritePriorityC64", kBoardC64, "sprite_priority", 60, 0x2CE2E2630337D0E2ull},
+    {"CollisionsC64", kBoardC64, "collisions", 60, 0xE2AD7ED449C7754Bull},
+    {"WindowEdgesC64", kBoardC64, "window_edges", 60, 0xF2BC532E77817045ull},
+    {"SpritesC64", kBoardC64, "sprites", 60, 0x8DB8C13B51133D59ull},
 };
 
 class ExactBoardGolden : public ::testing::TestWithParam<GoldenRun> {};
