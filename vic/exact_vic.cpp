@@ -236,8 +236,13 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     unsigned cycle = vic.cycle + 1u;
     if (cycle > kCyclesPerLine) cycle = 1;
     vic.cycle = static_cast<uint8_t>(cycle);
-    if (cycle == 1) StartLine(vic, bus);
-    if (cycle == 2 && vic.rasterLine == 0 && vic.rasterCompare == 0) ExactVicRaise(vic, bus, kVicIrqRaster);
+    if (cycle <= 2) [[unlikely]] {
+        if (cycle == 1) {
+            StartLine(vic, bus);
+        } else if (vic.rasterLine == 0 && vic.rasterCompare == 0) {
+            ExactVicRaise(vic, bus, kVicIrqRaster);
+        }
+    }
 
     // The bad-line condition, tested in every cycle: a write to $D011 in the
     // previous cycle can make or cancel one anywhere in the line.

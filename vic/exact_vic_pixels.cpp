@@ -150,19 +150,22 @@ bool DrawHiresCycle(ExactVicState& vic, const VicBus& bus, unsigned xs, unsigned
     // its end.
     uint32_t wrapped[8];
     uint32_t* out = column + 8 <= kPixelsPerLine ? row + column : wrapped;
-    unsigned p = 0;
-    if (xScroll != 0) {
-        const uint32_t bg = palette[before.colour[0] & 15];
-        const uint32_t fg = palette[before.colour[3] & 15];
-        unsigned bits = oldShift;
-        for (; p < xScroll; ++p, bits <<= 1) out[p] = (bits & 0x80) ? fg : bg;
+    // Pixels 0 to XSCROLL - 1 show the old byte's remaining bits in the old
+    // cell's colours, the rest the new byte's first bits in its own: one
+    // byte of bits, and a choice of colours per pixel, without branches.
+    const unsigned bits = (oldShift & (0xFF00u >> xScroll) & 0xFFu) | (unsigned{newByte} >> xScroll);
+    const uint32_t oldBg = palette[before.colour[0] & 15];
+    const uint32_t oldFg = palette[before.colour[3] & 15];
+    const uint32_t newBg = palette[next.colour[0] & 15];
+    const uint32_t newFg = palette[next.colour[3] & 15];
+    for (unsigned p = 0; p < 8; ++p) {
+        const bool old = p < xScroll;
+        const uint32_t fg = old ? oldFg : newFg;
+        const uint32_t bg = old ? oldBg : newBg;
+        out[p] = ((bits >> (7 - p)) & 1) ? fg : bg;
     }
-    const uint32_t bg = palette[next.colour[0] & 15];
-    const uint32_t fg = palette[next.colour[3] & 15];
-    unsigned bits = newByte;
-    for (; p < 8; ++p, bits <<= 1) out[p] = (bits & 0x80) ? fg : bg;
     if (out == wrapped) {
-        for (p = 0; p < 8; ++p) {
+        for (unsigned p = 0; p < 8; ++p) {
             row[column] = wrapped[p];
             if (++column == kPixelsPerLine) column = 0;
         }
