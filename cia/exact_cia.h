@@ -84,6 +84,15 @@ inline ExactCiaStepFunction ExactCiaStepFor(uint8_t model) {
     return model == kCia6526A ? &ExactCiaStep<kCia6526A> : &ExactCiaStep<kCia6526>;
 }
 
+// Quiet steps (cia/exact_cia_quiet.cpp): how many of the next steps would
+// change nothing but the counters of the timers counting phi2 (each by one a
+// step), provided no register is read or written and the pins stay as they
+// are (0: the next step may do more; 0xFFFFFFFF: no timer counts). Making
+// them with ExactCiaSkipQuietSteps, any number up to that, leaves the record
+// as that many ExactCiaStep calls of either model do.
+uint32_t ExactCiaQuietSteps(const ExactCiaState& cia);
+void ExactCiaSkipQuietSteps(ExactCiaState& cia, uint32_t steps);
+
 // What the chip drives onto port B's bit 6 or 7 for a timer: its underflow
 // pulse or toggle level (meaningful while the timer's PB bit is set).
 inline uint8_t ExactCiaTimerOutput(const ExactCiaTimer& t) {

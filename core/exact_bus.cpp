@@ -62,23 +62,116 @@ void CatchUpDrive(Machine& m) {
 
 }  // namespace
 
+namespace {
+
+// The CIAs' steps, made lazily. Each cycle's steps are due at the end of the
+// cycle, but nothing sees them before the next cycle's start (the interrupt
+// lines the processor samples in a cycle are those its start set) or an
+// access to a CIA register; so the board makes a cycle's steps at the next
+// cycle's start, and in a quiet stretch (cia/exact_cia.h: only the phi2
+// timers count, the 50 Hz pulse does not move) it only counts them, making
+// them at once when a register is accessed, when the stretch ends or when
+// the frame returns. The record is then the same, byte for byte, as that of
+// the board stepping both chips every cycle.
+
+// The TOD pins' phase after `steps` more cycle starts without an edge.
+constexpr uint32_t kTodPhaseStep = kTodEdgesPerSecond;
+
+// The owed quiet steps, made.
+inline void PayOwedCiaSteps(Machine& m) {
+    ExactBoard& x = m.exact;
+    const uint32_t owed = x.ciaPlanned - x.ciaQuiet;
+    if (owed == 0) return;
+    x.todPhase += owed * kTodPhaseStep;
+    ExactCiaSkipQuietSteps(x.cia1, owed);
+    ExactCiaSkipQuietSteps(x.cia2, owed);
+    x.ciaPlanned = x.ciaQuiet;
+}
+
+// One cycle's steps in full: the TOD pins follow the 50 Hz pulse at the
+// cycle's start, then both chips step.
+inline void FullCiaSteps(Machine& m) {
+    ExactBoard& x = m.exact;
+    x.todPhase += kTodPhaseStep;
+    if (x.todPhase >= kExactCyclesPerSecond) {
+        x.todPhase -= kExactCyclesPerSecond;
+        x.cia1.pins ^= kPinTod;
+        x.cia2.pins ^= kPinTod;
+    }
+    m.exactCiaStep(x.cia1);
+    m.exactCiaStep(x.cia2);
+}
+
+// The next quiet stretch: both chips quiet, and no edge of the 50 Hz pulse
+// (the step whose cycle start reaches the phase's end makes one).
+inline void PlanCiaSteps(ExactBoard& x) {
+    uint32_t quiet = x.todPhase < kExactCyclesPerSecond
+                         ? (kExactCyclesPerSecond - x.todPhase + kTodPhaseStep - 1) / kTodPhaseStep - 1
+                         : 0;
+    const uint32_t q1 = ExactCiaQuietSteps(x.cia1);
+    const uint32_t q2 = ExactCiaQuietSteps(x.cia2);
+    if (q1 < quiet) quiet = q1;
+    if (q2 < quiet) quiet = q2;
+    x.ciaQuiet = x.ciaPlanned = quiet;
+}
+
+// The start of a cycle whose previous cycle's steps are not quiet: they are
+// made in full, the CIAs' interrupt outputs reach the IRQ (CIA1) and NMI
+// (CIA2) lines, and the next stretch is planned.
+[[gnu::noinline]] void BusyCiaCycle(Machine& m) {
+    ExactBoard& x = m.exact;
+    if (x.ciaAhead != 0) {
+        x.ciaAhead = 0;
+    } else {
+        PayOwedCiaSteps(m);
+        FullCiaSteps(m);
+    }
+    CpuState& c = m.cpu;
+    c.irqLines.irq = static_cast<uint8_t>((c.irqLines.irq & ~kIrqCia1) | (x.cia1.irq != 0 ? kIrqCia1 : 0));
+    c.irqLines.nmi = static_cast<uint8_t>((c.irqLines.nmi & ~kNmiCia2) | (x.cia2.irq != 0 ? kNmiCia2 : 0));
+    PlanCiaSteps(x);
+}
+
+// Before the processor's access to a CIA register: the steps of every cycle
+// before this one made; this cycle's steps, after the access, may do
+// anything, so they are made in full.
+inline void CiaAccess(Machine& m) {
+    PayOwedCiaSteps(m);
+    m.exact.ciaQuiet = m.exact.ciaPlanned = 0;
+}
+
+// When the frame returns: the CIAs' records as the board stepping them every
+// cycle leaves them, this last cycle's steps made; the next cycle's start
+// moves their outputs to the lines.
+void SyncCias(Machine& m) {
+    ExactBoard& x = m.exact;
+    PayOwedCiaSteps(m);
+    if (x.ciaAhead != 0) return;
+    if (x.ciaQuiet != 0) {
+        x.todPhase += kTodPhaseStep;
+        ExactCiaSkipQuietSteps(x.cia1, 1);
+        ExactCiaSkipQuietSteps(x.cia2, 1);
+    } else {
+        FullCiaSteps(m);
+    }
+    x.ciaQuiet = x.ciaPlanned = 0;
+    x.ciaAhead = 1;
+}
+
+}  // namespace
+
 void ExactBoardCycleStart(Machine& m) {
     ExactVicStep(m.exact.vic, m.vicBus);
-    CpuState& c = m.cpu;
-    c.irqLines.irq = static_cast<uint8_t>((c.irqLines.irq & ~kIrqCia1) | (m.exact.cia1.irq != 0 ? kIrqCia1 : 0));
-    c.irqLines.nmi = static_cast<uint8_t>((c.irqLines.nmi & ~kNmiCia2) | (m.exact.cia2.irq != 0 ? kNmiCia2 : 0));
-    m.exact.todPhase += kTodEdgesPerSecond;
-    if (m.exact.todPhase >= uint32_t{kExactCyclesPerSecond}) [[unlikely]] {
-        m.exact.todPhase -= uint32_t{kExactCyclesPerSecond};
-        m.exact.cia1.pins ^= kPinTod;
-        m.exact.cia2.pins ^= kPinTod;
+    if (m.exact.ciaQuiet != 0) [[likely]] {
+        --m.exact.ciaQuiet;
+    } else {
+        BusyCiaCycle(m);
     }
 }
 
 void ExactBoardCycleEnd(Machine& m) {
-    m.exactCiaStep(m.exact.cia1);
-    m.exactCiaStep(m.exact.cia2);
-    // The SID is clocked when something looks at it (core/sound.h).
+    // The CIAs' steps of this cycle are made by the next cycle's start; the
+    // SID is clocked when something looks at it (core/sound.h).
     ++m.audioOutput.owedCycles;
 }
 
@@ -99,12 +192,14 @@ uint8_t ExactIo::Read(Machine& m, uint16_t address) {
         return static_cast<uint8_t>((m.memory.colourRam[address & 0x3FF] & 0x0F) | (OpenBus(m) & 0xF0));
     case 0xC: {
         ExactCiaState& cia = m.exact.cia1;
+        CiaAccess(m);
         if ((address & 0x0E) == 0)
             WireKeyboardPins(ExactCiaPortAOutput(cia), ExactCiaPortBOutput(cia), m.input.matrix, cia.pinsA, cia.pinsB);
         return ExactCiaRead(cia, address & 0x0F);
     }
     case 0xD: {
         ExactCiaState& cia = m.exact.cia2;
+        CiaAccess(m);
         if ((address & 0x0F) == 0) {
             uint8_t low = ExactSerialPulls(cia);
             if (m.realDriveOn != 0) {
@@ -132,10 +227,12 @@ void ExactIo::Write(Machine& m, uint16_t address, uint8_t value) {
         m.memory.colourRam[address & 0x3FF] = value;
         break;
     case 0xC:
+        CiaAccess(m);
         ExactCiaWrite(m.exact.cia1, address & 0x0F, value);
         if (((address & 0x0F) | 2) == 3) FollowLightPen(m);  // port B or its direction
         break;
     case 0xD:
+        CiaAccess(m);
         if (((address & 0x0F) | 2) == 2) {  // port A or its direction: the bank and the serial lines
             CatchUpDrive(m);  // the drive saw the old lines up to this cycle
             ExactCiaWrite(m.exact.cia2, address & 0x0F, value);
@@ -202,6 +299,9 @@ void ExactColdStart(Machine& m) {
     m.exact.readHeld = 0;
     ExactPortReset(m.exact.port);
     ExactSidColdStart(m);
+    // No cycle has run: the first cycle's start has no steps to make.
+    m.exact.ciaAhead = 1;
+    m.exact.ciaQuiet = m.exact.ciaPlanned = 0;
     FollowVicBank(m);
     m.cpu.irqLines = IrqLines{};
     ResetCpu(ExactBus(&m));
@@ -217,13 +317,16 @@ FrameResult RunExactFrame(Machine& m, int64_t maxCycles) {
     for (;;) {
         CpuStep(bus);
         if ((m.vicBus.frameEnded | (m.runFlags & (kRunError | kRunDebugPort))) != 0) [[unlikely]] {
+            SyncCias(m);
             return TakeFrameStop(m);
         }
         if (m.realDriveOn != 0) [[unlikely]] {
             if (CyclesBetween(m.realDrive.state.syncedCycle, m.cpu.cycleCounter) >= kDriveBatchCycles) CatchUpDrive(m);
         }
-        if (static_cast<uint64_t>(m.cpu.cycleCounter) - start >= limit) [[unlikely]]
+        if (static_cast<uint64_t>(m.cpu.cycleCounter) - start >= limit) [[unlikely]] {
+            SyncCias(m);
             return FrameResult::CycleLimit;
+        }
     }
 }
 
@@ -231,11 +334,12 @@ bool ExactBoardValid(const ExactBoard& board, uint8_t model) {
     const uint8_t cia = CiaModelOf(model);
     // The TOD pulse's phase counts machine cycles within one edge's period;
     // readHeld is a flag; the SID's model picks its tables (every other
-    // field of its record is masked where it is used).
+    // field of its record is masked where it is used); between frames the
+    // CIAs owe no lazy steps and the last cycle's are made.
     return (model == kBoardC64 || model == kBoardC64C) && CpuCycleStateValid(board.cycle) &&
            ExactVicStateValid(board.vic) && ExactCiaStateValid(board.cia1, cia) &&
            ExactCiaStateValid(board.cia2, cia) && board.todPhase < kExactCyclesPerSecond && board.readHeld <= 1 &&
-           board.sid.model <= kSidModel8580;
+           board.ciaAhead == 1 && board.ciaQuiet == 0 && board.ciaPlanned == 0 && board.sid.model <= kSidModel8580;
 }
 
 void ExactBoardLoaded(Machine& m, uint8_t model) {

@@ -54,7 +54,17 @@ struct ExactBoard {
     // second, counted in 1/985,248 of a second.
     uint32_t todPhase;
     uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
-    uint8_t reserved[3];
+    // The CIAs' steps are made lazily (core/exact_bus.cpp): the next
+    // ciaQuiet steps change nothing but their phi2 timers' counters (nor
+    // does the 50 Hz pulse move in them), so the board counts them down and
+    // makes them at once when the record is needed; ciaPlanned is ciaQuiet
+    // as last planned, so planned - quiet steps are owed. ciaAhead: the step
+    // the next cycle's start would make is already made. Between frames
+    // nothing is owed (a state holds 0, 0 and 1).
+    uint8_t ciaAhead;
+    uint8_t reserved[2];
+    uint32_t ciaQuiet;
+    uint32_t ciaPlanned;
     ExactPortCharge port;  // the processor port's unpulled pins (core/exact_port.h)
     ExactSidState sid;
     SidResamplerState resampler;
@@ -66,7 +76,8 @@ static_assert(offsetof(ExactBoard, vic) == 8);
 static_assert(offsetof(ExactBoard, cia1) == 8 + sizeof(ExactVicState));
 static_assert(offsetof(ExactBoard, cia2) == 8 + sizeof(ExactVicState) + sizeof(ExactCiaState));
 static_assert(offsetof(ExactBoard, todPhase) == 8 + sizeof(ExactVicState) + 2 * sizeof(ExactCiaState));
-static_assert(offsetof(ExactBoard, port) == offsetof(ExactBoard, todPhase) + 8);
+static_assert(offsetof(ExactBoard, ciaQuiet) == offsetof(ExactBoard, todPhase) + 8);
+static_assert(offsetof(ExactBoard, port) == offsetof(ExactBoard, todPhase) + 16);
 static_assert(offsetof(ExactBoard, sid) == offsetof(ExactBoard, port) + sizeof(ExactPortCharge));
 static_assert(offsetof(ExactBoard, resampler) == offsetof(ExactBoard, sid) + 148);
 static_assert(sizeof(ExactBoard) == offsetof(ExactBoard, resampler) + 4616);
@@ -77,7 +88,7 @@ static_assert(sizeof(ExactBoard) == offsetof(ExactBoard, resampler) + 4616);
 struct Machine;
 using ExactSidRunFunction = void (*)(Machine& m, int64_t cycles);
 
-static_assert(offsetof(ExactBoard, port) == 464);
+static_assert(offsetof(ExactBoard, port) == 472);
 
 // RunFlags bits.
 enum RunFlag : uint64_t {

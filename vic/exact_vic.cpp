@@ -227,13 +227,35 @@ void MatrixAccess(ExactVicState& vic, Bus& bus) {
     vic.matrixColour[i] = bus.colourRam ? static_cast<uint8_t>(bus.colourRam[vc] & 0x0F) : 0;
 }
 
+// The sprite whose accesses a cycle (58-63, 1-10) makes, with bit 3 set in
+// its p cycle.
+constexpr std::array<uint8_t, 64> MakeSpriteOfCycle() {
+    std::array<uint8_t, 64> table{};
+    for (unsigned n = 0; n < 8; ++n) {
+        const unsigned p = PointerCycle(n);
+        table[p] = static_cast<uint8_t>(n | 8);
+        table[p % 63 + 1] = static_cast<uint8_t>(n);
+    }
+    return table;
+}
+constexpr std::array<uint8_t, 64> kSpriteOfCycle = MakeSpriteOfCycle();
+
+// The cycles with first-half work in StepOn's timetable.
+constexpr uint64_t kFirstHalfWork = (1ull << 14) | (1ull << 15) | (1ull << 16) | (1ull << 55) | (1ull << 56) |
+                                    (1ull << 58) | (1ull << 63);
+
 template <class Bus>
 uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     unsigned cycle = vic.cycle + 1u;
     if (cycle > kCyclesPerLine) cycle = 1;
     vic.cycle = static_cast<uint8_t>(cycle);
-    if (cycle == 1) StartLine(vic, bus);
-    if (cycle == 2 && vic.rasterLine == 0 && vic.rasterCompare == 0) ExactVicRaise(vic, bus, kVicIrqRaster);
+    if (cycle <= 2) [[unlikely]] {
+        if (cycle == 1) {
+            StartLine(vic, bus);
+        } else if (vic.rasterLine == 0 && vic.rasterCompare == 0) {
+            ExactVicRaise(vic, bus, kVicIrqRaster);
+        }
+    }
 
     // The bad-line condition, tested in every cycle: a write to $D011 in the
     // previous cycle can make or cancel one anywhere in the line.
@@ -244,8 +266,10 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     vic.badLine = bad;
     if (bad) vic.displayState = 1;
 
-    // The first-half work of the cycle's timetable entry.
-    switch (cycle) {
+    // The first-half work of the cycle's timetable entry (most cycles have
+    // none: tested first with a bit, which a predictor follows better than
+    // a jump through the table every cycle).
+    if ((kFirstHalfWork >> cycle) & 1) [[unlikely]] switch (cycle) {
     case 14:
         vic.vc = vic.vcBase & 0x3FFu;
         vic.vmli = 0;
@@ -291,19 +315,18 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     // A second-half access with BA low for fewer than four cycles finds the
     // processor still on the bus (aec stays 1 and the access reads $FF).
     const uint8_t take = run >= 4 ? 0 : 1;
-    switch (cycle) {
-    case 1: PointerAccess(vic, bus, 3); if (vic.spriteDma & 0x08) { vic.aec = take; SpriteSecondHalf(vic, bus, 3, 0); } break;
-    case 2: SpriteMiddle(vic, bus, 3); if (vic.spriteDma & 0x08) { vic.aec = take; SpriteSecondHalf(vic, bus, 3, 2); } break;
-    case 3: PointerAccess(vic, bus, 4); if (vic.spriteDma & 0x10) { vic.aec = take; SpriteSecondHalf(vic, bus, 4, 0); } break;
-    case 4: SpriteMiddle(vic, bus, 4); if (vic.spriteDma & 0x10) { vic.aec = take; SpriteSecondHalf(vic, bus, 4, 2); } break;
-    case 5: PointerAccess(vic, bus, 5); if (vic.spriteDma & 0x20) { vic.aec = take; SpriteSecondHalf(vic, bus, 5, 0); } break;
-    case 6: SpriteMiddle(vic, bus, 5); if (vic.spriteDma & 0x20) { vic.aec = take; SpriteSecondHalf(vic, bus, 5, 2); } break;
-    case 7: PointerAccess(vic, bus, 6); if (vic.spriteDma & 0x40) { vic.aec = take; SpriteSecondHalf(vic, bus, 6, 0); } break;
-    case 8: SpriteMiddle(vic, bus, 6); if (vic.spriteDma & 0x40) { vic.aec = take; SpriteSecondHalf(vic, bus, 6, 2); } break;
-    case 9: PointerAccess(vic, bus, 7); if (vic.spriteDma & 0x80) { vic.aec = take; SpriteSecondHalf(vic, bus, 7, 0); } break;
-    case 10: SpriteMiddle(vic, bus, 7); if (vic.spriteDma & 0x80) { vic.aec = take; SpriteSecondHalf(vic, bus, 7, 2); } break;
-    case 11: case 12: case 13: case 14: case 15:
-        // DRAM refresh.
+    if (cycle - 16u < 40u) [[likely]] {
+        // Cycles 16-55: the g-access, and on a bad line the c-access of the
+        // next character (to 54).
+        GraphicsAccess(vic, bus);
+        if (bad && cycle <= 54) {
+            vic.aec = take;
+            MatrixAccess(vic, bus);
+        }
+        return vic.ba;
+    }
+    if (cycle - 11u < 5u) {
+        // Cycles 11-15: DRAM refresh.
         vic.lastFetch = Fetch(vic, bus, 0x3F00u | vic.refresh, kVicAccessRefresh);
         vic.refresh = static_cast<uint8_t>(vic.refresh - 1);
         vic.nextGraphics = 0;
@@ -313,28 +336,26 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
             vic.aec = take;
             MatrixAccess(vic, bus);
         }
-        break;
-    case 56: case 57:
+    } else if (cycle - 56u < 2u) {
         IdleFetch(vic, bus);
         vic.nextGraphics = 0;
         vic.nextCharacter = 0;
         vic.nextColour = 0;
-        break;
-    case 58: PointerAccess(vic, bus, 0); if (vic.spriteDma & 0x01) { vic.aec = take; SpriteSecondHalf(vic, bus, 0, 0); } break;
-    case 59: SpriteMiddle(vic, bus, 0); if (vic.spriteDma & 0x01) { vic.aec = take; SpriteSecondHalf(vic, bus, 0, 2); } break;
-    case 60: PointerAccess(vic, bus, 1); if (vic.spriteDma & 0x02) { vic.aec = take; SpriteSecondHalf(vic, bus, 1, 0); } break;
-    case 61: SpriteMiddle(vic, bus, 1); if (vic.spriteDma & 0x02) { vic.aec = take; SpriteSecondHalf(vic, bus, 1, 2); } break;
-    case 62: PointerAccess(vic, bus, 2); if (vic.spriteDma & 0x04) { vic.aec = take; SpriteSecondHalf(vic, bus, 2, 0); } break;
-    case 63: SpriteMiddle(vic, bus, 2); if (vic.spriteDma & 0x04) { vic.aec = take; SpriteSecondHalf(vic, bus, 2, 2); } break;
-    default:
-        // Cycles 16-55: the g-access, and on a bad line the c-access of the
-        // next character (to 54).
-        GraphicsAccess(vic, bus);
-        if (bad && cycle <= 54) {
-            vic.aec = take;
-            MatrixAccess(vic, bus);
+    } else {
+        // Cycles 58-63 and 1-10: a sprite's p cycle (its pointer, then the
+        // first data byte in the second half) or the cycle after it (the
+        // middle byte or an idle read, then the last byte).
+        const unsigned n = kSpriteOfCycle[cycle] & 7u;
+        const bool pointerCycle = (kSpriteOfCycle[cycle] & 8u) != 0;
+        if (pointerCycle) {
+            PointerAccess(vic, bus, n);
+        } else {
+            SpriteMiddle(vic, bus, n);
         }
-        break;
+        if (vic.spriteDma & (1u << n)) {
+            vic.aec = take;
+            SpriteSecondHalf(vic, bus, n, pointerCycle ? 0 : 2);
+        }
     }
     return vic.ba;
 }

@@ -110,6 +110,69 @@ void FillBorder(const ExactVicState& vic, const VicBus& bus, unsigned xs, unsign
     }
 }
 
+// 8 pixels of two-colour graphics with nothing over them: no border, no
+// sprite, so no collision and no priority to decide. Each pixel is the cell's
+// background or foreground by one bit of the shift register: the byte in it
+// before the load at XSCROLL, the new byte from there on. The sequencer is
+// left as the general loop leaves it (the pair flip-flop counting the pixels
+// after the load; the pair itself untouched, as no multicolour byte showed).
+// Returns false, having done nothing, when either cell is multicolour.
+bool DrawHiresCycle(ExactVicState& vic, const VicBus& bus, unsigned xs, unsigned line) {
+    const unsigned mode = ((vic.control1 & 0x60u) | (vic.control2 & 0x10u)) >> 4;
+    const unsigned xScroll = vic.control2 & 7u;
+    CellColours next;
+    CellColours before{};
+    if (mode == 0) {
+        // Standard text, the common case, without the mode switch.
+        next = {{vic.backgroundColour[0], 0, 0, vic.nextColour}, 0};
+        before = {{vic.backgroundColour[0], 0, 0, vic.colour}, 0};
+    } else {
+        next = ColoursFor(vic, mode, vic.nextCharacter, vic.nextColour);
+        if (next.multicolour) return false;
+        if (xScroll != 0) {
+            before = ColoursFor(vic, mode, vic.character, vic.colour);
+            if (before.multicolour) return false;
+        }
+    }
+    const uint8_t oldShift = vic.graphicsShift;
+    const uint8_t newByte = vic.nextGraphics;
+    vic.character = vic.nextCharacter;
+    vic.colour = vic.nextColour;
+    vic.graphicsShift = static_cast<uint8_t>(newByte << (8 - xScroll));
+    vic.pairToggle = static_cast<uint8_t>((8 - xScroll) & 1);
+
+    if (line >= kLinesPerFrame || bus.frameBuffer == nullptr || bus.palette == nullptr) return true;
+    const uint32_t* palette = bus.palette;
+    uint32_t* row = bus.frameBuffer + line * static_cast<unsigned>(kFrameWidth);
+    unsigned column = xs + kColumnOfX0;
+    if (column >= kPixelsPerLine) column -= kPixelsPerLine;
+    // Straight into the row, but for cycle 5's 8 pixels, which wrap round
+    // its end.
+    uint32_t wrapped[8];
+    uint32_t* out = column + 8 <= kPixelsPerLine ? row + column : wrapped;
+    // Pixels 0 to XSCROLL - 1 show the old byte's remaining bits in the old
+    // cell's colours, the rest the new byte's first bits in its own: one
+    // byte of bits, and a choice of colours per pixel, without branches.
+    const unsigned bits = (oldShift & (0xFF00u >> xScroll) & 0xFFu) | (unsigned{newByte} >> xScroll);
+    const uint32_t oldBg = palette[before.colour[0] & 15];
+    const uint32_t oldFg = palette[before.colour[3] & 15];
+    const uint32_t newBg = palette[next.colour[0] & 15];
+    const uint32_t newFg = palette[next.colour[3] & 15];
+    for (unsigned p = 0; p < 8; ++p) {
+        const bool old = p < xScroll;
+        const uint32_t fg = old ? oldFg : newFg;
+        const uint32_t bg = old ? oldBg : newBg;
+        out[p] = ((bits >> (7 - p)) & 1) ? fg : bg;
+    }
+    if (out == wrapped) {
+        for (unsigned p = 0; p < 8; ++p) {
+            row[column] = wrapped[p];
+            if (++column == kPixelsPerLine) column = 0;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
@@ -152,11 +215,13 @@ void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     // moves on, as the loop below would leave it.
     uint64_t bitsLeft;
     std::memcpy(&bitsLeft, vic.spriteBitsLeft, sizeof bitsLeft);
-    if (borderMask == 0xFF && bitsLeft == 0 && !SpriteStartsIn(vic, xs)) {
+    const bool noSprites = bitsLeft == 0 && !SpriteStartsIn(vic, xs);
+    if (borderMask == 0xFF && noSprites) {
         AdvanceGraphicsHidden(vic);
         FillBorder(vic, bus, xs, line);
         return;
     }
+    if ((borderMask | verticalMask) == 0 && noSprites && DrawHiresCycle(vic, bus, xs, line)) return;
 
     // The graphics sequencer: the byte of the previous cycle's g-access is
     // taken at pixel XSCROLL; the shift register moves one bit a pixel, and

@@ -217,6 +217,8 @@ inline void BringIntoRange(ExactBoard& b, uint8_t model) {
     b.todPhase %= 985248;
     b.readHeld &= 1;
     b.sid.model &= 1;
+    b.ciaAhead = 1;
+    b.ciaQuiet = b.ciaPlanned = 0;
     // The bank is CIA2's, as a load derives it.
     v.bankBase = static_cast<uint16_t>((3 - (ExactCiaPortAOutput(b.cia2) & 3)) * 0x4000);
 }
