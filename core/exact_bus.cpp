@@ -13,6 +13,7 @@
 #include "core/sound.h"
 #include "cpu/decode.h"
 #include "drive/drive.h"
+#include "drive/drive_cycles.h"
 #include "sid/sid.h"
 #include "vic/exact_vic.h"
 
@@ -56,7 +57,7 @@ void FollowLightPen(Machine& m) {
 }
 
 void CatchUpDrive(Machine& m) {
-    if (m.realDriveOn != 0) DriveCatchUpExact(m.realDrive, m.cpu.cycleCounter);
+    if (m.realDriveOn != 0) DriveCatchUpCycles(m.realDrive, m.exact.drive, m.cpu.cycleCounter);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "cpu/cycle_state.h"
 #include "cpu/opcode_table.h"
 #include "drive/drive.h"
+#include "drive/drive_cycle_state.h"
 #include "sid/audio_output.h"
 #include "sid/sid.h"
 #include "vic/exact_vic_state.h"
@@ -48,6 +49,9 @@ struct ExactBoard {
     uint32_t todPhase;
     uint8_t readHeld;  // RDY held the read just served (for SHA/SHX/SHY/TAS)
     uint8_t reserved[3];
+    // The real 1541's processor runs cycle by cycle here (drive/drive_cycles.h):
+    // its latches and a cut instruction, beside its record in the Machine.
+    DriveCycleState drive;
 };
 #pragma pack(pop)
 

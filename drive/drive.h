@@ -45,6 +45,7 @@
 #include "drive/gcr_disk.h"
 
 struct DriveBus;
+struct DriveCycleBus;  // the per-cycle binding (drive/drive_cycles.h)
 
 // The serial bus lines, one bit each in the masks of lines pulled low.
 enum SerialLine : uint8_t {
@@ -97,6 +98,7 @@ struct Drive {
     uint8_t rom[kDriveRomSize]{};
     std::unique_ptr<GcrDisk> disk;  // null: no disk in the drive
     OpcodeTable<DriveBus> opcodes{};
+    OpcodeTable<DriveCycleBus> cycleOpcodes{};  // the exact board's drive
     DriveLoops loops;
     bool romLoaded = false;  // a DOS ROM image was read into rom
 };
@@ -118,7 +120,7 @@ struct DriveBus {
     }
 };
 
-// Builds the decode table; once per Drive.
+// Builds the decode tables (whole instructions and per cycle); once per Drive.
 void DriveBuild(Drive& d);
 // Power-on: RAM cleared, VIAs and head reset, the processor through the ROM's
 // reset vector. The machine's clock starts counting from machineCycle.
@@ -131,11 +133,21 @@ void DriveRun(Drive& d, int cycles);
 // than a second forward (a state loaded, a counter set) runs one second; a
 // jump back runs nothing.
 void DriveCatchUp(Drive& d, int64_t machineCycle);
-// The same against the exact board's 985,248 Hz: 31,250 drive cycles per
-// 30,789 machine cycles, the remainder carried exactly in `fraction`.
+// The exact board's 985,248 Hz: 31,250 drive cycles per 30,789 machine
+// cycles, the remainder carried exactly in `fraction`. The drive cycles due
+// at machineCycle (-1: none, the clock did not move on), the record's clock
+// moved there; for the per-cycle drive (drive/drive_cycles.h).
 constexpr uint64_t kExactDriveRatioDrive = 31250;
 constexpr uint64_t kExactDriveRatioMachine = 30789;
-void DriveCatchUpExact(Drive& d, int64_t machineCycle);
+int DriveExactCyclesDue(DriveState& s, int64_t machineCycle);
+
+// Shared with the per-cycle drive (drive/drive_cycles.h): the processor has
+// just jumped back to its PC (the idle loop finder, which may skip passes out
+// of s.owed); a byte came ready under the head (VIA 2's CA1 pulses, latching
+// the byte), returning whether SOE lets it reach the SO pin.
+void DriveJumpedBack(Drive& d);
+bool DriveByteReady(Drive& d);
+void DriveBuildCycles(Drive& d);
 
 // Whether a record read from a file can be run: every field the drive uses
 // as a count, a position or a switch within its range, and no more drive
