@@ -57,7 +57,7 @@ void FollowLightPen(Machine& m) {
 }
 
 void CatchUpDrive(Machine& m) {
-    if (m.realDriveOn != 0) DriveCatchUpCycles(m.realDrive, m.exact.drive, m.cpu.cycleCounter);
+    if (m.realDriveOn != 0) DriveCatchUpCycles(m.realDrive, m.exact.drive, m.exactDriveOpcodes, m.cpu.cycleCounter);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 
 struct C64Bus;  // the processor's binding to this machine (core/c64_bus.h)
 struct ExactBus;  // the exact board's per-cycle binding (core/exact_bus.h)
+struct DriveCycleBus;  // the real 1541's per-cycle binding (drive/drive_cycles.h)
 
 
 // The exact board's own records (core/exact_bus.h). The processor's
@@ -120,6 +121,7 @@ struct Machine {
     OpcodeTable<ExactBus> exactOpcodes{};
     ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
     ExactCiaStepFunction exactCiaStep = nullptr;
+    OpcodeTable<DriveCycleBus> exactDriveOpcodes{};  // the real 1541's processor, cycle by cycle
     uint8_t nextSidChoice = kSidOfBoard;  // SetSidChoice
     // (After the line board's fields, which keep their places.)
 };

@@ -33,7 +33,7 @@ void SetRealDrive(Machine& m, bool on) {
             DriveReset(m.realDrive, m.cpu.cycleCounter);
         } else {
             m.realDrive.state.outsidePulls = ExactSerialPulls(m);
-            DriveResetCycles(m.realDrive, m.exact.drive, m.cpu.cycleCounter);
+            DriveResetCycles(m.realDrive, m.exact.drive, m.exactDriveOpcodes, m.cpu.cycleCounter);
         }
     }
     InstallDriveTrap(m);

@@ -100,6 +100,9 @@ void DiskHeadSetWriteMode(DiskHeadState& head, uint8_t cb2);
 // The disk turns by cycles drive cycles (no disk: nothing passes). Returns
 // how many bytes became ready; allocates nothing.
 int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles);
+// One drive cycle of it, for the drive run cycle by cycle: whether a byte
+// became ready in that cycle.
+bool DiskHeadStepCycle(DiskHeadState& head, GcrDisk* disk);
 
 // VIA 2's PB4 (write protect sense: 0 when the inserted disk is protected,
 // or while a disk going in or out blocks the light) and PB7 (SYNC: 0 over a

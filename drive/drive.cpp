@@ -128,10 +128,8 @@ bool RamAsAt(const Drive& d, uint64_t since) {
     return true;
 }
 
-}  // namespace
-
 // The processor has just jumped back to its PC.
-[[gnu::noinline]] void DriveJumpedBack(Drive& d) {
+[[gnu::noinline]] void JumpedBack(Drive& d) {
     DriveLoops& loops = d.loops;
     const CpuState& c = d.state.cpu;
     const uint8_t status = PackedStatus(c);
@@ -148,6 +146,10 @@ bool RamAsAt(const Drive& d, uint64_t since) {
     }
     *mark = DriveLoopMark{c.PC, c.A, c.X, c.Y, c.SP, status, loops.events, loops.writes, c.cycleCounter};
 }
+
+}  // namespace
+
+void DriveJumpedBack(Drive& d) { JumpedBack(d); }
 
 uint8_t DriveBus::Read(uint16_t address) const {
     if (address & 0x8000) return d->rom[address & 0x3FFF];
@@ -203,10 +205,7 @@ void DriveBus::Write(uint16_t address, uint8_t value) const {
     }
 }
 
-void DriveBuild(Drive& d) {
-    BuildOpcodeTable(d.opcodes);
-    DriveBuildCycles(d);
-}
+void DriveBuild(Drive& d) { BuildOpcodeTable(d.opcodes); }
 
 bool DriveByteReady(Drive& d) {
     // As in DriveRun: both edges of the short low pulse reach CA1.
@@ -291,7 +290,7 @@ void DriveRun(Drive& d, int cycles) {
             if (ViaCa2Output(s.via2)) SetOverflow(s.cpu);
         }
         s.owed -= n;
-        if (s.cpu.PC < pc) [[unlikely]] DriveJumpedBack(d);
+        if (s.cpu.PC < pc) [[unlikely]] JumpedBack(d);
     }
 }
 
@@ -318,11 +317,16 @@ int CyclesDue(DriveState& s, int64_t machineCycle) {
     return static_cast<int>(scaled / kMachine);
 }
 
+template <uint64_t kDrive, uint64_t kMachine, uint64_t kMost>
+void CatchUpAt(Drive& d, int64_t machineCycle) {
+    const int cycles = CyclesDue<kDrive, kMachine, kMost>(d.state, machineCycle);
+    if (cycles >= 0) DriveRun(d, cycles);
+}
+
 }  // namespace
 
 void DriveCatchUp(Drive& d, int64_t machineCycle) {
-    const int cycles = CyclesDue<kDriveCycles, kMachineCycles, kMostMachineCycles>(d.state, machineCycle);
-    if (cycles >= 0) DriveRun(d, cycles);
+    CatchUpAt<kDriveCycles, kMachineCycles, kMostMachineCycles>(d, machineCycle);
 }
 
 // 1,000,000 / 985,248 = 31,250 / 30,789.

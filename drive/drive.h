@@ -45,7 +45,6 @@
 #include "drive/gcr_disk.h"
 
 struct DriveBus;
-struct DriveCycleBus;  // the per-cycle binding (drive/drive_cycles.h)
 
 // The serial bus lines, one bit each in the masks of lines pulled low.
 enum SerialLine : uint8_t {
@@ -98,7 +97,6 @@ struct Drive {
     uint8_t rom[kDriveRomSize]{};
     std::unique_ptr<GcrDisk> disk;  // null: no disk in the drive
     OpcodeTable<DriveBus> opcodes{};
-    OpcodeTable<DriveCycleBus> cycleOpcodes{};  // the exact board's drive
     DriveLoops loops;
     bool romLoaded = false;  // a DOS ROM image was read into rom
 };
@@ -120,7 +118,7 @@ struct DriveBus {
     }
 };
 
-// Builds the decode tables (whole instructions and per cycle); once per Drive.
+// Builds the decode table; once per Drive.
 void DriveBuild(Drive& d);
 // Power-on: RAM cleared, VIAs and head reset, the processor through the ROM's
 // reset vector. The machine's clock starts counting from machineCycle.
@@ -147,7 +145,6 @@ int DriveExactCyclesDue(DriveState& s, int64_t machineCycle);
 // the byte), returning whether SOE lets it reach the SO pin.
 void DriveJumpedBack(Drive& d);
 bool DriveByteReady(Drive& d);
-void DriveBuildCycles(Drive& d);
 
 // Whether a record read from a file can be run: every field the drive uses
 // as a count, a position or a switch within its range, and no more drive

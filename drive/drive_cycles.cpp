@@ -12,8 +12,8 @@ namespace {
 inline uint8_t CycleStart(Drive& d) {
     DriveState& s = d.state;
     uint8_t overflow = 0;
-    if (DiskHeadStep(s.head, d.disk.get(), 1) != 0) [[unlikely]] {
-        if (DriveByteReady(d)) {
+    if (s.head.motor != 0) [[unlikely]] {
+        if (DiskHeadStepCycle(s.head, d.disk.get()) && DriveByteReady(d)) {
             SetOverflow(s.cpu);
             overflow = 1;
         }
@@ -93,20 +93,20 @@ void DriveCycleBus::WriteCycle(uint16_t address, uint8_t value) const {
     --r.budget;
 }
 
-void DriveBuildCycles(Drive& d) { BuildOpcodeTable(d.cycleOpcodes); }
+void BuildDriveCycleOpcodes(DriveCycleOpcodes& table) { BuildOpcodeTable(table); }
 
-void DriveResetCycles(Drive& d, DriveCycleState& e, int64_t machineCycle) {
+void DriveResetCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int64_t machineCycle) {
     DriveReset(d, machineCycle);
     e = DriveCycleState{};
     // The reset sequence's seven cycles run the board as any others.
-    DriveCycleRun r{&d, &e, kDriveStepMostCycles, 0, 0};
+    DriveCycleRun r{&d, &e, &opcodes, kDriveStepMostCycles, 0, 0};
     ResetCpu(DriveCycleBus(&r));
     e.cutCycles = 0;
 }
 
-void DriveRunCycles(Drive& d, DriveCycleState& e, int cycles) {
+void DriveRunCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int cycles) {
     DriveState& s = d.state;
-    DriveCycleRun r{&d, &e, cycles + (s.owed > 0 ? s.owed : 0), 0, 0};
+    DriveCycleRun r{&d, &e, &opcodes, cycles + (s.owed > 0 ? s.owed : 0), 0, 0};
     const DriveCycleBus bus(&r);
     while (r.budget > 0) {
         r.index = 0;
@@ -138,9 +138,9 @@ void DriveRunCycles(Drive& d, DriveCycleState& e, int cycles) {
     s.owed = 0;
 }
 
-void DriveCatchUpCycles(Drive& d, DriveCycleState& e, int64_t machineCycle) {
+void DriveCatchUpCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int64_t machineCycle) {
     const int cycles = DriveExactCyclesDue(d.state, machineCycle);
-    if (cycles > 0) DriveRunCycles(d, e, cycles);
+    if (cycles > 0) DriveRunCycles(d, e, opcodes, cycles);
 }
 
 bool DriveCycleStateValid(const DriveCycleState& e) {

@@ -24,7 +24,7 @@
 // access. The idle loop finder of drive/drive.h skips whole passes as on the
 // line machine.
 //
-// Calling order: DriveBuild (both decode tables), DriveResetCycles at power-
+// Calling order: DriveBuild and BuildDriveCycleOpcodes, DriveResetCycles at power-
 // on, DriveCatchUpCycles with the machine's cycle before anything looks at
 // the drive; DriveSetOutsidePulls as for the whole-instruction drive.
 #pragma once
@@ -35,11 +35,18 @@
 #include "drive/drive.h"
 #include "drive/drive_cycle_state.h"
 
+struct DriveCycleBus;
+// The per-cycle processor's decode table: the board keeps it beside the
+// drive (the line machine's Drive stays as it is).
+using DriveCycleOpcodes = OpcodeTable<DriveCycleBus>;
+void BuildDriveCycleOpcodes(DriveCycleOpcodes& table);
+
 // One run of the per-cycle drive: the cycles it may still run, and where the
 // processor stands within its current step.
 struct DriveCycleRun {
     Drive* d;
     DriveCycleState* e;
+    const DriveCycleOpcodes* opcodes;
     int budget;     // cycles of the drive still to run in this catch-up
     uint8_t index;  // accesses made so far in the current step
     uint8_t cut;    // the budget ran out inside the step: its rest is not run
@@ -51,7 +58,7 @@ struct DriveCycleBus : PerCycleBus<DriveCycleBus> {
     explicit DriveCycleBus(DriveCycleRun* r) : run(r) {}
     CpuState& Cpu() const { return run->d->state.cpu; }
     CpuCycleState& CycleState() const { return run->e->cycle; }
-    const OpcodeTable<DriveCycleBus>& Opcodes() const { return run->d->cycleOpcodes; }
+    const DriveCycleOpcodes& Opcodes() const { return *run->opcodes; }
     uint8_t ReadCycle(uint16_t address) const;
     void WriteCycle(uint16_t address, uint8_t value) const;
     bool ReadWasHeld() const { return false; }  // nothing holds the drive's RDY
@@ -62,14 +69,14 @@ struct DriveCycleBus : PerCycleBus<DriveCycleBus> {
 };
 
 // Power-on: as DriveReset, then the processor's own reset sequence.
-void DriveResetCycles(Drive& d, DriveCycleState& e, int64_t machineCycle);
+void DriveResetCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int64_t machineCycle);
 // Runs exactly `cycles` drive cycles (cutting the last instruction if it
 // does not fit). Allocates nothing.
-void DriveRunCycles(Drive& d, DriveCycleState& e, int cycles);
+void DriveRunCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int cycles);
 // Brings the drive up to the exact board's machine cycle: 31,250 drive
 // cycles per 30,789 machine cycles (1,000,000 / 985,248), the remainder
 // carried exactly; a jump of more than a second forward runs one second, a
 // jump back runs nothing.
-void DriveCatchUpCycles(Drive& d, DriveCycleState& e, int64_t machineCycle);
+void DriveCatchUpCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int64_t machineCycle);
 // Whether a record read from a file can be run.
 bool DriveCycleStateValid(const DriveCycleState& e);

@@ -27,17 +27,19 @@ constexpr uint16_t kHandler = 0x0680;
 // goes on.
 struct CycleDrive {
     std::unique_ptr<Drive> d = std::make_unique<Drive>();
+    std::unique_ptr<DriveCycleOpcodes> opcodes = std::make_unique<DriveCycleOpcodes>();
     DriveCycleState e{};
 
     explicit CycleDrive(const std::vector<uint8_t>& program, const std::vector<uint8_t>& handler = {}) {
         DriveBuild(*d);
+        BuildDriveCycleOpcodes(*opcodes);
         for (uint16_t vector : {0x3FFA, 0x3FFC}) {
             d->rom[vector] = 0x00;
             d->rom[vector + 1] = 0x07;
         }
         d->rom[0x3FFE] = kHandler & 0xFF;
         d->rom[0x3FFF] = kHandler >> 8;
-        DriveResetCycles(*d, e, 0);
+        DriveResetCycles(*d, e, *opcodes, 0);
         const uint8_t idle[] = {0x4C, 0x00, 0x07};
         std::memcpy(d->state.ram + 0x700, idle, sizeof idle);
         std::copy(program.begin(), program.end(), d->state.ram + kProgram);
@@ -49,7 +51,7 @@ struct CycleDrive {
     // two instructions; false when it does not within `most` cycles.
     bool RunTo(uint16_t pc, int most) {
         for (int i = 0; i < most; ++i) {
-            DriveRunCycles(*d, e, 1);
+            DriveRunCycles(*d, e, *opcodes, 1);
             if (e.cutCycles == 0 && d->state.cpu.PC == pc) return true;
         }
         return false;
@@ -215,7 +217,7 @@ TEST(DriveCycles, CutInstructionsResumeAsIfNeverStopped) {
     };
     constexpr int kCycles = 60000;
     auto whole = make(true);
-    DriveRunCycles(*whole->d, whole->e, kCycles);
+    DriveRunCycles(*whole->d, whole->e, *whole->opcodes, kCycles);
     ASSERT_GT(whole->Ram(0x20), 50) << "the timer's interrupts came";
     ASSERT_NE(std::vector<uint8_t>(whole->d->state.ram + 0x300, whole->d->state.ram + 0x400), std::vector<uint8_t>(256, 0))
         << "bytes came";
@@ -227,7 +229,7 @@ TEST(DriveCycles, CutInstructionsResumeAsIfNeverStopped) {
         while (done < kCycles) {
             seed = seed * 1103515245u + 12345u;
             const int n = std::min(1 + static_cast<int>((seed >> 16) % 13), kCycles - done);
-            DriveRunCycles(*cut->d, cut->e, n);
+            DriveRunCycles(*cut->d, cut->e, *cut->opcodes, n);
             cuts += cut->e.cutCycles != 0;
             done += n;
         }
@@ -247,12 +249,12 @@ TEST(DriveCycles, TheDosRunsTheSameInCutRuns) {
     auto make = [&rom] {
         auto c = std::make_unique<CycleDrive>(std::vector<uint8_t>{});
         std::copy(rom.begin(), rom.end(), c->d->rom);
-        DriveResetCycles(*c->d, c->e, 0);
+        DriveResetCycles(*c->d, c->e, *c->opcodes, 0);
         return c;
     };
     constexpr int kCycles = 1500000;
     auto whole = make();
-    DriveRunCycles(*whole->d, whole->e, kCycles);
+    DriveRunCycles(*whole->d, whole->e, *whole->opcodes, kCycles);
     const std::string ram(reinterpret_cast<const char*>(whole->d->state.ram), kDriveRamSize);
     ASSERT_NE(ram.find("CBM DOS V2.6 1541"), std::string::npos);
     auto cut = make();
@@ -260,7 +262,7 @@ TEST(DriveCycles, TheDosRunsTheSameInCutRuns) {
     for (int done = 0; done < kCycles;) {
         seed = seed * 1103515245u + 12345u;
         const int n = std::min(1 + static_cast<int>((seed >> 16) % 40), kCycles - done);
-        DriveRunCycles(*cut->d, cut->e, n);
+        DriveRunCycles(*cut->d, cut->e, *cut->opcodes, n);
         done += n;
     }
     EXPECT_EQ(Bytes(*cut), Bytes(*whole));

@@ -271,6 +271,7 @@ namespace {
 // the ROM.
 struct DosDrive {
     std::unique_ptr<Drive> d;
+    std::unique_ptr<DriveCycleOpcodes> opcodes = std::make_unique<DriveCycleOpcodes>();
     DriveCycleState e{};
     bool perCycle = false;
 
@@ -283,8 +284,9 @@ struct DosDrive {
         d = std::make_unique<Drive>();
         DriveBuild(*d);
         std::copy(rom.begin(), rom.end(), d->rom);
+        BuildDriveCycleOpcodes(*opcodes);
         if (perCycle) {
-            DriveResetCycles(*d, e, 0);
+            DriveResetCycles(*d, e, *opcodes, 0);
         } else {
             DriveReset(*d, 0);
         }
@@ -292,7 +294,7 @@ struct DosDrive {
     }
     void Run(int cycles) {
         if (perCycle) {
-            DriveRunCycles(*d, e, cycles);
+            DriveRunCycles(*d, e, *opcodes, cycles);
         } else {
             DriveRun(*d, cycles);
         }
