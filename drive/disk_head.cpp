@@ -103,8 +103,7 @@ int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles) {
     return ready;
 }
 
-bool DiskHeadStepCycle(DiskHeadState& head, GcrDisk* disk) {
-    if (!head.motor || disk == nullptr || head.diskChange != 0) return false;
+bool DiskHeadBitCycle(DiskHeadState& head, GcrDisk* disk) {
     GcrTrack& track = disk->tracks[head.halfTrack < kGcrHalfTracks ? head.halfTrack : kHeadLastHalfTrack];
     const bool writable = disk->writeProtected == 0;
     if (head.writeMode && writable && track.length != 0) disk->modified = 1;

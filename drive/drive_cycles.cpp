@@ -2,6 +2,8 @@
 // resumed instruction, the catch-up against the exact board.
 #include "drive/drive_cycles.h"
 
+#include <cstring>
+
 #include "cpu/decode.h"
 #include "drive/via.h"
 
@@ -28,13 +30,15 @@ inline uint8_t CycleStart(Drive& d) {
 
 // Step 4: the VIAs' cycle after the access.
 inline void CycleEnd(DriveState& s) {
-    ViaStep(s.via1, 1);
-    ViaStep(s.via2, 1);
+    ViaStepCycle(s.via1);
+    ViaStepCycle(s.via2);
 }
 
-// What a cycle run for the first time leaves for a replay of it.
-inline void Keep(DriveCycleState& e, unsigned i, uint8_t value, uint8_t overflow, uint8_t irq) {
-    if (i >= kDriveStepMostCycles) return;
+// What a cycle run for the first time leaves for a replay of it, when the
+// step may be cut.
+inline void Keep(const DriveCycleRun& r, unsigned i, uint8_t value, uint8_t overflow, uint8_t irq) {
+    if (r.keep == 0 || i >= kDriveStepMostCycles) return;
+    DriveCycleState& e = *r.e;
     const auto bit = static_cast<uint8_t>(1u << i);
     e.cutValues[i] = value;
     e.cutIrq = static_cast<uint8_t>((e.cutIrq & ~bit) | (irq != 0 ? bit : 0));
@@ -52,6 +56,14 @@ inline uint8_t Replay(DriveCycleRun& r, unsigned i) {
     return e.cutValues[i];
 }
 
+// A step finished: nothing is kept between steps, so the record's bytes do
+// not depend on where the catch-ups ended.
+void ForgetCut(DriveCycleState& e) {
+    std::memset(e.cutValues, 0, sizeof e.cutValues);
+    e.cutIrq = e.cutOverflow = 0;
+    e.cutCycles = 0;
+}
+
 }  // namespace
 
 uint8_t DriveCycleBus::ReadCycle(uint16_t address) const {
@@ -67,7 +79,7 @@ uint8_t DriveCycleBus::ReadCycle(uint16_t address) const {
     const uint8_t overflow = CycleStart(d);
     const uint8_t value = DriveBus{&d}.Read(address);
     CycleEnd(d.state);
-    Keep(*r.e, i, value, overflow, d.state.cpu.irqLines.irq);
+    Keep(r, i, value, overflow, d.state.cpu.irqLines.irq);
     r.index = static_cast<uint8_t>(i + 1);
     --r.budget;
     return value;
@@ -88,7 +100,7 @@ void DriveCycleBus::WriteCycle(uint16_t address, uint8_t value) const {
     const uint8_t overflow = CycleStart(d);
     DriveBus{&d}.Write(address, value);
     CycleEnd(d.state);
-    Keep(*r.e, i, 0, overflow, d.state.cpu.irqLines.irq);
+    Keep(r, i, 0, overflow, d.state.cpu.irqLines.irq);
     r.index = static_cast<uint8_t>(i + 1);
     --r.budget;
 }
@@ -99,14 +111,14 @@ void DriveResetCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opc
     DriveReset(d, machineCycle);
     e = DriveCycleState{};
     // The reset sequence's seven cycles run the board as any others.
-    DriveCycleRun r{&d, &e, &opcodes, kDriveStepMostCycles, 0, 0};
+    DriveCycleRun r{&d, &e, &opcodes, kDriveStepMostCycles, 0, 0, 0};
     ResetCpu(DriveCycleBus(&r));
     e.cutCycles = 0;
 }
 
 void DriveRunCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcodes, int cycles) {
     DriveState& s = d.state;
-    DriveCycleRun r{&d, &e, &opcodes, cycles + (s.owed > 0 ? s.owed : 0), 0, 0};
+    DriveCycleRun r{&d, &e, &opcodes, cycles + (s.owed > 0 ? s.owed : 0), 0, 0, 0};
     const DriveCycleBus bus(&r);
     while (r.budget > 0) {
         r.index = 0;
@@ -116,7 +128,9 @@ void DriveRunCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcod
             // the processor put back at its start, to be finished next time.
             const CpuState registers = s.cpu;
             const CpuCycleState latches = e.cycle;
+            r.keep = 1;
             CpuStep(bus);
+            r.keep = 0;
             if (r.cut != 0) {
                 s.cpu = registers;
                 e.cycle = latches;
@@ -124,10 +138,11 @@ void DriveRunCycles(Drive& d, DriveCycleState& e, const DriveCycleOpcodes& opcod
                 r.cut = 0;
                 break;
             }
+            ForgetCut(e);
         } else {
             CpuStep(bus);
+            if (e.cutCycles != 0) [[unlikely]] ForgetCut(e);
         }
-        e.cutCycles = 0;
         d.loops.events += s.cpu.irqLines.irq != 0;
         if (s.cpu.PC < pc) [[unlikely]] {
             s.owed = r.budget;

@@ -50,6 +50,7 @@ struct DriveCycleRun {
     int budget;     // cycles of the drive still to run in this catch-up
     uint8_t index;  // accesses made so far in the current step
     uint8_t cut;    // the budget ran out inside the step: its rest is not run
+    uint8_t keep;   // the step may not fit: what its cycles read is kept
 };
 
 struct DriveCycleBus : PerCycleBus<DriveCycleBus> {
