@@ -1,8 +1,9 @@
 // The 1541's processor cycle by cycle (drive/drive_cycles.h), on the drive
 // alone: a VIA timer read at the cycle of the access, the timer's interrupt
 // taken after the instruction whose next-to-last cycle saw it, byte ready
-// setting V in the cycle the byte is complete, and a catch-up that stops
-// inside an instruction leaving no trace however the cycles are handed over.
+// setting V in the cycle the byte is complete, the jam, and a catch-up that
+// stops inside an instruction leaving no trace however the cycles are handed
+// over.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -165,6 +166,25 @@ TEST(DriveCycles, ByteReadySetsOverflowInTheCycleTheByteIsComplete) {
         EXPECT_EQ(c.d->state.via2.ifr & kViaIrqCa1, kViaIrqCa1) << "CA1 saw byte ready";
         EXPECT_EQ(c.d->state.via2.portAPins, head.readLatch);
     }
+}
+
+// A jam hangs the per-cycle processor as the whole-instruction one: no
+// interrupt taken, one cycle a step, the VIAs counting on.
+TEST(DriveCycles, JamHangsTheProcessorWhileTheViasRunOn) {
+    CycleDrive c({
+        0xA9, 0xC0, 0x8D, 0x0E, 0x18,  // timer 1's interrupt on
+        0xA9, 100, 0x8D, 0x04, 0x18,
+        0xA9, 0x00, 0x8D, 0x05, 0x18,  // from 100
+        0x58,                          // CLI
+        0x02,                          // a jam
+    });
+    DriveRunCycles(*c.d, c.e, *c.opcodes, 40);
+    ASSERT_TRUE(DriveJammed(c.d->state));
+    const CpuState jammed = c.d->state.cpu;
+    DriveRunCycles(*c.d, c.e, *c.opcodes, 5000);
+    EXPECT_TRUE(ViaIrq(c.d->state.via1)) << "the timer ran out while the processor hung";
+    EXPECT_EQ(c.d->state.cpu.SP, jammed.SP) << "the interrupt was not taken";
+    EXPECT_EQ(c.d->state.cpu.cycleCounter - jammed.cycleCounter, 5000);
 }
 
 // A program with the head, SO and a timer interrupt all busy: the drive's
