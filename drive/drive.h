@@ -26,6 +26,8 @@
 // seen at the next instruction boundary. The machine's cycles (1,014,000 a
 // second) are turned into drive cycles (1,000,000 a second) by DriveCatchUp
 // with the ratio 500/507 kept exactly: the remainder is carried in the record.
+// On the exact board the same drive runs cycle by cycle instead
+// (drive/drive_cycles.h): the bus below, the VIAs and the head are shared.
 //
 // A jam opcode hangs the drive's processor as it hangs a 6502: it goes no
 // further and takes no interrupt until the drive is reset, while its clock,

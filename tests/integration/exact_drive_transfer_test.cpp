@@ -82,7 +82,10 @@ protected:
 // longer than the drive's, and the two clocks' phase drifts from byte to
 // byte: at 31 and 36 C64 cycles a few bytes whose edge the drive saw at the
 // loop's worst lag come out wrong; 32-35 take every byte; two or more cycles
-// further out, many bytes are wrong. One machine runs the whole sweep: the
+// further out, many bytes are wrong. A drive whose instructions made all
+// their accesses at their start (as the line machine's does) would write the
+// pairs with STA (zp),Y two cycles early against the BIT that saw the edge,
+// and its window would be 30-34. One machine runs the whole sweep: the
 // drive program returns to the DOS after each transfer.
 TEST_F(ExactDriveTransfer, BytesArriveWithTheDocumentedTimingAndNotWhenAFewCyclesOff) {
     ASSERT_EQ(BytesRight(kDocumentedDelay), 256) << "with the documented delay";

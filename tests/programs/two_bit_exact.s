@@ -15,7 +15,10 @@
 ;   drive: 25 cycles after the read that saw CLOCK low puts bit pair 0 on
 ;          the lines, then pairs 1-3 12 cycles apart, lowest pair first, bit
 ;          0 on CLOCK and bit 1 on DATA (a 1 pulls the line low), and frees
-;          them 12 cycles after pair 3
+;          them 12 cycles after pair 3. It writes them with STA (zp),Y, whose
+;          write comes in its 6th cycle while BIT reads in its 4th: a drive
+;          that made every access of an instruction at its start would put
+;          the pairs 2 cycles early
 ;   C64:   reads $DD00 at E + DELAY, then every 12 cycles.
 ; So pair i stands on the lines from 25 + 12i to 37 + 12i drive cycles after
 ; the drive saw the edge: a read is safe whatever the 0-6 cycles of lag when
@@ -207,14 +210,20 @@ p0      = $11           ; the four port B values of the byte
 p1      = $12
 p2      = $13
 p3      = $14
+port    = $15           ; 2 bytes: $1800
+idx     = $17           ; the byte being sent
 
 dstart: sei
         lda     #$1a            ; VIA 1: DATA OUT, CLOCK OUT, ATNA outputs
         sta     $1802
         lda     #$00            ; all lines free
         sta     $1800
-        ldy     #0
-dnext:  lda     $ff00,y
+        sta     port            ; the pairs go to port B through (port),Y
+        sta     idx
+        lda     #$18
+        sta     port+1
+dnext:  ldx     idx
+        lda     $ff00,x
         sta     cur
         and     #3
         tax
@@ -242,33 +251,32 @@ dnext:  lda     $ff00,y
         tax
         lda     linepairs,x
         sta     p3
+        ldy     #0
         lda     #$02            ; ready: DATA low
         sta     $1800
         lda     #$04
 dwait:  bit     $1800           ; Z clear once CLOCK IN (PB2) reads 1: CLOCK low
-        beq     dwait
-        ldx     #3              ; 2
+        beq     dwait           ; read in BIT's 4th cycle
+        ldx     #2              ; 2
 dpause: dex
-        bne     dpause          ; 5 + 5 + 4: 16 cycles with the LDX
+        bne     dpause          ; 5 + 4
+        bit     $00             ; 3: 14 cycles from the LDX on
         lda     p0              ; 3
-        sta     $1800           ; 4: pair 0 at 2 + 16 + 3 + 4 = 25
-        nop
+        sta     (port),y        ; 6, written in its 6th: pair 0 at 2 + 14 + 3 + 6 = 25
         bit     $00
         lda     p1
-        sta     $1800           ; + 12
-        nop
+        sta     (port),y        ; + 12
         bit     $00
         lda     p2
-        sta     $1800
-        nop
+        sta     (port),y
         bit     $00
         lda     p3
-        sta     $1800
-        bit     $00
-        bit     $00
+        sta     (port),y
+        nop
+        nop
         lda     #$00
-        sta     $1800           ; + 12: free
-        iny
+        sta     (port),y        ; + 12: free
+        inc     idx
         bne     dnext
         cli
         rts
