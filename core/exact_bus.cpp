@@ -15,6 +15,7 @@
 #include "core/sound.h"
 #include "cpu/decode.h"
 #include "drive/drive.h"
+#include "drive/drive_cycles.h"
 #include "sid/sid.h"
 #include "vic/exact_vic.h"
 
@@ -57,7 +58,7 @@ void FollowLightPen(Machine& m) {
 }
 
 void CatchUpDrive(Machine& m) {
-    if (m.realDriveOn != 0) DriveCatchUpExact(m.realDrive, m.cpu.cycleCounter);
+    if (m.realDriveOn != 0) DriveCatchUpCycles(m.realDrive, m.exact.drive, m.exactDriveOpcodes, m.cpu.cycleCounter);
 }
 
 }  // namespace
@@ -339,7 +340,8 @@ bool ExactBoardValid(const ExactBoard& board, uint8_t model) {
     return (model == kBoardC64 || model == kBoardC64C) && CpuCycleStateValid(board.cycle) &&
            ExactVicStateValid(board.vic) && ExactCiaStateValid(board.cia1, cia) &&
            ExactCiaStateValid(board.cia2, cia) && board.todPhase < kExactCyclesPerSecond && board.readHeld <= 1 &&
-           board.ciaAhead == 1 && board.ciaQuiet == 0 && board.ciaPlanned == 0 && board.sid.model <= kSidModel8580;
+           board.ciaAhead == 1 && board.ciaQuiet == 0 && board.ciaPlanned == 0 && board.sid.model <= kSidModel8580 &&
+           DriveCycleStateValid(board.drive);
 }
 
 void ExactBoardLoaded(Machine& m, uint8_t model) {

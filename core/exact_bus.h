@@ -13,10 +13,12 @@
 //      runs the cycle without it, counting it, until BA rises;
 //   4. the CIAs' steps end the cycle; the SID is owed it.
 //
-// The frame ends when the VIC-II ends line 311. The real 1541 is caught up
-// against 1,000,000 / 985,248 exactly (drive/drive.h): at every access to
-// CIA2's port A, so it sees the lines at the cycle of the access, and every
-// few thousand cycles in between.
+// The frame ends when the VIC-II ends line 311. The real 1541's processor
+// runs cycle by cycle too (drive/drive_cycles.h), caught up against
+// 1,000,000 / 985,248 exactly: to the cycle of every access to CIA2's port A
+// (an instruction of its own under way there is stopped and finished at the
+// next catch-up), so each side sees the other's lines at the cycle of its
+// access, and every few thousand cycles in between.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "core/exact_bus.h"
 #include "core/interrupt_wiring.h"
 #include "core/memory.h"
+#include "drive/drive_cycles.h"
 
 namespace {
 
@@ -33,4 +34,5 @@ Machine::Machine() {
     BuildSidTables(sidTables);
     DriveBuild(realDrive);
     BuildExactOpcodeTable(*this);
+    BuildDriveCycleOpcodes(exactDriveOpcodes);
 }

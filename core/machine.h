@@ -27,6 +27,7 @@
 #include "cpu/cycle_state.h"
 #include "cpu/opcode_table.h"
 #include "drive/drive.h"
+#include "drive/drive_cycle_state.h"
 #include "sid/audio_output.h"
 #include "sid/exact_sid.h"
 #include "sid/sid.h"
@@ -37,6 +38,7 @@
 
 struct C64Bus;  // the processor's binding to this machine (core/c64_bus.h)
 struct ExactBus;  // the exact board's per-cycle binding (core/exact_bus.h)
+struct DriveCycleBus;  // the real 1541's per-cycle binding (drive/drive_cycles.h)
 
 
 // The exact board's own records (core/exact_bus.h). The processor's
@@ -68,6 +70,9 @@ struct ExactBoard {
     ExactPortCharge port;  // the processor port's unpulled pins (core/exact_port.h)
     ExactSidState sid;
     SidResamplerState resampler;
+    // The real 1541's processor runs cycle by cycle here (drive/drive_cycles.h):
+    // its latches and a cut instruction, beside its record in the Machine.
+    DriveCycleState drive;
 };
 #pragma pack(pop)
 static_assert(std::is_trivially_copyable_v<ExactBoard>);
@@ -80,7 +85,8 @@ static_assert(offsetof(ExactBoard, ciaQuiet) == offsetof(ExactBoard, todPhase) +
 static_assert(offsetof(ExactBoard, port) == offsetof(ExactBoard, todPhase) + 16);
 static_assert(offsetof(ExactBoard, sid) == offsetof(ExactBoard, port) + sizeof(ExactPortCharge));
 static_assert(offsetof(ExactBoard, resampler) == offsetof(ExactBoard, sid) + 148);
-static_assert(sizeof(ExactBoard) == offsetof(ExactBoard, resampler) + 4616);
+static_assert(offsetof(ExactBoard, drive) == offsetof(ExactBoard, resampler) + 4616);
+static_assert(sizeof(ExactBoard) == offsetof(ExactBoard, drive) + sizeof(DriveCycleState));
 
 // The exact SID's catch-up (core/exact_sound.h) for the chip type chosen at
 // cold start: `cycles` cycles of the chip, heard through the resampler or
@@ -155,6 +161,7 @@ struct Machine {
     OpcodeTable<ExactBus> exactOpcodes{};
     ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
     ExactCiaStepFunction exactCiaStep = nullptr;
+    OpcodeTable<DriveCycleBus> exactDriveOpcodes{};  // the real 1541's processor, cycle by cycle
     uint8_t nextSidChoice = kSidOfBoard;  // SetSidChoice
     // (After the line board's fields, which keep their places.)
     // The exact SID's tables for the chip of the last cold start (built at

@@ -8,6 +8,7 @@
 #include "core/machine.h"
 #include "core/memory.h"
 #include "drive/drive.h"
+#include "drive/drive_cycles.h"
 
 uint8_t MachineSerialPulls(const CiaState& cia2) {
     // A bit set as an input floats high on its pull-up, and the inverter
@@ -23,8 +24,17 @@ uint8_t MachineSerialPulls(const CiaState& cia2) {
 void SetRealDrive(Machine& m, bool on) {
     m.realDriveOn = on ? 1 : 0;
     if (on) {
-        m.realDrive.state.outsidePulls = m.boardModel == kBoardLine ? MachineSerialPulls(m.cia2) : ExactSerialPulls(m);
-        DriveReset(m.realDrive, m.cpu.cycleCounter);
+        // The drive's processor runs as the board's does: whole instructions
+        // on the line machine, cycle by cycle on the exact board (chosen
+        // here, where the drive comes onto the bus, and by the catch-up each
+        // board calls).
+        if (m.boardModel == kBoardLine) {
+            m.realDrive.state.outsidePulls = MachineSerialPulls(m.cia2);
+            DriveReset(m.realDrive, m.cpu.cycleCounter);
+        } else {
+            m.realDrive.state.outsidePulls = ExactSerialPulls(m);
+            DriveResetCycles(m.realDrive, m.exact.drive, m.exactDriveOpcodes, m.cpu.cycleCounter);
+        }
     }
     InstallDriveTrap(m);
 }

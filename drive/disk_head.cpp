@@ -11,8 +11,9 @@ constexpr int kSubCyclesPerCycle = 16;
 // then by 4 per bit.
 int SubCyclesPerBit(int zone) { return (16 - (zone & 3)) * 4; }
 
-// One bit passes the head.
-bool PassBit(DiskHeadState& head, GcrTrack& track, bool writable) {
+// One bit passes the head. Inlined into both steps below, as into the one
+// the whole-instruction drive's loop takes in.
+[[gnu::always_inline]] inline bool PassBit(DiskHeadState& head, GcrTrack& track, bool writable) {
     const uint32_t bits = track.length * 8u;
     unsigned bit = 0;
     if (bits != 0) {
@@ -97,6 +98,22 @@ int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles) {
     while (clock >= perBit) {
         clock -= perBit;
         ready += PassBit(head, track, writable) ? 1 : 0;
+    }
+    head.bitClock = static_cast<uint16_t>(clock);
+    return ready;
+}
+
+bool DiskHeadBitCycle(DiskHeadState& head, GcrDisk* disk) {
+    GcrTrack& track = disk->tracks[head.halfTrack < kGcrHalfTracks ? head.halfTrack : kHeadLastHalfTrack];
+    const bool writable = disk->writeProtected == 0;
+    if (head.writeMode && writable && track.length != 0) disk->modified = 1;
+    // A bit takes at least 52 sixteenths of a cycle: at most one per cycle.
+    const int perBit = SubCyclesPerBit(head.speedZone);
+    int clock = head.bitClock + kSubCyclesPerCycle;
+    bool ready = false;
+    if (clock >= perBit) {
+        clock -= perBit;
+        ready = PassBit(head, track, writable);
     }
     head.bitClock = static_cast<uint16_t>(clock);
     return ready;

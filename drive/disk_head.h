@@ -100,6 +100,19 @@ void DiskHeadSetWriteMode(DiskHeadState& head, uint8_t cb2);
 // The disk turns by cycles drive cycles (no disk: nothing passes). Returns
 // how many bytes became ready; allocates nothing.
 int DiskHeadStep(DiskHeadState& head, GcrDisk* disk, int cycles);
+// One drive cycle of it, for the drive run cycle by cycle: whether a byte
+// became ready in that cycle. Most cycles only move the bit clock on; the
+// one in which a bit passes is DiskHeadBitCycle's.
+bool DiskHeadBitCycle(DiskHeadState& head, GcrDisk* disk);
+inline bool DiskHeadStepCycle(DiskHeadState& head, GcrDisk* disk) {
+    if (!head.motor || disk == nullptr || head.diskChange != 0) return false;
+    const unsigned clock = head.bitClock + 16u;
+    if (clock < (16u - (head.speedZone & 3u)) * 4u) {
+        head.bitClock = static_cast<uint16_t>(clock);
+        return false;
+    }
+    return DiskHeadBitCycle(head, disk);
+}
 
 // VIA 2's PB4 (write protect sense: 0 when the inserted disk is protected,
 // or while a disk going in or out blocks the light) and PB7 (SYNC: 0 over a

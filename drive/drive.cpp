@@ -149,6 +149,8 @@ bool RamAsAt(const Drive& d, uint64_t since) {
 
 }  // namespace
 
+void DriveJumpedBack(Drive& d) { JumpedBack(d); }
+
 uint8_t DriveBus::Read(uint16_t address) const {
     if (address & 0x8000) return d->rom[address & 0x3FFF];
     DriveState& s = d->state;
@@ -204,6 +206,16 @@ void DriveBus::Write(uint16_t address, uint8_t value) const {
 }
 
 void DriveBuild(Drive& d) { BuildOpcodeTable(d.opcodes); }
+
+bool DriveByteReady(Drive& d) {
+    // As in DriveRun: both edges of the short low pulse reach CA1.
+    DriveState& s = d.state;
+    ++d.loops.events;
+    s.via2.portAPins = s.head.readLatch;
+    ViaSetCa1(s.via2, 0);
+    ViaSetCa1(s.via2, 1);
+    return ViaCa2Output(s.via2) != 0;
+}
 
 void DriveReset(Drive& d, int64_t machineCycle) {
     DriveState& s = d.state;
@@ -285,10 +297,10 @@ void DriveRun(Drive& d, int cycles) {
 namespace {
 
 // Against a machine clock of ratio machine : drive cycles, the remainder kept
-// in 1/machine of a drive cycle.
+// in 1/machine of a drive cycle: the drive cycles due, or -1 when the clock
+// did not move on.
 template <uint64_t kDrive, uint64_t kMachine, uint64_t kMost>
-void CatchUpAt(Drive& d, int64_t machineCycle) {
-    DriveState& s = d.state;
+int CyclesDue(DriveState& s, int64_t machineCycle) {
     // A machine clock that went back (a state loaded) owes the drive nothing.
     // An access within an instruction may catch the drive up to a cycle a
     // little past the instruction's start; the next catch-up may then name
@@ -296,13 +308,19 @@ void CatchUpAt(Drive& d, int64_t machineCycle) {
     const auto difference = static_cast<int64_t>(CyclesBetween(s.syncedCycle, machineCycle));
     if (difference <= 0) {
         if (difference < -static_cast<int64_t>(kMost)) s.syncedCycle = machineCycle;
-        return;
+        return -1;
     }
     s.syncedCycle = machineCycle;
     const uint64_t elapsed = std::min(static_cast<uint64_t>(difference), kMost);
     const uint64_t scaled = s.fraction % kMachine + elapsed * kDrive;
     s.fraction = static_cast<uint32_t>(scaled % kMachine);
-    DriveRun(d, static_cast<int>(scaled / kMachine));
+    return static_cast<int>(scaled / kMachine);
+}
+
+template <uint64_t kDrive, uint64_t kMachine, uint64_t kMost>
+void CatchUpAt(Drive& d, int64_t machineCycle) {
+    const int cycles = CyclesDue<kDrive, kMachine, kMost>(d.state, machineCycle);
+    if (cycles >= 0) DriveRun(d, cycles);
 }
 
 }  // namespace
@@ -314,6 +332,6 @@ void DriveCatchUp(Drive& d, int64_t machineCycle) {
 // 1,000,000 / 985,248 = 31,250 / 30,789.
 static_assert(kExactDriveRatioDrive * 985248 == kExactDriveRatioMachine * 1000000);
 
-void DriveCatchUpExact(Drive& d, int64_t machineCycle) {
-    CatchUpAt<kExactDriveRatioDrive, kExactDriveRatioMachine, 985248>(d, machineCycle);
+int DriveExactCyclesDue(DriveState& s, int64_t machineCycle) {
+    return CyclesDue<kExactDriveRatioDrive, kExactDriveRatioMachine, 985248>(s, machineCycle);
 }

@@ -26,6 +26,8 @@
 // seen at the next instruction boundary. The machine's cycles (1,014,000 a
 // second) are turned into drive cycles (1,000,000 a second) by DriveCatchUp
 // with the ratio 500/507 kept exactly: the remainder is carried in the record.
+// On the exact board the same drive runs cycle by cycle instead
+// (drive/drive_cycles.h): the bus below, the VIAs and the head are shared.
 //
 // A jam opcode hangs the drive's processor as it hangs a 6502: it goes no
 // further and takes no interrupt until the drive is reset, while its clock,
@@ -131,11 +133,20 @@ void DriveRun(Drive& d, int cycles);
 // than a second forward (a state loaded, a counter set) runs one second; a
 // jump back runs nothing.
 void DriveCatchUp(Drive& d, int64_t machineCycle);
-// The same against the exact board's 985,248 Hz: 31,250 drive cycles per
-// 30,789 machine cycles, the remainder carried exactly in `fraction`.
+// The exact board's 985,248 Hz: 31,250 drive cycles per 30,789 machine
+// cycles, the remainder carried exactly in `fraction`. The drive cycles due
+// at machineCycle (-1: none, the clock did not move on), the record's clock
+// moved there; for the per-cycle drive (drive/drive_cycles.h).
 constexpr uint64_t kExactDriveRatioDrive = 31250;
 constexpr uint64_t kExactDriveRatioMachine = 30789;
-void DriveCatchUpExact(Drive& d, int64_t machineCycle);
+int DriveExactCyclesDue(DriveState& s, int64_t machineCycle);
+
+// Shared with the per-cycle drive (drive/drive_cycles.h): the processor has
+// just jumped back to its PC (the idle loop finder, which may skip passes out
+// of s.owed); a byte came ready under the head (VIA 2's CA1 pulses, latching
+// the byte), returning whether SOE lets it reach the SO pin.
+void DriveJumpedBack(Drive& d);
+bool DriveByteReady(Drive& d);
 
 // Whether a record read from a file can be run: every field the drive uses
 // as a count, a position or a switch within its range, and no more drive

@@ -248,6 +248,36 @@ void ViaStep(ViaState& via, int cycles) {
     StepTimer2(via, cycles);
 }
 
+void ViaStepCycle(ViaState& via) {
+    if ((via.ca2Pulse | via.cb2Pulse) != 0) [[unlikely]] {
+        if (via.ca2Pulse) via.ca2Out = 1;
+        if (via.cb2Pulse) via.cb2Out = 1;
+        via.ca2Pulse = via.cb2Pulse = 0;
+    }
+    // StepTimer1 and StepTimer2 for one cycle.
+    if (via.t1Loaded) {
+        via.t1Loaded = 0;
+    } else if (via.t1Reload) {
+        via.t1Counter = via.t1Latch;
+        via.t1Reload = 0;
+    } else if (via.t1Counter != 0) {
+        --via.t1Counter;
+    } else {
+        via.t1Counter = 0xFFFF;
+        Timer1Underflow(via);
+    }
+    if (via.acr & kAcrT2CountsPulses) return;
+    if (via.t2Loaded) {
+        via.t2Loaded = 0;
+        return;
+    }
+    if (via.t2Counter == 0 && via.t2Armed) {
+        via.ifr |= kViaIrqTimer2;
+        via.t2Armed = 0;
+    }
+    --via.t2Counter;
+}
+
 void ViaSetCa1(ViaState& via, uint8_t level) {
     level = level ? 1 : 0;
     if (level == via.ca1) return;

@@ -64,6 +64,8 @@ void ViaReset(ViaState& via);
 uint8_t ViaReadRegister(ViaState& via, unsigned reg);
 void ViaWriteRegister(ViaState& via, unsigned reg, uint8_t value);
 void ViaStep(ViaState& via, int cycles);
+// ViaStep(via, 1), for the drive run cycle by cycle.
+void ViaStepCycle(ViaState& via);
 
 // Input lines; a change in the direction PCR selects sets the flag (and, for
 // CA1/CB1, latches the port when ACR asks for it).

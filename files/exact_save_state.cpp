@@ -10,6 +10,7 @@
 #include "core/serial_bus.h"
 #include "core/sound.h"
 #include "drive/drive.h"
+#include "drive/drive_cycles.h"
 #include "files/crt.h"
 #include "files/file_names.h"
 
@@ -84,7 +85,7 @@ std::vector<uint8_t> ExactStateFileBytes(Machine& m) {
     CatchUpSid(m);  // the SID as of now, not as of its last access
     const bool cartridge = !m.cartImage.roml.empty();
     const bool drive = m.realDriveOn != 0;
-    if (drive) DriveCatchUpExact(m.realDrive, m.cpu.cycleCounter);
+    if (drive) DriveCatchUpCycles(m.realDrive, m.exact.drive, m.exactDriveOpcodes, m.cpu.cycleCounter);
     std::vector<uint8_t> image(ExactStateRecordsSize(cartridge, drive));
     std::memcpy(image.data(), kExactStateTag, sizeof kExactStateTag);
     image[8] = static_cast<uint8_t>(kExactStateVersion);

@@ -15,6 +15,7 @@
 #include "core/board.h"
 #include "core/serial_bus.h"
 #include "drive/drive.h"
+#include "drive/drive_cycles.h"
 #include "drive/via.h"
 #include "tests/drive/disk_fixture.h"
 #include "tests/support/test_machine.h"
@@ -264,29 +265,55 @@ TEST(SerialBus, DriveCatchesUpToTheAccessCycle) {
 
 namespace {
 
-// The drive with the original DOS ROM, two seconds after its reset; null
-// when TOVIK_REAL_ROMS names no folder holding the ROM.
-std::unique_ptr<Drive> DosDrive() {
-    const char* folder = std::getenv("TOVIK_REAL_ROMS");
-    if (folder == nullptr) return nullptr;
-    const std::vector<uint8_t> rom =
-        ReadBinaryFile(std::string(folder) + "/dos1541-325302-01+901229-05.bin");
-    if (rom.size() != kDriveRomSize) return nullptr;
-    auto d = std::make_unique<Drive>();
-    DriveBuild(*d);
-    std::copy(rom.begin(), rom.end(), d->rom);
-    DriveReset(*d, 0);
-    DriveRun(*d, 2000000);
-    return d;
-}
+// The drive with the original DOS ROM, two seconds after its reset, its
+// processor run in whole instructions (the line machine's) or cycle by cycle
+// (the exact board's); no drive when TOVIK_REAL_ROMS names no folder holding
+// the ROM.
+struct DosDrive {
+    std::unique_ptr<Drive> d;
+    std::unique_ptr<DriveCycleOpcodes> opcodes = std::make_unique<DriveCycleOpcodes>();
+    DriveCycleState e{};
+    bool perCycle = false;
+
+    explicit DosDrive(bool cycles) : perCycle(cycles) {
+        const char* folder = std::getenv("TOVIK_REAL_ROMS");
+        if (folder == nullptr) return;
+        const std::vector<uint8_t> rom =
+            ReadBinaryFile(std::string(folder) + "/dos1541-325302-01+901229-05.bin");
+        if (rom.size() != kDriveRomSize) return;
+        d = std::make_unique<Drive>();
+        DriveBuild(*d);
+        std::copy(rom.begin(), rom.end(), d->rom);
+        BuildDriveCycleOpcodes(*opcodes);
+        if (perCycle) {
+            DriveResetCycles(*d, e, *opcodes, 0);
+        } else {
+            DriveReset(*d, 0);
+        }
+        Run(2000000);
+    }
+    void Run(int cycles) {
+        if (perCycle) {
+            DriveRunCycles(*d, e, *opcodes, cycles);
+        } else {
+            DriveRun(*d, cycles);
+        }
+    }
+};
+
+class DriveDos : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!dos_.d) GTEST_SKIP() << "set TOVIK_REAL_ROMS to a folder holding the 1541 DOS ROM";
+    }
+    DosDrive dos_{GetParam()};
+};
 
 // With the original DOS ROM: after its reset the DOS has checked its RAM and
 // ROM, found its device number, and put its power-on message in the error
 // channel, as the command channel answers it after a reset.
-TEST(DriveDos, ResetLeavesThePowerOnMessage) {
-    auto d = DosDrive();
-    if (!d) GTEST_SKIP() << "set TOVIK_REAL_ROMS to a folder holding the 1541 DOS ROM";
-
+TEST_P(DriveDos, ResetLeavesThePowerOnMessage) {
+    const std::unique_ptr<Drive>& d = dos_.d;
     const std::string message = "73,CBM DOS V2.6 1541";
     const std::string ram(reinterpret_cast<const char*>(d->state.ram), kDriveRamSize);
     EXPECT_NE(ram.find(message), std::string::npos);
@@ -302,17 +329,16 @@ TEST(DriveDos, ResetLeavesThePowerOnMessage) {
 // reads the disk's ID, then a write of track 18 sector 1 goes through the
 // head and is verified by the DOS. Writing needs the head squarely on the
 // track, which the DOS's retries do not give it as they give reads.
-TEST(DriveDos, WriteJobWritesTheSectorOnTheTrack) {
-    auto d = DosDrive();
-    if (!d) GTEST_SKIP() << "set TOVIK_REAL_ROMS to a folder holding the 1541 DOS ROM";
+TEST_P(DriveDos, WriteJobWritesTheSectorOnTheTrack) {
+    const std::unique_ptr<Drive>& d = dos_.d;
     std::string error;
     DriveInsertDisk(*d, GcrDiskFromD64(MakeD64(35, false), error));
     ASSERT_TRUE(d->disk) << error;
-    auto job = [&d](uint8_t code, uint8_t track, uint8_t sector) {
+    auto job = [this, &d](uint8_t code, uint8_t track, uint8_t sector) {
         d->state.ram[0x06] = track;
         d->state.ram[0x07] = sector;
         d->state.ram[0x00] = code;
-        for (int ms = 0; ms < 3000 && d->state.ram[0x00] >= 0x80; ++ms) DriveRun(*d, 1000);
+        for (int ms = 0; ms < 3000 && d->state.ram[0x00] >= 0x80; ++ms) dos_.Run(1000);
         return d->state.ram[0x00];
     };
     ASSERT_EQ(job(0xB0, 18, 0), 1) << "seek";
@@ -327,5 +353,9 @@ TEST(DriveDos, WriteJobWritesTheSectorOnTheTrack) {
     EXPECT_EQ(found, (1u << 19) - 1) << "every sector of the track still reads";
     EXPECT_EQ(std::vector<uint8_t>(sectors.begin() + 256, sectors.begin() + 512), data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Processor, DriveDos, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& cycles) {
+    return std::string(cycles.param ? "PerCycle" : "WholeInstructions");
+});
 
 }  // namespace

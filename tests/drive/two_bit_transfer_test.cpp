@@ -3,7 +3,9 @@
 // block after it through the head and byte ready, then hands the raw GCR to
 // a C64 program (tests/programs/two_bit_receive.s) two bits at a time over
 // CLOCK and DATA, the C64 reading each pair at a counted cycle after one
-// handshake edge. The bytes must decode to the sector the header names.
+// handshake edge. The bytes must decode to the sector the header names. On
+// both boards: the line machine's whole-instruction drive, and the exact
+// board's, whose processors both run cycle by cycle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,11 +31,15 @@ bool Decode(const uint8_t* gcr, int groups, uint8_t* out) {
     return true;
 }
 
-TEST(TwoBitTransfer, DriveProgramHandsASectorToTheC64) {
+class TwoBitTransfer : public ::testing::TestWithParam<uint8_t> {};
+
+TEST_P(TwoBitTransfer, DriveProgramHandsASectorToTheC64) {
     SKIP_WITHOUT_FREE_ROMS();
     TestMachine t;
     Emulator& m = *t;
+    SetBoardModel(m.machine, GetParam());
     integration::SilenceAndPowerOn(t);
+    ASSERT_EQ(RunningBoardModel(m.machine), GetParam());
 
     // The drive: a ROM whose vectors lead to a JMP * in RAM, the test disk,
     // the drive program at $0500 started at once.
@@ -75,5 +81,10 @@ TEST(TwoBitTransfer, DriveProgramHandsASectorToTheC64) {
                                    image.begin() + static_cast<std::ptrdiff_t>(offset + 256)))
         << "track 18 sector " << sector;
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, TwoBitTransfer, ::testing::Values(uint8_t{kBoardLine}, uint8_t{kBoardC64}),
+                         [](const ::testing::TestParamInfo<uint8_t>& board) {
+                             return std::string(board.param == kBoardLine ? "Line" : "C64");
+                         });
 
 }  // namespace

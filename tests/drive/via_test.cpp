@@ -2,6 +2,8 @@
 // accesses, cycles and pin changes with the values the sheet says to expect.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -154,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViaTable, testing::Range<std::size_t>(0, Cases()
 TEST(Via, TimersStepInChunksAsCycleByCycle) {
     for (const uint8_t acr : {0x00, 0x40, 0xC0}) {
         SCOPED_TRACE(acr);
-        ViaState chunked, single;
-        for (ViaState* via : {&chunked, &single}) {
+        ViaState chunked, single, cycle;
+        for (ViaState* via : {&chunked, &single, &cycle}) {
             ViaReset(*via);
             ViaWriteRegister(*via, kViaAuxControl, acr);
             ViaWriteRegister(*via, kViaT1CounterLow, 37);
@@ -168,6 +170,8 @@ TEST(Via, TimersStepInChunksAsCycleByCycle) {
             const int cycles = 2 + chunk % 6;
             ViaStep(chunked, cycles);
             for (int i = 0; i < cycles; ++i) ViaStep(single, 1);
+            for (int i = 0; i < cycles; ++i) ViaStepCycle(cycle);  // the per-cycle drive's step
+            ASSERT_EQ(std::memcmp(&single, &cycle, sizeof cycle), 0) << "chunk " << chunk;
             ASSERT_EQ(chunked.t1Counter, single.t1Counter) << "chunk " << chunk;
             ASSERT_EQ(chunked.t2Counter, single.t2Counter) << "chunk " << chunk;
             ASSERT_EQ(chunked.ifr, single.ifr) << "chunk " << chunk;
@@ -175,6 +179,7 @@ TEST(Via, TimersStepInChunksAsCycleByCycle) {
             flagsSeen |= chunked.ifr;
             ViaWriteRegister(chunked, kViaInterruptFlags, 0x7F);
             ViaWriteRegister(single, kViaInterruptFlags, 0x7F);
+            ViaWriteRegister(cycle, kViaInterruptFlags, 0x7F);
         }
         EXPECT_EQ(flagsSeen, 0x60);
     }

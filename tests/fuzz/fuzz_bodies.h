@@ -218,6 +218,13 @@ inline void BringIntoRange(ExactBoard& b, uint8_t model) {
     b.readHeld &= 1;
     b.sid.model &= 1;
     b.ciaAhead = 1;
+    CpuCycleState& d = b.drive.cycle;
+    d.lastNmiLine &= 1;
+    d.nmiLatch &= 1;
+    d.sampledLatest &= 3;
+    d.sampledBefore &= 3;
+    d.jammed &= 1;
+    b.drive.cutCycles %= kDriveStepMostCycles;
     b.ciaQuiet = b.ciaPlanned = 0;
     // The bank is CIA2's, as a load derives it.
     v.bankBase = static_cast<uint16_t>((3 - (ExactCiaPortAOutput(b.cia2) & 3)) * 0x4000);
