@@ -95,6 +95,7 @@ struct Machine;
 using ExactSidRunFunction = void (*)(Machine& m, int64_t cycles);
 
 static_assert(offsetof(ExactBoard, port) == 472);
+static_assert(offsetof(ExactBoard, resampler) % 4 == 0);
 
 // RunFlags bits.
 enum RunFlag : uint64_t {
@@ -157,7 +158,11 @@ struct Machine {
     // takes its JMP (indirect) entry too) and its CIAs' step, chosen once.
     uint8_t nextBoardModel = kBoardLine;
     uint8_t boardModel = kBoardLine;
-    ExactBoard exact{};
+    // Packed, the record has no alignment of its own; placed on an 8-byte
+    // boundary, the resampler's samples (at an offset of a multiple of 4),
+    // which the board fills through references, sit at their natural
+    // alignment.
+    alignas(8) ExactBoard exact{};
     OpcodeTable<ExactBus> exactOpcodes{};
     ExecuteFn<ExactBus> exactJmpIndirect = nullptr;
     ExactCiaStepFunction exactCiaStep = nullptr;
