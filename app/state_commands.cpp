@@ -1,4 +1,4 @@
-// The "Save state..." and "Load state..." commands.
+// The "Save State" and "Load State" commands, on either board.
 #include <string>
 
 #include "app/state_files.h"

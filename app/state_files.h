@@ -1,6 +1,8 @@
-// State files as the user saves and loads them: the machine's state
-// (files/save_state.h) written to or read from a file through the host, the
-// state dialog's folder remembered.
+// State files as the user saves and loads them: the running board's state
+// (files/save_state.h for the line machine, files/exact_save_state.h for the
+// exact C64) written to or read from a file through the host, the state
+// dialog's folder remembered. A load takes either board's state and makes
+// the machine the state's board.
 #pragma once
 
 #include <cstddef>

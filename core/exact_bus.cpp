@@ -172,7 +172,7 @@ void ExactBoardCycleStart(Machine& m) {
 
 void ExactBoardCycleEnd(Machine& m) {
     // The CIAs' steps of this cycle are made by the next cycle's start; the
-    // SID is clocked when something looks at it (core/sound.h).
+    // board's SID is clocked when something looks at it (core/exact_sound.h).
     ++m.audioOutput.owedCycles;
 }
 

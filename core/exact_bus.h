@@ -11,7 +11,9 @@
 //      the exact chips behind $D000 (core/exact_io.h), unless it is a read
 //      while BA is low: the 6510 holds its read cycle (RDY) and the board
 //      runs the cycle without it, counting it, until BA rises;
-//   4. the CIAs' steps end the cycle; the SID is owed it.
+//   4. the CIAs' steps end the cycle (made lazily, at the next cycle's
+//      start or at once over a quiet stretch: core/exact_bus.cpp); the SID
+//      is owed it (core/exact_sound.h).
 //
 // The frame ends when the VIC-II ends line 311. The real 1541's processor
 // runs cycle by cycle too (drive/drive_cycles.h), caught up against

@@ -10,6 +10,9 @@
 // instruction, so it sees a write and answers a read as of that moment; in
 // between, the machine step catches it up every couple of thousand cycles.
 // Nothing else of the machine sees the drive, so the lag cannot be observed.
+// That is the line board's drive, in whole instructions; the exact board
+// catches its per-cycle drive up to the very cycle of each access itself
+// (core/exact_bus.cpp, drive/drive_cycles.h).
 #pragma once
 
 #include <cstdint>

@@ -10,10 +10,14 @@
 //   11      1     flags: bit 0 the cartridge's record follows, bit 1 the
 //                 real 1541's; the other bits 0
 //   12      4     the size of the exact board's record (ExactBoard)
-//   16      -     ExactBoard (core/machine.h), whole: the per-cycle
-//                 processor's latches, the 6569, both CIAs, the TOD pulse
+//   16      -     ExactBoard (core/machine.h), whole (5,288 bytes today):
+//                 the per-cycle processor's latches, the 6569, both CIAs,
+//                 the TOD pulse, the CIAs' lazy steps, the processor port's
+//                 held bits, the board's SID and its resampler, the real
+//                 1541's per-cycle record
 //   then          CpuState (24), SidState (2207), MemoryImage (106,506):
-//                 the processor's registers, the SID, memory and banking
+//                 the processor's registers, the line machine's SID record
+//                 (kept as it stands), memory and banking
 //   then          CartState (2,336) while a cartridge is in
 //   then          DriveState (2,184) while the real 1541 is on the bus
 //   then          the media record (files/state_media.h), when every medium
