@@ -1,6 +1,8 @@
 // The exact board's SID clocked on demand and heard through the resampler.
 #include "core/exact_sound.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 
 #include "core/board.h"
@@ -138,7 +140,8 @@ void CatchUpExactSidSilently(Machine& m) {
     const int16_t level = probe.model == kSidModel8580 ? ExactSidClock<kSidModel8580>(probe, *m.exactSidTables)
                                                        : ExactSidClock<kSidModel6581>(probe, *m.exactSidTables);
     SidResamplerState& r = m.exact.resampler;
-    for (int16_t& h : r.history) h = level;
+    // By index: the packed record puts the samples at odd addresses.
+    for (std::size_t i = 0; i < std::size(r.history); ++i) r.history[i] = level;
     r.writeIndex = 0;
     r.position = 0;
     ResetAudioOutput(out);

@@ -360,12 +360,75 @@ uint8_t StepOn(ExactVicState& vic, Bus& bus) {
     return vic.ba;
 }
 
+// The cycles a plain step may run: not cycles 1-2 (the raster counter and
+// its compare) nor any with first-half work in StepOn's timetable.
+constexpr uint64_t kPlainCycles = ~uint64_t{7} & ~kFirstHalfWork;
+
+// Most cycles of most lines: no bad line, no sprite (its DMA holding BA, its
+// pointer cycle's s-accesses, its pixels), no border compare, nothing at the
+// line's start or in the timetable's first halves, the pixels all border or
+// two-colour graphics. Such a cycle is only the sequencer moving on, its 8
+// pixels and one first-half access, BA high; run here with what the general
+// step tests left out, it leaves the record as StepOn does. Returns false,
+// having changed nothing, for any other cycle.
+template <class Bus>
+[[gnu::always_inline]] inline bool PlainStep(ExactVicState& vic, Bus& bus) {
+    const unsigned cycle = vic.cycle + 1u;
+    if (cycle >= 64 || !((kPlainCycles >> cycle) & 1)) return false;
+    uint64_t bitsLeft;
+    std::memcpy(&bitsLeft, vic.spriteBitsLeft, sizeof bitsLeft);
+    if ((bitsLeft | vic.spriteArmed | (vic.spriteDma & kSpriteBa[cycle])) != 0) return false;
+    const unsigned line = vic.rasterLine;
+    if (line == 0x30) return false;  // DEN is looked for in every cycle of line $30
+    if (line - 0x30u < 0xC8u && (line & 7u) == (vic.control1 & 7u) && vic.denSeen != 0) return false;
+    const bool spriteCycle = cycle < 11 || cycle > 57;
+    const uint8_t sprite = kSpriteOfCycle[cycle];
+    if (spriteCycle && (vic.spriteDma & (1u << (sprite & 7u)))) return false;
+    if (!ExactVicDrawPlainCycle(vic, bus, cycle)) return false;
+
+    vic.cycle = static_cast<uint8_t>(cycle);
+    vic.badLine = 0;
+    vic.baLowCycles = 0;
+    vic.ba = 1;
+    vic.aec = 1;
+    if (cycle - 16u < 40u) {
+        GraphicsAccess(vic, bus);
+    } else if (spriteCycle) {
+        if (sprite & 8u) {
+            PointerAccess(vic, bus, sprite & 7u);
+        } else {
+            IdleFetch(vic, bus);
+        }
+    } else {
+        // Cycles 11-13: DRAM refresh; cycle 57: an idle read.
+        if (cycle == 57) {
+            IdleFetch(vic, bus);
+        } else {
+            vic.lastFetch = Fetch(vic, bus, 0x3F00u | vic.refresh, kVicAccessRefresh);
+            vic.refresh = static_cast<uint8_t>(vic.refresh - 1);
+        }
+        vic.nextGraphics = 0;
+        vic.nextCharacter = 0;
+        vic.nextColour = 0;
+    }
+    return true;
+}
+
+template <class Bus>
+[[gnu::noinline]] uint8_t GeneralStep(ExactVicState& vic, Bus& bus) {
+    return StepOn(vic, bus);
+}
+
 }  // namespace
 
-uint8_t ExactVicStep(ExactVicState& vic, VicBus& bus) { return StepOn(vic, bus); }
+uint8_t ExactVicStep(ExactVicState& vic, VicBus& bus) {
+    if (PlainStep(vic, bus)) [[likely]] return 1;
+    return GeneralStep(vic, bus);
+}
 
 uint8_t ExactVicStepLogged(ExactVicState& vic, ExactVicLoggingBus& bus) {
     bus.count = 0;
+    if (PlainStep(vic, bus)) return 1;
     return StepOn(vic, bus);
 }
 

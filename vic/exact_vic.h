@@ -164,6 +164,11 @@ unsigned ExactVicRasterRead(const ExactVicState& vic);
 
 // exact_vic_pixels.cpp: the 8 pixels of the current cycle.
 void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus);
+// The same for cycle `cycle` (1-63) before the step records it, when no
+// sprite pixel is in it (none armed, none shifting), no border compare falls
+// among its pixels and it is wholly border or two-colour graphics with no
+// border: returns false, having changed nothing, for any other cycle.
+bool ExactVicDrawPlainCycle(ExactVicState& vic, VicBus& bus, unsigned cycle);
 
 // exact_vic_state_check.cpp: whether a record read from a file is one the
 // chip can be in between two cycles: every counter, position and flip-flop

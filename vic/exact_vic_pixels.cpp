@@ -175,6 +175,21 @@ bool DrawHiresCycle(ExactVicState& vic, const VicBus& bus, unsigned xs, unsigned
 
 }  // namespace
 
+bool ExactVicDrawPlainCycle(ExactVicState& vic, VicBus& bus, unsigned cycle) {
+    const unsigned xs = CycleX(cycle);
+    const bool columns40 = (vic.control2 & 0x08) != 0;
+    const unsigned left = columns40 ? 24 : 31;
+    const unsigned right = columns40 ? 344 : 335;
+    if (left - xs < 8 || right - xs < 8) return false;
+    const unsigned line = vic.rasterLine;
+    if (vic.mainBorder & 1) {
+        AdvanceGraphicsHidden(vic);
+        FillBorder(vic, bus, xs, line);
+        return true;
+    }
+    return (vic.verticalBorder & 1) == 0 && DrawHiresCycle(vic, bus, xs, line);
+}
+
 void ExactVicDrawCycle(ExactVicState& vic, VicBus& bus) {
     const unsigned cycle = vic.cycle;
     const unsigned xs = CycleX(cycle);
