@@ -27,7 +27,7 @@ void ClockExactSid(Machine& m, int64_t cycles) {
             ExactSidJumpQuiet(sid, cycles);
             return;
         }
-        for (int64_t n = run; n > 0; --n) ExactSidClock<model>(sid, tables);
+        ExactSidClockRun<model>(sid, tables, nullptr, run);
         cycles -= run;
     }
 }
@@ -44,16 +44,20 @@ void HearExactSid(Machine& m, int64_t cycles) {
     const SidResamplerTables& rt = *m.resamplerTables;
     AudioOutput& out = m.audioOutput;
     const uint32_t step = out.resampleStep;
+    int16_t samples[kQuietCheckCycles];
     while (cycles > 0) {
         const int64_t run = cycles < kQuietCheckCycles ? cycles : kQuietCheckCycles;
         int16_t quiet;
         const bool still = run > 1 && ExactSidQuiet<model>(sid, tables, quiet);
-        if (still) ExactSidJumpQuiet(sid, run);
-        for (int64_t n = run; n > 0; --n) {
+        if (still)
+            ExactSidJumpQuiet(sid, run);
+        else
+            ExactSidClockRun<model>(sid, tables, samples, run);
+        for (int64_t n = 0; n < run; ++n) {
             int16_t sample;
-            if (SidResamplerPushAt(resampler, rt, step, still ? quiet : ExactSidClock<model>(sid, tables), sample) &&
+            if (SidResamplerPushAt(resampler, rt, step, still ? quiet : samples[n], sample) &&
                 !KeepExactSample(out, sample)) [[unlikely]] {
-                if (!still) ClockExactSid<model>(m, n - 1);
+                // The chip has run to the end of this run already.
                 ClockExactSid<model>(m, cycles - run);
                 return;
             }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "exact_sid_fixture.h"
 #include "sid/sid_resampler.h"
@@ -73,12 +74,24 @@ void Scramble(ExactSidState& sid, Random& r) {
         p[i] = static_cast<uint8_t>(r.Next());
 }
 
-uint64_t RunScript(uint8_t model, uint64_t seed) {
+// The chip clocked a cycle at a time, or in runs between the writes as the
+// board clocks it.
+uint64_t RunScript(uint8_t model, uint64_t seed, bool inRuns) {
     ExactSid s(model);
     Random r{seed};
     Hash h;
+    std::vector<int16_t> samples;
     const auto clock = [&](long n) {
-        for (long i = 0; i < n; ++i) h.Add16(s.clock(s.sid, s.tables));
+        if (inRuns) {
+            samples.resize(static_cast<size_t>(n));
+            if (model == kSidModel8580)
+                ExactSidClockRun<kSidModel8580>(s.sid, s.tables, samples.data(), n);
+            else
+                ExactSidClockRun<kSidModel6581>(s.sid, s.tables, samples.data(), n);
+            for (int16_t x : samples) h.Add16(x);
+        } else {
+            for (long i = 0; i < n; ++i) h.Add16(s.clock(s.sid, s.tables));
+        }
         h.Add(&s.sid, sizeof s.sid);
     };
     // Scripted: each waveform selection with sync, ring and test bit, with
@@ -137,7 +150,9 @@ TEST(ExactSidGolden, OutputAndRecordMatchTheRecordedRun) {
         {kSidModel8580, 0x0123456789ABCDEFull, 7780724239822591876ull},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RunScript(c.model, c.seed), c.hash) << "model " << int{c.model} << " seed " << std::hex << c.seed;
+        for (const bool inRuns : {false, true})
+            EXPECT_EQ(RunScript(c.model, c.seed, inRuns), c.hash)
+                << "model " << int{c.model} << " seed " << std::hex << c.seed << (inRuns ? " in runs" : "");
 }
 
 // The resampler's dot product is built for processors with AVX2 and FMA
