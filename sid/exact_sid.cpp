@@ -132,8 +132,10 @@ struct RunState {
     int64_t externalHighPass;
 };
 
-template <uint8_t model>
-[[gnu::always_inline]] inline int16_t ClockOnce(RunState& sid, const RunRegisters& r, const ExactSidTables& tables) {
+// On the run's locals, or (for a single cycle) on the record itself: the
+// two have the same fields.
+template <uint8_t model, typename State>
+[[gnu::always_inline]] inline int16_t ClockOnce(State& sid, const RunRegisters& r, const ExactSidTables& tables) {
     using A = Analogue<model>;
 
     // Accumulators, and the noise registers on bit 19's rising edge.
@@ -278,8 +280,8 @@ template void ExactSidClockRun<kSidModel8580>(ExactSidState&, const ExactSidTabl
 
 template <uint8_t model>
 int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
-    int16_t sample;
-    ExactSidClockRun<model>(sid, tables, &sample, 1);
+    const int16_t sample = ClockOnce<model>(sid, ReadRunRegisters(sid.registers), tables);
+    if (sid.busLifetime) --sid.busLifetime;
     return sample;
 }
 
