@@ -1,6 +1,7 @@
 // The exact board's SID clocked on demand and heard through the resampler.
 #include "core/exact_sound.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/board.h"
@@ -142,7 +143,9 @@ void CatchUpExactSidSilently(Machine& m) {
     const int16_t level = probe.model == kSidModel8580 ? ExactSidClock<kSidModel8580>(probe, *m.exactSidTables)
                                                        : ExactSidClock<kSidModel6581>(probe, *m.exactSidTables);
     SidResamplerState& r = m.exact.resampler;
-    for (int16_t& h : r.history) h = level;
+    // Element by element through the packed record: it may sit at an odd
+    // address, where a reference to one of its int16_t would be misaligned.
+    for (size_t i = 0; i < std::size(r.history); ++i) r.history[i] = level;
     r.writeIndex = 0;
     r.position = 0;
     ResetAudioOutput(out);
