@@ -71,10 +71,10 @@ inline int32_t ClampIntegrator(int64_t x) {
 // the compiler must otherwise assume any store may change).
 struct RunRegisters {
     uint32_t frequency[3];
-    uint32_t pulseWidth[3];     // 12 bits
+    uint32_t pulseWidth[3];  // 12 bits
     uint8_t control[3];
     uint16_t periodLess1[3][3];  // [voice][attack, decay, release]: the rate's period less one
-    uint32_t sustain[3];        // the sustain nibble in both halves
+    uint32_t sustain[3];         // the sustain nibble in both halves
     uint8_t routing, modeVolume;
 };
 

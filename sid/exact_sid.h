@@ -88,9 +88,10 @@ extern template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const Exact
 extern template int16_t ExactSidClock<kSidModel8580>(ExactSidState&, const ExactSidTables&);
 
 // `cycles` cycles with the registers as they stand (no access between
-// them), each cycle's sample into `samples` (which may be null), exactly as
-// many ExactSidClock calls: what depends only on the registers is worked
-// out once for the run, and the chip's moving parts are kept in locals.
+// them), each cycle's sample into `samples` (which may be null), leaving
+// the record exactly as that many ExactSidClock calls would: what depends
+// only on the registers is worked out once for the run, and the chip's
+// moving parts are kept in locals.
 template <uint8_t model>
 void ExactSidClockRun(ExactSidState& sid, const ExactSidTables& tables, int16_t* samples, int64_t cycles);
 
