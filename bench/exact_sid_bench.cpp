@@ -14,21 +14,26 @@ namespace {
 constexpr int kCyclesPerFrame = 312 * 63;
 
 template <uint8_t model>
-void BM_ExactSidClock(benchmark::State& state) {
-    auto tables = std::make_unique<ExactSidTables>();
-    BuildExactSidTables(*tables, model);
-    ExactSidState sid{};
-    ExactSidPowerOn(sid, *tables);
+void SoundingChip(ExactSidState& sid, const ExactSidTables& tables) {
+    ExactSidPowerOn(sid, tables);
     const uint8_t voices[3][7] = {
         {0x51, 0x1C, 0x00, 0x08, 0x21, 0x09, 0xA6},
         {0xD6, 0x0A, 0x00, 0x06, 0x41, 0x22, 0x84},
         {0x93, 0x2E, 0x00, 0x00, 0x17, 0x00, 0xF0},
     };
     for (unsigned v = 0; v < 3; ++v)
-        for (unsigned r = 0; r < 7; ++r) ExactSidWrite(sid, *tables, v * 7 + r, voices[v][r]);
-    ExactSidWrite(sid, *tables, 22, 0x40);
-    ExactSidWrite(sid, *tables, 23, 0x71);
-    ExactSidWrite(sid, *tables, 24, 0x1F);
+        for (unsigned r = 0; r < 7; ++r) ExactSidWrite(sid, tables, v * 7 + r, voices[v][r]);
+    ExactSidWrite(sid, tables, 22, 0x40);
+    ExactSidWrite(sid, tables, 23, 0x71);
+    ExactSidWrite(sid, tables, 24, 0x1F);
+}
+
+template <uint8_t model>
+void BM_ExactSidClock(benchmark::State& state) {
+    auto tables = std::make_unique<ExactSidTables>();
+    BuildExactSidTables(*tables, model);
+    ExactSidState sid{};
+    SoundingChip<model>(sid, *tables);
     int32_t sum = 0;
     for (auto _ : state) {
         for (int n = 0; n < kCyclesPerFrame; ++n) sum += ExactSidClock<model>(sid, *tables);
@@ -38,6 +43,29 @@ void BM_ExactSidClock(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSidClock<kSidModel6581>);
 BENCHMARK(BM_ExactSidClock<kSidModel8580>);
+
+// The same in runs of `range(0)` cycles, as the board clocks the chip
+// between its register accesses.
+template <uint8_t model>
+void BM_ExactSidClockRun(benchmark::State& state) {
+    auto tables = std::make_unique<ExactSidTables>();
+    BuildExactSidTables(*tables, model);
+    ExactSidState sid{};
+    SoundingChip<model>(sid, *tables);
+    const auto run = static_cast<int>(state.range(0));
+    auto samples = std::make_unique<int16_t[]>(static_cast<size_t>(run));
+    int32_t sum = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < kCyclesPerFrame; n += run) {
+            ExactSidClockRun<model>(sid, *tables, samples.get(), run);
+            sum += samples[static_cast<size_t>(run - 1)];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * ((kCyclesPerFrame + run - 1) / run) * run);
+}
+BENCHMARK(BM_ExactSidClockRun<kSidModel6581>)->Arg(63)->Arg(2048);
+BENCHMARK(BM_ExactSidClockRun<kSidModel8580>)->Arg(63)->Arg(2048);
 
 void BM_SidResampler(benchmark::State& state) {
     auto tables = std::make_unique<SidResamplerTables>();

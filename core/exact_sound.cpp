@@ -29,7 +29,7 @@ void ClockExactSid(Machine& m, int64_t cycles) {
             ExactSidJumpQuiet(sid, cycles);
             return;
         }
-        for (int64_t n = run; n > 0; --n) ExactSidClock<model>(sid, tables);
+        ExactSidClockRun<model>(sid, tables, nullptr, run);
         cycles -= run;
     }
 }
@@ -46,16 +46,20 @@ void HearExactSid(Machine& m, int64_t cycles) {
     const SidResamplerTables& rt = *m.resamplerTables;
     AudioOutput& out = m.audioOutput;
     const uint32_t step = out.resampleStep;
+    int16_t samples[kQuietCheckCycles];
     while (cycles > 0) {
         const int64_t run = cycles < kQuietCheckCycles ? cycles : kQuietCheckCycles;
         int16_t quiet;
         const bool still = run > 1 && ExactSidQuiet<model>(sid, tables, quiet);
-        if (still) ExactSidJumpQuiet(sid, run);
-        for (int64_t n = run; n > 0; --n) {
+        if (still)
+            ExactSidJumpQuiet(sid, run);
+        else
+            ExactSidClockRun<model>(sid, tables, samples, run);
+        for (int64_t n = 0; n < run; ++n) {
             int16_t sample;
-            if (SidResamplerPushAt(resampler, rt, step, still ? quiet : ExactSidClock<model>(sid, tables), sample) &&
+            if (SidResamplerPushAt(resampler, rt, step, still ? quiet : samples[n], sample) &&
                 !KeepExactSample(out, sample)) [[unlikely]] {
-                if (!still) ClockExactSid<model>(m, n - 1);
+                // The chip has run to the end of this run already.
                 ClockExactSid<model>(m, cycles - run);
                 return;
             }
@@ -140,7 +144,8 @@ void CatchUpExactSidSilently(Machine& m) {
     const int16_t level = probe.model == kSidModel8580 ? ExactSidClock<kSidModel8580>(probe, *m.exactSidTables)
                                                        : ExactSidClock<kSidModel6581>(probe, *m.exactSidTables);
     SidResamplerState& r = m.exact.resampler;
-    // By index: the packed record puts the samples at odd addresses.
+    // By index, through the packed record, which binds no reference to one
+    // of its samples.
     for (std::size_t i = 0; i < std::size(r.history); ++i) r.history[i] = level;
     r.writeIndex = 0;
     r.position = 0;

@@ -65,16 +65,47 @@ inline int32_t ClampIntegrator(int64_t x) {
     return static_cast<int32_t>(x > kIntegratorLimit ? kIntegratorLimit : x < -kIntegratorLimit ? -kIntegratorLimit : x);
 }
 
+// What a run of cycles takes from the registers: they change only at a
+// write, and the board clocks the chip in runs between its accesses, so
+// each is read once per run and kept out of the record (whose byte fields
+// the compiler must otherwise assume any store may change).
+struct RunRegisters {
+    uint32_t frequency[3];
+    uint32_t pulseWidth[3];  // 12 bits
+    uint8_t control[3];
+    uint16_t periodLess1[3][3];  // [voice][attack, decay, release]: the rate's period less one
+    uint32_t sustain[3];         // the sustain nibble in both halves
+    uint8_t routing, modeVolume;
+};
+
+RunRegisters ReadRunRegisters(const uint8_t* regs) {
+    RunRegisters r;
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t* reg = regs + i * 7;
+        r.frequency[i] = reg[0] | unsigned{reg[1]} << 8;
+        r.pulseWidth[i] = (reg[2] | unsigned{reg[3]} << 8) & 0xFFFu;
+        r.control[i] = reg[4];
+        r.periodLess1[i][0] = static_cast<uint16_t>(kExactSidRatePeriods[reg[5] >> 4] - 1u);
+        r.periodLess1[i][1] = static_cast<uint16_t>(kExactSidRatePeriods[reg[5] & 15u] - 1u);
+        r.periodLess1[i][2] = static_cast<uint16_t>(kExactSidRatePeriods[reg[6] & 15u] - 1u);
+        r.sustain[i] = (reg[6] >> 4) * 17u;
+    }
+    r.routing = regs[23];
+    r.modeVolume = regs[24];
+    return r;
+}
+
 // One voice's envelope, one cycle.
-inline void ClockEnvelope(ExactSidVoice& v, const uint8_t* reg) {
+inline void ClockEnvelope(ExactSidVoice& v, const RunRegisters& r, int i) {
     const uint8_t phase = v.envelopePhase;
-    const unsigned rate = phase == kEnvelopeAttackPhase  ? reg[5] >> 4
-                          : phase == kEnvelopeDecayPhase ? reg[5] & 15u
-                                                         : reg[6] & 15u;
+    // Any phase byte other than attack or decay counts as the release.
+    const unsigned periodLess1 = r.periodLess1[i][phase == kEnvelopeAttackPhase  ? 0
+                                                  : phase == kEnvelopeDecayPhase ? 1
+                                                                                 : 2];
     const unsigned counter = v.rateCounter & 0x7FFFu;
     // The comparator looks for equality: a count already past a new, shorter
     // period runs round the 15 bits first.
-    if (counter != kExactSidRatePeriods[rate] - 1u) {
+    if (counter != periodLess1) {
         v.rateCounter = static_cast<uint16_t>((counter + 1) & 0x7FFF);
         return;
     }
@@ -90,31 +121,36 @@ inline void ClockEnvelope(ExactSidVoice& v, const uint8_t* reg) {
     v.expCounter = 0;
     // Decay stops where the counter equals the sustain nibble in both halves;
     // a sustain raised above the counter is never met, and the decay runs on.
-    if (phase == kEnvelopeDecayPhase && v.envelopeCounter == (reg[6] >> 4) * 17u) return;
+    if (phase == kEnvelopeDecayPhase && v.envelopeCounter == r.sustain[i]) return;
     if (--v.envelopeCounter == 0) v.holdZero = 1;
 }
 
-}  // namespace
+// The chip's moving parts, held in locals for a run and put back after it.
+struct RunState {
+    ExactSidVoice voice[3];
+    int32_t lowPass, bandPass, cutoffCoefficient, dampingCoefficient, externalLowPass;
+    int64_t externalHighPass;
+};
 
-template <uint8_t model>
-int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
+// On the run's locals, or (for a single cycle) on the record itself: the
+// two have the same fields.
+template <uint8_t model, typename State>
+[[gnu::always_inline]] inline int16_t ClockOnce(State& sid, const RunRegisters& r, const ExactSidTables& tables) {
     using A = Analogue<model>;
-    const uint8_t* const regs = sid.registers;
 
     // Accumulators, and the noise registers on bit 19's rising edge.
     uint32_t acc[3];
     unsigned rose = 0, shifted = 0;
     for (int i = 0; i < 3; ++i) {
         ExactSidVoice& v = sid.voice[i];
-        const uint8_t* reg = regs + i * 7;
         const uint32_t old = v.accumulator & kAccumulatorMask;
         uint32_t a;
-        if (reg[4] & kTestBit) {
+        if (r.control[i] & kTestBit) {
             a = 0;
             // Held long enough, the register's cells leak to ones.
             if (v.noiseRefill && --v.noiseRefill == 0) v.noise = kNoiseMask;
         } else {
-            a = (old + (reg[0] | unsigned{reg[1]} << 8)) & kAccumulatorMask;
+            a = (old + r.frequency[i]) & kAccumulatorMask;
         }
         rose |= ((~old & a) >> 23 & 1u) << i;
         if (~old & a & 0x80000) {
@@ -127,17 +163,16 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
     // is reset by its own sync in the same cycle.
     unsigned synced = 0;
     for (int i = 0; i < 3; ++i)
-        if ((regs[i * 7 + 4] & kSyncBit) && ((rose >> ((i + 2) % 3)) & 1)) synced |= 1u << i;
+        if ((r.control[i] & kSyncBit) && ((rose >> ((i + 2) % 3)) & 1)) synced |= 1u << i;
     const unsigned effectiveRose = rose & ~synced;
     for (int i = 0; i < 3; ++i)
         if (((synced >> i) & 1) && ((effectiveRose >> ((i + 2) % 3)) & 1)) acc[i] = 0;
 
     int64_t filterInput = 0, direct = 0;
-    const uint8_t routing = regs[23], modeVolume = regs[24];
+    const uint8_t routing = r.routing, modeVolume = r.modeVolume;
     for (int i = 0; i < 3; ++i) {
         ExactSidVoice& v = sid.voice[i];
-        const uint8_t* reg = regs + i * 7;
-        const uint8_t control = reg[4];
+        const uint8_t control = r.control[i];
         const uint32_t a = acc[i];
         v.accumulator = a;
         v.msbRose = static_cast<uint8_t>((effectiveRose >> i) & 1);
@@ -146,7 +181,7 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
         const uint32_t ringSource = (control & kRingBit) ? acc[(i + 2) % 3] : 0u;
         const uint32_t inverted = ((a ^ ringSource) >> 23) & 1u;
         const uint32_t triangle = ((a >> 11) & 0xFFF) ^ ((0u - inverted) & 0xFFFu);
-        const uint32_t pulse = ((control & kTestBit) || (a >> 12) >= ((reg[2] | unsigned{reg[3]} << 8) & 0xFFFu)) ? 0xFFFu : 0u;
+        const uint32_t pulse = ((control & kTestBit) || (a >> 12) >= r.pulseWidth[i]) ? 0xFFFu : 0u;
         const unsigned index = ((a >> 11) & 0x1FFF) | inverted << 13;
         uint32_t out;
         switch ((control >> 4) & 7) {
@@ -172,7 +207,7 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
         }
         v.output = static_cast<uint16_t>(out);
 
-        ClockEnvelope(v, reg);
+        ClockEnvelope(v, r, i);
 
         const int64_t voiceOut = (static_cast<int32_t>(out) - A::kWaveZero) * int32_t{v.envelopeCounter} + A::kVoiceDc;
         if (routing & (1u << i))
@@ -210,9 +245,44 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
     hp += ((lp16 - hp) * kHighPassGain) >> 24;
     sid.externalHighPass = hp;
     const int64_t sample = (lp16 - hp) >> 16;
-
-    if (sid.busLifetime) --sid.busLifetime;
     return static_cast<int16_t>(sample > 32767 ? 32767 : sample < -32767 ? -32767 : sample);
+}
+
+}  // namespace
+
+template <uint8_t model>
+void ExactSidClockRun(ExactSidState& sid, const ExactSidTables& tables, int16_t* samples, int64_t cycles) {
+    if (cycles <= 0) return;
+    const RunRegisters r = ReadRunRegisters(sid.registers);
+    RunState s;
+    std::memcpy(s.voice, sid.voice, sizeof s.voice);
+    s.lowPass = sid.lowPass;
+    s.bandPass = sid.bandPass;
+    s.cutoffCoefficient = sid.cutoffCoefficient;
+    s.dampingCoefficient = sid.dampingCoefficient;
+    s.externalLowPass = sid.externalLowPass;
+    s.externalHighPass = sid.externalHighPass;
+    if (samples) {
+        for (int64_t n = 0; n < cycles; ++n) samples[n] = ClockOnce<model>(s, r, tables);
+    } else {
+        for (int64_t n = 0; n < cycles; ++n) ClockOnce<model>(s, r, tables);
+    }
+    std::memcpy(sid.voice, s.voice, sizeof s.voice);
+    sid.lowPass = s.lowPass;
+    sid.bandPass = s.bandPass;
+    sid.externalLowPass = s.externalLowPass;
+    sid.externalHighPass = s.externalHighPass;
+    sid.busLifetime = sid.busLifetime > cycles ? static_cast<uint32_t>(sid.busLifetime - cycles) : 0;
+}
+
+template void ExactSidClockRun<kSidModel6581>(ExactSidState&, const ExactSidTables&, int16_t*, int64_t);
+template void ExactSidClockRun<kSidModel8580>(ExactSidState&, const ExactSidTables&, int16_t*, int64_t);
+
+template <uint8_t model>
+int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables) {
+    const int16_t sample = ClockOnce<model>(sid, ReadRunRegisters(sid.registers), tables);
+    if (sid.busLifetime) --sid.busLifetime;
+    return sample;
 }
 
 template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const ExactSidTables&);

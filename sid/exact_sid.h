@@ -87,6 +87,17 @@ int16_t ExactSidClock(ExactSidState& sid, const ExactSidTables& tables);
 extern template int16_t ExactSidClock<kSidModel6581>(ExactSidState&, const ExactSidTables&);
 extern template int16_t ExactSidClock<kSidModel8580>(ExactSidState&, const ExactSidTables&);
 
+// `cycles` cycles with the registers as they stand (no access between
+// them), each cycle's sample into `samples` (which may be null), leaving
+// the record exactly as that many ExactSidClock calls would: what depends
+// only on the registers is worked out once for the run, and the chip's
+// moving parts are kept in locals.
+template <uint8_t model>
+void ExactSidClockRun(ExactSidState& sid, const ExactSidTables& tables, int16_t* samples, int64_t cycles);
+
+extern template void ExactSidClockRun<kSidModel6581>(ExactSidState&, const ExactSidTables&, int16_t*, int64_t);
+extern template void ExactSidClockRun<kSidModel8580>(ExactSidState&, const ExactSidTables&, int16_t*, int64_t);
+
 // A quiet chip: every envelope held at 0 (released to the end), and one
 // cycle changes nothing but the envelopes' rate counters and the data bus's
 // leak: the accumulators stand (frequency 0, or the test bit held with no
