@@ -331,6 +331,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovik-headless: %s (\"%s\")\n", error.c_str(), options.loadStatePath.c_str());
         return kExitFile;
     }
+    // A line machine's state makes the machine the line board, whose sound
+    // leaves at its own 22,500 Hz whatever the device's rate: the file takes
+    // that rate. (An exact board's state on the line board resamples to the
+    // rate the line board opened the file with, so nothing changes there.)
+    if (sound && RunningBoardModel(e.machine) == kBoardLine) wavAudio.SetRate(kAudioFrequency);
 
     Runner runner(options, e, host, attachFirst);
     int status = runner.Run();

@@ -25,6 +25,11 @@ public:
 
     // Creates the file with a header for no samples. False when it can't.
     bool Create(const std::string& path, int sampleRate);
+    // The file's rate changed before its first sample: the machine became
+    // another board (a state of it loaded) before the run.
+    void SetRate(int sampleRate) {
+        if (dataBytes_ == 0) sampleRate_ = sampleRate;
+    }
     // Writes the final sizes into the header and closes the file. False when
     // anything could not be written.
     bool Finish();

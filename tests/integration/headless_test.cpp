@@ -403,6 +403,43 @@ TEST(HeadlessSound, WavHoldsTheQueuedSamples) {
     EXPECT_GT(highest - lowest, 1000) << "the sawtooth should be audible";
 }
 
+// A state of the other board loaded before the run makes the machine that
+// board: the WAV's header gives the rate its samples were made at (the line
+// board's 22,500 Hz, or the line-opened file's rate the exact board then
+// resamples to), so 100 frames hold about two seconds at the header's rate.
+TEST(HeadlessSound, AStateOfTheOtherBoardRecordsAtTheRateItsSoundLeavesAt) {
+    SKIP_WITHOUT_FREE_ROMS();
+    const std::string scratch = ScratchFolder();
+    const std::string roms = "--roms " + SharedRoms();
+    for (const char* board : {"line", "c64"}) {
+        const HeadlessResult saved = RunHeadless(roms + " --machine " + board + " --frames 100 --save-state " +
+                                                     Quote(scratch + board + ".bin"),
+                                                 scratch);
+        ASSERT_EQ(saved.status, 0) << saved.errors;
+    }
+    const struct {
+        const char* state;
+        const char* machine;
+        uint32_t rate;
+    } cases[] = {{"line", "c64", 22500}, {"c64", "line", 22500}, {"c64", "c64", 44100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " state on --machine " + c.machine);
+        const std::string wavPath = scratch + c.state + "-" + c.machine + ".wav";
+        const HeadlessResult run = RunHeadless(roms + " --machine " + c.machine + " --load-state " +
+                                                   Quote(scratch + c.state + ".bin") + " --frames 100 --wav " +
+                                                   Quote(wavPath),
+                                               scratch);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<uint8_t> wav = ReadBinaryFile(wavPath);
+        ASSERT_GT(wav.size(), 44u);
+        const uint32_t rate = wav[24] | wav[25] << 8 | wav[26] << 16 | static_cast<uint32_t>(wav[27]) << 24;
+        EXPECT_EQ(rate, c.rate);
+        const double seconds = static_cast<double>((wav.size() - 44) / 2) / rate;
+        EXPECT_GT(seconds, 1.9);
+        EXPECT_LT(seconds, 2.1);
+    }
+}
+
 // A note recorded with --wav: silence before the gate, the pitch of the
 // machine's clock (a held triangle at F × 1,014,000 / 2^24 within 0.5%),
 // silence after the release.
