@@ -12,14 +12,18 @@
 #include "drive/drive.h"
 #include "drive/drive_cycles.h"
 #include "files/crt.h"
-#include "files/state_records.h"
 #include "files/file_names.h"
 
 namespace {
 
+struct Block {
+    void* data;
+    std::size_t size;
+};
+
 // The records every state of the board holds, in file order after the
 // header.
-void ExactBlocks(Machine& m, StateBlock (&blocks)[4]) {
+void ExactBlocks(Machine& m, Block (&blocks)[4]) {
     blocks[0] = {&m.exact, kExactBoardRecordSize};
     blocks[1] = {&m.cpu, sizeof m.cpu};
     blocks[2] = {&m.sid, sizeof m.sid};
@@ -89,9 +93,18 @@ std::vector<uint8_t> ExactStateFileBytes(Machine& m) {
     image[10] = m.boardModel;
     image[11] = static_cast<uint8_t>((cartridge ? kExactStateCartridge : 0) | (drive ? kExactStateDrive : 0));
     for (int i = 0; i < 4; ++i) image[12 + i] = static_cast<uint8_t>(kExactBoardRecordSize >> (8 * i));
-    StateBlock blocks[4];
+    std::size_t offset = kExactStateHeaderSize;
+    Block blocks[4];
     ExactBlocks(m, blocks);
-    PutStateRecords(image, kExactStateHeaderSize, blocks, m, cartridge, drive);
+    for (const Block& block : blocks) {
+        std::memcpy(image.data() + offset, block.data, block.size);
+        offset += block.size;
+    }
+    if (cartridge) {
+        std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
+        offset += sizeof m.cart;
+    }
+    if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
     return image;
 }
 
@@ -183,10 +196,13 @@ std::size_t ApplyExactStateFile(Machine& m, std::span<const uint8_t> file, const
     ResetInput(m);
     // The SID's record is replaced whole; the old chip owes nothing more.
     CatchUpSid(m);
-    StateBlock blocks[4];
+    Block blocks[4];
     ExactBlocks(m, blocks);
     std::size_t offset = kExactStateHeaderSize;
-    offset = TakeStateBlocks(file, offset, blocks);
+    for (const Block& block : blocks) {
+        std::memcpy(block.data, file.data() + offset, block.size);
+        offset += block.size;
+    }
     if (contents.withCartridge) {
         std::memcpy(&m.cart, file.data() + offset, sizeof m.cart);
         offset += sizeof m.cart;

@@ -11,14 +11,18 @@
 #include "core/sound.h"
 #include "drive/drive.h"
 #include "files/crt.h"
-#include "files/state_records.h"
 #include "files/exact_save_state.h"
 #include "files/file_names.h"
 
 namespace {
 
+struct Block {
+    void* data;
+    std::size_t size;
+};
+
 // The six blocks in file order.
-void StateBlocks(Machine& m, StateBlock (&blocks)[6]) {
+void StateBlocks(Machine& m, Block (&blocks)[6]) {
     blocks[0] = {&m.cia1, sizeof m.cia1};
     blocks[1] = {&m.cia2, sizeof m.cia2};
     blocks[2] = {&m.cpu, sizeof m.cpu};
@@ -85,14 +89,23 @@ bool StateFileTakesMedia(const Machine& m, std::size_t recordsSize) {
 std::vector<uint8_t> StateFileBytes(Machine& m) {
     if (m.boardModel != kBoardLine) return ExactStateFileBytes(m);
     CatchUpSid(m);  // the SID as of now, not as of its last access
-    StateBlock blocks[6];
+    Block blocks[6];
     StateBlocks(m, blocks);
     const bool cartridge = !m.cartImage.roml.empty();
     const bool drive = m.realDriveOn != 0;
     if (drive) CatchUpRealDrive(m);
     std::vector<uint8_t> image((cartridge ? kCartStateFileSize : kStateFileSize) +
                                (drive ? sizeof(DriveState) : 0));
-    PutStateRecords(image, 0, blocks, m, cartridge, drive);
+    std::size_t offset = 0;
+    for (const Block& block : blocks) {
+        std::memcpy(image.data() + offset, block.data, block.size);
+        offset += block.size;
+    }
+    if (cartridge) {
+        std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
+        offset += sizeof m.cart;
+    }
+    if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
     return image;
 }
 
@@ -166,10 +179,13 @@ std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const Stat
 
     // No check of the content: the chips keep every index they take from
     // their records in bounds, whatever the file holds.
-    StateBlock blocks[6];
+    Block blocks[6];
     StateBlocks(m, blocks);
     std::size_t offset = 0;
-    offset = TakeStateBlocks(file, offset, blocks);
+    for (const Block& block : blocks) {
+        std::memcpy(block.data, file.data() + offset, block.size);
+        offset += block.size;
+    }
     // What the records don't hold is derived from them. States are saved
     // between instructions, when every chip has run the same cycles, so the
     // NMI line the last step saw is the one in the record; the VIC-II's
@@ -194,25 +210,4 @@ std::size_t ApplyStateFile(Machine& m, std::span<const uint8_t> file, const Stat
         SetRealDrive(m, true);  // the state's drive was not saved: it starts afresh
     }
     return offset + contents.mediaLength;
-}
-
-void PutStateRecords(std::vector<uint8_t>& image, std::size_t offset, std::span<const StateBlock> blocks,
-                     const Machine& m, bool cartridge, bool drive) {
-    for (const StateBlock& block : blocks) {
-        std::memcpy(image.data() + offset, block.data, block.size);
-        offset += block.size;
-    }
-    if (cartridge) {
-        std::memcpy(image.data() + offset, &m.cart, sizeof m.cart);
-        offset += sizeof m.cart;
-    }
-    if (drive) std::memcpy(image.data() + offset, &m.realDrive.state, sizeof m.realDrive.state);
-}
-
-std::size_t TakeStateBlocks(std::span<const uint8_t> file, std::size_t offset, std::span<const StateBlock> blocks) {
-    for (const StateBlock& block : blocks) {
-        std::memcpy(block.data, file.data() + offset, block.size);
-        offset += block.size;
-    }
-    return offset;
 }
