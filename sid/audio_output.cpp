@@ -28,33 +28,28 @@ int16_t Mean(int64_t sum, int32_t cycles) {
     return static_cast<int16_t>(std::clamp<int64_t>(mean, -32767, 32767));
 }
 
-// A sample into `buffer`, and the full buffer into the store. False when
-// the store is full: the index then stays on the last slot and the next
-// sample offers the buffer again.
-inline bool StoreSample(AudioOutput& out, int16_t* buffer, int16_t sample) {
-    ++out.stats.samplesKept;
-    const int index = std::clamp(out.sampleIndex, 0, kLastSlot);
-    buffer[index] = sample;
-    if (index < kLastSlot) {
-        out.sampleIndex = index + 1;
-        return true;
-    }
-    out.sampleIndex = kLastSlot;
-    if (out.pendingCount >= kAudioPendingBuffers) {
-        ++out.stats.overflows;
-        return false;
-    }
-    std::memcpy(out.pending[out.pendingCount++], buffer, sizeof out.pending[0]);
-    out.sampleIndex = 0;
-    return true;
-}
-
 // The sample at the end of a period into the buffer, and the full buffer
 // into the store. False when the store is full.
 bool KeepSample(SidState& sid, AudioOutput& out) {
     const int16_t sample = Mean(out.sum, out.periodCycles);
     StartPeriod(out);
-    return StoreSample(out, sid.sampleBuffer, sample);
+    ++out.stats.samplesKept;
+    const int index = std::clamp(out.sampleIndex, 0, kLastSlot);
+    sid.sampleBuffer[index] = sample;
+    if (index < kLastSlot) {
+        out.sampleIndex = index + 1;
+        return true;
+    }
+    // The buffer is full. If the store is too, the index stays on the last
+    // slot and the next sample offers the buffer again.
+    out.sampleIndex = kLastSlot;
+    if (out.pendingCount >= kAudioPendingBuffers) {
+        ++out.stats.overflows;
+        return false;
+    }
+    std::memcpy(out.pending[out.pendingCount++], sid.sampleBuffer, sizeof out.pending[0]);
+    out.sampleIndex = 0;
+    return true;
 }
 
 // Cycles of output into the box filter: `outputs` one per cycle, or the
@@ -100,7 +95,23 @@ void SetAudioRate(AudioOutput& out, int rate) {
     out.smoothedDepth = static_cast<double>(out.targetDepth);
 }
 
-bool KeepExactSample(AudioOutput& out, int16_t sample) { return StoreSample(out, out.exactBuffer, sample); }
+bool KeepExactSample(AudioOutput& out, int16_t sample) {
+    ++out.stats.samplesKept;
+    const int index = std::clamp(out.sampleIndex, 0, kLastSlot);
+    out.exactBuffer[index] = sample;
+    if (index < kLastSlot) {
+        out.sampleIndex = index + 1;
+        return true;
+    }
+    out.sampleIndex = kLastSlot;
+    if (out.pendingCount >= kAudioPendingBuffers) {
+        ++out.stats.overflows;
+        return false;
+    }
+    std::memcpy(out.pending[out.pendingCount++], out.exactBuffer, sizeof out.pending[0]);
+    out.sampleIndex = 0;
+    return true;
+}
 
 bool SidHear(SidState& sid, const SidTables& tables, AudioOutput& out, int64_t& cycles) {
     int16_t outputs[kSidRunLength];
